@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Every message box, question and chooser of the program goes through this interface.
+// The GUI answers with real dialogs; tests answer from a script and record what was asked.
+class IPrompts {
+public:
+    enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+    enum Icon { Information, Warning, Error, Question };
+
+    struct FileFilter {
+        std::string label;    // e.g. "RSS Dateien (*.rss,*.xml,*.rdf)"
+        std::string pattern;  // e.g. "*.rss;*.xml;*.rdf"
+    };
+
+    virtual ~IPrompts() = default;
+
+    // An OK box.
+    virtual void Message(const std::string& text, Icon icon = Warning) = 0;
+    // A Yes/No question: Yes or No.
+    virtual Answer AskYesNo(const std::string& text) = 0;
+    // A Yes/No/Cancel question: Yes, No or Cancel.
+    virtual Answer AskYesNoCancel(const std::string& text) = 0;
+    // A file to open; empty when cancelled.
+    virtual std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) = 0;
+    // A file to save to; empty when cancelled.
+    virtual std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
+                                       const std::string& proposedName) = 0;
+    // A folder; empty when cancelled.
+    virtual std::string ChooseFolder(const std::string& title, const std::string& startFolder) = 0;
+    // A colour as 0x00BBGGRR; false when cancelled.
+    virtual bool ChooseColour(unsigned long& colour) = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "feed/FeedArticle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The articles of one list in display and file order; index 0 is the top.
+// Held as rows; the id of a row is fixed once it is in a list.
+class CFeedArticleList {
+public:
+    size_t Count() const { return m_rows.size(); }
+    bool Empty() const { return m_rows.empty(); }
+    CFeedArticle& At(size_t index) { return m_rows[index]; }
+    const CFeedArticle& At(size_t index) const { return m_rows[index]; }
+    const std::vector<CFeedArticle>& Rows() const { return m_rows; }
+
+    // Index of the article with this id, or -1.
+    long FindIndex(uint32_t id) const;
+
+    void Insert(size_t index, CFeedArticle article);
+    void Append(CFeedArticle article);
+    CFeedArticle Take(size_t index);
+    void Swap(size_t a, size_t b);
+    void Clear();
+    void Reserve(size_t count) { m_rows.reserve(count); }
+
+private:
+    std::vector<CFeedArticle> m_rows;
+};

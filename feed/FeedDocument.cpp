@@ -1,0 +1,246 @@
+#include "feed/FeedDocument.h"
+
+#include "app/AppContext.h"
+#include "app/MasterConfig.h"
+#include "feed/DateText.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+namespace {
+
+constexpr uint32_t kRandomRange = 32768;
+// Random draws before falling back to the lowest free id, so that a nearly full range
+// (or one used up by a feed of more than 32,768 items) never makes a draw loop long.
+constexpr int kRandomTries = 64;
+
+// year + month + day + hour + minute + second + milliseconds * 23543554 of the UTC time now.
+unsigned TimeSeed()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const long millis = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm utc {};
+    gmtime_r(&seconds, &utc);
+    const long sum = (utc.tm_year + 1900) + (utc.tm_mon + 1) + utc.tm_mday + utc.tm_hour + utc.tm_min + utc.tm_sec
+        + millis * 23543554L;
+    return static_cast<unsigned>(sum);
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+bool FolderExists(const std::string& folder)
+{
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace
+
+CFeedDocument::CFeedDocument(const CAppContext& context, const std::string& title, bool withDefaults)
+    : m_title(title), m_context(context), m_random(TimeSeed())
+{
+    CMasterConfig* config = context.m_pConfig;
+    if (withDefaults) {
+        const bool fillLanguage = !config || config->m_autoFillLanguage;
+        const bool fillEditor = !config || config->m_autoFillEditor;
+        const bool fillDocs = !config || config->m_autoFillDocs;
+        if (fillLanguage)
+            m_language = context.LangText(21001, "de");
+        if (fillEditor)
+            m_generator = context.LangText(11001, "Morvane Tidewright");
+        if (fillDocs)
+            m_docs = context.LangText(21002, "https://www.rssboard.org/rss-specification");
+        m_pubDate = CDateText::NowText(context.m_zoneSuffix);
+        m_lastBuildDate = m_pubDate;
+        m_fileName = title + ".xml";
+        const std::string feedPath = config ? config->m_feedPath : std::string();
+        m_folder = WithSlash(FolderExists(feedPath) ? feedPath : context.m_defaultFeedFolder);
+    }
+    m_archiveFileName = std::to_string(NewUniqueNumber(1)) + "_Archive.ar";
+    if (config)
+        ++config->m_liveFeedCount;
+}
+
+std::string CFeedDocument::ArchivePath() const
+{
+    return m_context.m_userDataFolder + m_archiveFileName;
+}
+
+uint32_t CFeedDocument::NewUniqueNumber(int mode)
+{
+    return mode == 1 ? NewArchiveNumber() : NewArticleId();
+}
+
+uint32_t CFeedDocument::NewArticleId()
+{
+    uint32_t id = 0;
+    bool found = false;
+    for (int i = 0; i < kRandomTries && !found; ++i) {
+        id = static_cast<uint32_t>(m_random() % kRandomRange);
+        found = !m_usedIds.contains(id);
+    }
+    if (!found) {
+        while (m_usedIds.contains(m_lowestFreeCandidate))
+            ++m_lowestFreeCandidate;
+        id = m_lowestFreeCandidate;
+    }
+    m_usedIds.insert(id);
+    return id;
+}
+
+uint32_t CFeedDocument::NewArchiveNumber()
+{
+    std::unordered_set<uint32_t> taken;
+    std::error_code error;
+    if (!m_context.m_userDataFolder.empty()) {
+        for (std::filesystem::directory_iterator it(m_context.m_userDataFolder, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() < 3 || name.compare(name.size() - 3, 3, ".ar") != 0)
+                continue;
+            taken.insert(static_cast<uint32_t>(std::strtoul(name.substr(0, name.find('_')).c_str(), nullptr, 10)));
+        }
+    }
+    // Feeds of the workspace whose archive was never written hold their number too: two new
+    // feeds must not end up sharing one archive file.
+    if (m_context.m_pConfig) {
+        for (const auto& feed : m_context.m_pConfig->m_feedList) {
+            if (feed && feed.get() != this && !feed->m_archiveFileName.empty())
+                taken.insert(static_cast<uint32_t>(std::strtoul(feed->m_archiveFileName.c_str(), nullptr, 10)));
+        }
+    }
+    std::minstd_rand random(TimeSeed());
+    for (;;) {
+        const uint32_t number = static_cast<uint32_t>(random() % kRandomRange);
+        if (!taken.contains(number))
+            return number;
+        if (taken.size() >= kRandomRange) {
+            uint32_t above = kRandomRange;
+            while (taken.contains(above))
+                ++above;
+            return above;
+        }
+    }
+}
+
+void CFeedDocument::NewArticle(int kind)
+{
+    CFeedArticleList& list = List(kind);
+    CFeedArticle article;
+    article.m_title = m_context.LangText(14005, "Artikel") + " " + std::to_string(list.Count() + 1);
+    article.m_id = NewArticleId();
+    article.m_pubDate = CDateText::NowText(m_context.m_zoneSuffix);
+    list.Insert(0, std::move(article));
+}
+
+void CFeedDocument::CloneArticle(int kind, uint32_t id)
+{
+    CFeedArticleList& list = List(kind);
+    const long index = list.FindIndex(id);
+    if (index < 0)
+        return;
+    CFeedArticle copy = list.At(static_cast<size_t>(index));
+    copy.m_id = NewArticleId();
+    list.Insert(0, std::move(copy));
+}
+
+void CFeedDocument::DeleteArticle(int kind, uint32_t id)
+{
+    CFeedArticleList& list = List(kind);
+    const long index = list.FindIndex(id);
+    if (index < 0)
+        return;
+    list.Take(static_cast<size_t>(index));
+    m_usedIds.erase(id);
+    if (id < m_lowestFreeCandidate)
+        m_lowestFreeCandidate = id;
+}
+
+void CFeedDocument::ArchiveArticle(uint32_t id)
+{
+    const long index = m_articles.FindIndex(id);
+    if (index >= 0)
+        m_archive.Append(m_articles.Take(static_cast<size_t>(index)));
+}
+
+void CFeedDocument::RestoreArticle(uint32_t id)
+{
+    const long index = m_archive.FindIndex(id);
+    if (index >= 0)
+        m_articles.Append(m_archive.Take(static_cast<size_t>(index)));
+}
+
+void CFeedDocument::MoveArticleUp(int kind, uint32_t id)
+{
+    CFeedArticleList& list = List(kind);
+    const long index = list.FindIndex(id);
+    if (index > 0)
+        list.Swap(static_cast<size_t>(index), static_cast<size_t>(index - 1));
+}
+
+void CFeedDocument::MoveArticleDown(int kind, uint32_t id)
+{
+    CFeedArticleList& list = List(kind);
+    const long index = list.FindIndex(id);
+    if (index >= 0 && static_cast<size_t>(index) + 1 < list.Count())
+        list.Swap(static_cast<size_t>(index), static_cast<size_t>(index + 1));
+}
+
+void CFeedDocument::ForgetIds(const CFeedArticleList& list)
+{
+    for (const CFeedArticle& article : list.Rows()) {
+        m_usedIds.erase(article.m_id);
+        if (article.m_id < m_lowestFreeCandidate)
+            m_lowestFreeCandidate = article.m_id;
+    }
+}
+
+void CFeedDocument::ClearArchive()
+{
+    ForgetIds(m_archive);
+    m_archive.Clear();
+}
+
+void CFeedDocument::AppendArticle(int kind, CFeedArticle article)
+{
+    article.m_id = NewArticleId();
+    List(kind).Append(std::move(article));
+}
+
+void CFeedDocument::Discard()
+{
+    if (m_context.m_pConfig)
+        --m_context.m_pConfig->m_liveFeedCount;
+    if (!m_archiveFileName.empty() && !m_context.m_userDataFolder.empty()) {
+        std::error_code error;
+        std::filesystem::remove(ArchivePath(), error);
+    }
+    for (std::string* field : {&m_fileName, &m_archiveFileName, &m_folder, &m_ftpServer, &m_ftpUser, &m_ftpPassword,
+             &m_ftpFolder, &m_proxy, &m_encoding, &m_styleType, &m_styleHref, &m_styleTitle, &m_styleCharset,
+             &m_styleMedia, &m_title, &m_link, &m_description, &m_pubDate, &m_lastBuildDate, &m_managingEditor,
+             &m_webMaster, &m_copyright, &m_category, &m_categoryDomain, &m_rating, &m_generator, &m_language,
+             &m_docs, &m_ttl, &m_skipHours, &m_skipDays, &m_imageUrl, &m_imageTitle, &m_imageLink,
+             &m_imageDescription}) {
+        field->clear();
+    }
+    for (int* number : {&m_version, &m_expanded, &m_changed, &m_archiveChanged, &m_proxyType, &m_proxyPort,
+             &m_saveProxy, &m_imageWidth, &m_imageHeight}) {
+        *number = 0;
+    }
+    m_removed = 1;
+    m_articles.Clear();
+    m_archive.Clear();
+    m_usedIds.clear();
+    m_lowestFreeCandidate = 0;
+}

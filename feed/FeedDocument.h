@@ -1,0 +1,106 @@
+#pragma once
+
+#include "feed/FeedArticleList.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <unordered_set>
+
+struct CAppContext;
+
+// One RSS feed in memory: channel, image, articles, archived articles, where it lives and how
+// it is published. A passive data holder: readers, writers and pages change its fields directly.
+class CFeedDocument {
+public:
+    enum ListKind { kArchive = 1, kArticles = 2 };
+    enum Version { kVersionUnknown = -1, kVersion091 = 0, kVersion092 = 1, kVersion20 = 3 };
+
+    // withDefaults: a brand-new feed (new-feed command, wizard) gets the new-feed defaults;
+    // without, only the plain initial values are set (a feed about to be read).
+    CFeedDocument(const CAppContext& context, const std::string& title, bool withDefaults);
+    virtual ~CFeedDocument() = default;
+    CFeedDocument(const CFeedDocument&) = delete;
+    CFeedDocument& operator=(const CFeedDocument&) = delete;
+
+    std::string m_fileName;
+    std::string m_archiveFileName;
+    std::string m_folder;  // ends in "/"
+    int m_version = kVersionUnknown;
+    int m_removed = 0;
+    int m_expanded = 1;
+    int m_changed = 0;
+    int m_archiveChanged = 0;
+    std::string m_ftpServer;
+    std::string m_ftpUser;
+    std::string m_ftpPassword;
+    std::string m_ftpFolder;
+    int m_proxyType = -1;
+    std::string m_proxy;
+    int m_proxyPort = -1;
+    int m_saveProxy = 1;
+    std::string m_encoding;
+    std::string m_styleType;
+    std::string m_styleHref;
+    std::string m_styleTitle;
+    std::string m_styleCharset;
+    std::string m_styleMedia;
+    std::string m_title;
+    std::string m_link;
+    std::string m_description;
+    std::string m_pubDate;
+    std::string m_lastBuildDate;
+    std::string m_managingEditor;
+    std::string m_webMaster;
+    std::string m_copyright;
+    std::string m_category;
+    std::string m_categoryDomain;
+    std::string m_rating;
+    std::string m_generator;
+    std::string m_language;
+    std::string m_docs;
+    std::string m_ttl;
+    std::string m_skipHours;  // hours joined by ";"
+    std::string m_skipDays;   // day names joined by ";"
+    std::string m_imageUrl;
+    std::string m_imageTitle;
+    std::string m_imageLink;
+    std::string m_imageDescription;
+    int m_imageWidth = 0;
+    int m_imageHeight = 0;
+    CFeedArticleList m_articles;
+    CFeedArticleList m_archive;
+
+    const CAppContext& Context() const { return m_context; }
+    CFeedArticleList& List(int kind) { return kind == kArchive ? m_archive : m_articles; }
+    const CFeedArticleList& List(int kind) const { return kind == kArchive ? m_archive : m_articles; }
+    std::string FilePath() const { return m_folder + m_fileName; }
+    std::string ArchivePath() const;
+
+    void NewArticle(int kind);
+    void CloneArticle(int kind, uint32_t id);
+    void DeleteArticle(int kind, uint32_t id);
+    void ArchiveArticle(uint32_t id);
+    void RestoreArticle(uint32_t id);
+    void MoveArticleUp(int kind, uint32_t id);
+    void MoveArticleDown(int kind, uint32_t id);
+    void ClearArchive();
+    void Discard();
+
+    // Appends a row read from a file under a new unique id (readers use this).
+    void AppendArticle(int kind, CFeedArticle article);
+
+    // Mode 0: an article id used in neither list. Mode 1: a number no archive file in the
+    // user data folder starts with.
+    uint32_t NewUniqueNumber(int mode);
+
+private:
+    uint32_t NewArticleId();
+    uint32_t NewArchiveNumber();
+    void ForgetIds(const CFeedArticleList& list);
+
+    const CAppContext& m_context;
+    std::minstd_rand m_random;
+    std::unordered_set<uint32_t> m_usedIds;
+    uint32_t m_lowestFreeCandidate = 0;
+};

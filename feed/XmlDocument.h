@@ -1,0 +1,51 @@
+#pragma once
+
+#include "feed/XmlNode.h"
+
+#include <string>
+#include <vector>
+
+struct _xmlDoc;
+
+// The XML document service: every XML file of the program is read and written through it.
+// Loading never fetches a DTD or external entity; internal entities resolve, and entity
+// expansion is bounded. Text crosses as UTF-8.
+class CXmlDocument {
+public:
+    CXmlDocument();
+    ~CXmlDocument();
+    CXmlDocument(const CXmlDocument&) = delete;
+    CXmlDocument& operator=(const CXmlDocument&) = delete;
+
+    // Loads in the file's declared encoding. Only a complete, well-formed parse succeeds.
+    bool LoadFile(const std::string& path);
+    bool LoadMemory(const std::string& text);
+    const std::string& LastError() const { return m_lastError; }
+
+    // Steps from the document ("rss/channel/title"): the first step names the root element.
+    CXmlNode SelectSingleNode(const std::string& path) const;
+    std::vector<CXmlNode> SelectNodes(const std::string& path) const;
+    // The document's own children in order: processing instructions, comments, the root.
+    std::vector<CXmlNode> ChildNodes() const;
+    CXmlNode Root() const;
+    // The encoding named by the XML declaration, as written; empty when none is named.
+    std::string DeclaredEncoding() const;
+
+    // Writing. The declaration's encoding (empty: none named, the file is UTF-8).
+    void SetEncoding(const std::string& encoding);
+    void AppendProcessingInstruction(const std::string& name, const std::string& data);
+    CXmlNode AppendRootElement(const std::string& name);
+
+    // Writes the whole document to a temporary file in the target's folder and renames it over
+    // the target; on any failure the target is left as it was and the result is false.
+    bool Save(const std::string& path);
+    // The document as the file would hold it.
+    std::string SaveToString();
+
+    _xmlDoc* Raw() const { return m_doc; }
+
+private:
+    _xmlDoc* m_doc = nullptr;
+    std::string m_encoding;
+    std::string m_lastError;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _xmlNode;
+
+// A node of a CXmlDocument; valid while its document lives. A default node is "none".
+class CXmlNode {
+public:
+    enum Type { Element = 1, Text = 3, CData = 4, ProcessingInstruction = 7, Comment = 8 };
+
+    CXmlNode() = default;
+    explicit CXmlNode(_xmlNode* node) : m_node(node) {}
+
+    explicit operator bool() const { return m_node != nullptr; }
+    _xmlNode* Raw() const { return m_node; }
+
+    std::string Name() const;
+    int NodeType() const;
+    // All descendant text with entities resolved (for a processing instruction: its data).
+    std::string Text() const;
+    std::optional<std::string> Attribute(const std::string& name) const;
+    bool HasAttributes() const;
+
+    // Plain child steps relative to this node ("title", "image/url"): the first match or none.
+    CXmlNode SelectSingleNode(const std::string& path) const;
+    // Every match of the steps, in document order.
+    std::vector<CXmlNode> SelectNodes(const std::string& path) const;
+    // Child nodes in order; text that is only whitespace between elements is no node.
+    std::vector<CXmlNode> ChildNodes() const;
+
+    // Writing: appends a new element (empty namespace) as the last child and returns it.
+    CXmlNode AppendElement(const std::string& name);
+    void SetText(const std::string& text);
+    void SetAttribute(const std::string& name, const std::string& value);
+
+private:
+    _xmlNode* m_node = nullptr;
+};

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the project and runs every test.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/build.sh"
+cd "$ROOT/build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -1,0 +1,67 @@
+#include "tests/support/ScriptedPrompts.h"
+
+IPrompts::Answer ScriptedPrompts::NextAnswer(Answer fallback)
+{
+    if (m_answers.empty())
+        return fallback;
+    Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+std::string ScriptedPrompts::NextPath()
+{
+    if (m_paths.empty())
+        return {};
+    std::string path = m_paths.front();
+    m_paths.pop_front();
+    return path;
+}
+
+void ScriptedPrompts::Message(const std::string& text, Icon)
+{
+    m_asked.push_back({"message", text});
+}
+
+IPrompts::Answer ScriptedPrompts::AskYesNo(const std::string& text)
+{
+    m_asked.push_back({"yesno", text});
+    return NextAnswer(No);
+}
+
+IPrompts::Answer ScriptedPrompts::AskYesNoCancel(const std::string& text)
+{
+    m_asked.push_back({"yesnocancel", text});
+    return NextAnswer(Cancel);
+}
+
+std::string ScriptedPrompts::ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder)
+{
+    m_asked.push_back({"open", startFolder});
+    m_lastFilters = filters;
+    return NextPath();
+}
+
+std::string ScriptedPrompts::ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
+                                            const std::string&)
+{
+    m_asked.push_back({"save", startFolder});
+    m_lastFilters = filters;
+    return NextPath();
+}
+
+std::string ScriptedPrompts::ChooseFolder(const std::string&, const std::string& startFolder)
+{
+    m_asked.push_back({"folder", startFolder});
+    return NextPath();
+}
+
+bool ScriptedPrompts::ChooseColour(unsigned long& colour)
+{
+    m_asked.push_back({"colour", {}});
+    if (m_colours.empty())
+        return false;
+    colour = m_colours.front();
+    m_colours.pop_front();
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Answers prompts from a script and records every prompt shown.
+// With the script empty, questions answer Cancel (or No) and choosers answer "cancelled".
+class ScriptedPrompts : public IPrompts {
+public:
+    struct Asked {
+        std::string kind;  // "message", "yesno", "yesnocancel", "open", "save", "folder", "colour"
+        std::string text;  // message text, or the start folder of a chooser
+    };
+
+    void SetNextAnswer(Answer answer) { m_answers.push_back(answer); }
+    void SetNextPath(const std::string& path) { m_paths.push_back(path); }
+    void SetNextColour(unsigned long colour) { m_colours.push_back(colour); }
+
+    const std::vector<Asked>& Log() const { return m_asked; }
+    void ClearLog() { m_asked.clear(); }
+
+    void Message(const std::string& text, Icon icon = Warning) override;
+    Answer AskYesNo(const std::string& text) override;
+    Answer AskYesNoCancel(const std::string& text) override;
+    std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) override;
+    std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
+                               const std::string& proposedName) override;
+    std::string ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    bool ChooseColour(unsigned long& colour) override;
+
+    std::vector<FileFilter> m_lastFilters;
+
+private:
+    Answer NextAnswer(Answer fallback);
+    std::string NextPath();
+
+    std::deque<Answer> m_answers;
+    std::deque<std::string> m_paths;
+    std::deque<unsigned long> m_colours;
+    std::vector<Asked> m_asked;
+};
