@@ -60,7 +60,7 @@ CFeedDocument::CFeedDocument(const CAppContext& context, const std::string& titl
         if (fillEditor)
             m_generator = context.LangText(11001, "Morvane Tidewright");
         if (fillDocs)
-            m_docs = context.LangText(21002, "https://www.rssboard.org/rss-specification");
+            m_docs = context.LangText(21002, "https://cyber.harvard.edu/rss/rss.html");
         m_pubDate = CDateText::NowText(context.m_zoneSuffix);
         m_lastBuildDate = m_pubDate;
         m_fileName = title + ".xml";

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text from files written on other systems: UTF-8 is taken as it is, anything else is taken
+// as Windows-1252, the code page such files are usually written in.
+class CTextEncoding {
+public:
+    // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+    static bool IsValidUtf8(std::string_view bytes);
+    // Every byte as its Windows-1252 character, written as UTF-8.
+    static std::string Windows1252ToUtf8(std::string_view bytes);
+    // The bytes as UTF-8: unchanged when they are valid UTF-8, else read as Windows-1252.
+    static std::string ToUtf8(std::string_view bytes);
+};
