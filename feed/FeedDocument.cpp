@@ -4,6 +4,7 @@
 #include "app/MasterConfig.h"
 #include "feed/DateText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -86,17 +87,35 @@ uint32_t CFeedDocument::NewArticleId()
 {
     uint32_t id = 0;
     bool found = false;
-    for (int i = 0; i < kRandomTries && !found; ++i) {
-        id = static_cast<uint32_t>(m_random() % kRandomRange);
-        found = !m_usedIds.contains(id);
+    if (m_usedInRange < kRandomRange) {
+        for (int i = 0; i < kRandomTries && !found; ++i) {
+            id = static_cast<uint32_t>(m_random() % kRandomRange);
+            found = !IdUsed(id);
+        }
     }
     if (!found) {
-        while (m_usedIds.contains(m_lowestFreeCandidate))
+        while (IdUsed(m_lowestFreeCandidate))
             ++m_lowestFreeCandidate;
         id = m_lowestFreeCandidate;
     }
-    m_usedIds.insert(id);
+    MarkId(id, true);
     return id;
+}
+
+void CFeedDocument::MarkId(uint32_t id, bool used)
+{
+    if (id >= m_usedIds.size()) {
+        if (!used)
+            return;
+        m_usedIds.resize(std::max<size_t>(kRandomRange, (static_cast<size_t>(id) + 1) * 2));
+    }
+    if (m_usedIds[id] == used)
+        return;
+    m_usedIds[id] = used;
+    if (id < kRandomRange)
+        used ? ++m_usedInRange : --m_usedInRange;
+    if (!used && id < m_lowestFreeCandidate)
+        m_lowestFreeCandidate = id;
 }
 
 uint32_t CFeedDocument::NewArchiveNumber()
@@ -162,9 +181,7 @@ void CFeedDocument::DeleteArticle(int kind, uint32_t id)
     if (index < 0)
         return;
     list.Take(static_cast<size_t>(index));
-    m_usedIds.erase(id);
-    if (id < m_lowestFreeCandidate)
-        m_lowestFreeCandidate = id;
+    MarkId(id, false);
 }
 
 void CFeedDocument::ArchiveArticle(uint32_t id)
@@ -199,11 +216,8 @@ void CFeedDocument::MoveArticleDown(int kind, uint32_t id)
 
 void CFeedDocument::ForgetIds(const CFeedArticleList& list)
 {
-    for (const CFeedArticle& article : list.Rows()) {
-        m_usedIds.erase(article.m_id);
-        if (article.m_id < m_lowestFreeCandidate)
-            m_lowestFreeCandidate = article.m_id;
-    }
+    for (const CFeedArticle& article : list.Rows())
+        MarkId(article.m_id, false);
 }
 
 void CFeedDocument::ClearArchive()
@@ -242,5 +256,6 @@ void CFeedDocument::Discard()
     m_articles.Clear();
     m_archive.Clear();
     m_usedIds.clear();
+    m_usedInRange = 0;
     m_lowestFreeCandidate = 0;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 struct CAppContext;
 
@@ -97,10 +97,13 @@ public:
 private:
     uint32_t NewArticleId();
     uint32_t NewArchiveNumber();
+    bool IdUsed(uint32_t id) const { return id < m_usedIds.size() && m_usedIds[id]; }
+    void MarkId(uint32_t id, bool used);
     void ForgetIds(const CFeedArticleList& list);
 
     const CAppContext& m_context;
     std::minstd_rand m_random;
-    std::unordered_set<uint32_t> m_usedIds;
+    std::vector<bool> m_usedIds;    // a bit per id, for constant-time checks
+    uint32_t m_usedInRange = 0;     // ids in use below the random range's end
     uint32_t m_lowestFreeCandidate = 0;
 };

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "feed/FeedArticle.h"
+
+#include <string>
+
 class CFeedDocument;
+class CXmlNode;
 
 // Fills a freshly constructed feed from the RSS 0.91, 0.92 or 2.0 file at its folder + file name.
 class CRssReader {
 public:
-    // 1 on success, 0 when the file was refused (archive name, not loadable, not a known rss version).
+    // 1 on success, 0 when the file was refused (archive name, not loadable, not a known rss
+    // version); a refused file leaves the feed as it was.
     static int ReadFeed(CFeedDocument& feed);
+
+    // The columns of one item element (the id is left for the list to assign).
+    static CFeedArticle ReadItem(const CXmlNode& item);
+    // Line breaks as the program holds them: "a\nb" -> "a\r\nb"; a CR LF already there stays.
+    static std::string WithCrLf(std::string text);
+    // The leading decimal integer of a text, as C's atoi reads it; 0 when there is none.
+    static int LeadingInteger(const std::string& text);
 };

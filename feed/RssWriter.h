@@ -1,11 +1,17 @@
 #pragma once
 
 class CFeedDocument;
+class CXmlStreamWriter;
+struct CFeedArticle;
 
 // Stores a feed as RSS 2.0 at its folder + file name.
 class CRssWriter {
 public:
     // 1 when the file was written completely (the changed flag is then cleared), else 0 and the
-    // file on disk is left as it was.
+    // file on disk is left as it was. The file is encoded as the feed's encoding names (UTF-8
+    // when empty); an encoding no converter knows gives 0 rather than a file in another one.
     static int WriteFeed(CFeedDocument& feed);
+
+    // One item element; only non-empty columns are written, the id never.
+    static void WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article);
 };

@@ -1,0 +1,86 @@
+#include "feed/ArchiveFile.h"
+
+#include "app/AppContext.h"
+#include "feed/FeedDocument.h"
+#include "feed/RssReader.h"
+#include "feed/RssWriter.h"
+#include "feed/XmlStreamReader.h"
+#include "feed/XmlStreamWriter.h"
+
+#include <sys/stat.h>
+
+int CArchiveFile::WriteArchive(CFeedDocument& feed)
+{
+    CXmlStreamWriter writer;
+    try {
+        // Always UTF-8 and no encoding named, whatever the feed file uses.
+        if (!writer.Open(feed.ArchivePath(), std::string()))
+            return 0;
+        writer.Declaration();
+        writer.StartElement("rss");
+        writer.Attribute("version", "2.0");
+        writer.StartElement("channel");
+        if (!feed.m_title.empty())
+            writer.TextElement("title", feed.m_title);
+        for (const CFeedArticle& article : feed.m_archive.Rows())
+            CRssWriter::WriteItem(writer, article);
+        writer.EndElement();
+        writer.EndElement();
+    } catch (...) {
+        feed.Context().Log("Exception : Save Feed Archive RSS 2.0 ");
+        return 0;
+    }
+    try {
+        if (!writer.Commit())
+            return 0;
+    } catch (...) {
+        feed.Context().Log("Exception : Save Feed Archive File RSS 2.0 ");
+        return 0;
+    }
+    feed.m_archiveChanged = 0;
+    return 1;
+}
+
+int CArchiveFile::ReadArchive(CFeedDocument& feed)
+{
+    // A feed that was never archived has no archive file.
+    if (feed.m_archiveFileName.empty())
+        return 1;
+    const std::string path = feed.ArchivePath();
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return 1;
+    const size_t before = feed.m_archive.Count();
+    try {
+        // The items of "rss/channel/item", one at a time, whatever the root's version.
+        CXmlStreamReader xml;
+        bool inRss = false;
+        bool more = xml.Open(path) && xml.Read();
+        while (more) {
+            const CXmlNode node = xml.Current();
+            const bool start = node.NodeType() == CXmlNode::Element && !xml.IsEndElement();
+            const int depth = xml.Depth();
+            if (start && depth == 0) {
+                inRss = node.IsElement("rss");
+            } else if (start && (!inRss || (depth == 1 && !node.IsElement("channel")))) {
+                more = xml.Skip();
+                continue;
+            } else if (start && depth == 2) {
+                const CXmlNode element = xml.Expand();
+                if (element.IsElement("item"))
+                    feed.AppendArticle(CFeedDocument::kArchive, CRssReader::ReadItem(element));
+                more = xml.Skip();
+                continue;
+            }
+            more = xml.Read();
+        }
+        if (xml.Failed()) {
+            while (feed.m_archive.Count() > before)
+                feed.m_archive.Take(feed.m_archive.Count() - 1);
+            return 0;
+        }
+    } catch (...) {
+        feed.Context().Log("Exception : Load Feed Archive");
+    }
+    return 1;
+}

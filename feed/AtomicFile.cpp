@@ -1,0 +1,150 @@
+#include "feed/AtomicFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Write permission as the user sees it: the access check, and for the superuser (whom the
+// access check always lets through) at least one write bit, so that a folder or file made
+// read-only is respected by every account.
+bool Writable(const std::string& path, const struct stat& info)
+{
+    return access(path.c_str(), W_OK) == 0 && (info.st_mode & 0222) != 0;
+}
+
+}  // namespace
+
+CAtomicFile::CAtomicFile(std::string path) : m_target(std::move(path)) {}
+
+CAtomicFile::~CAtomicFile()
+{
+    Discard();
+}
+
+bool CAtomicFile::Fail(const std::string& what, int error)
+{
+    m_error = what + " " + m_target + (error ? std::string(": ") + std::strerror(error) : std::string());
+    Discard();
+    return false;
+}
+
+void CAtomicFile::Discard()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.empty()) {
+        unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+    }
+}
+
+bool CAtomicFile::Open()
+{
+    Discard();
+    if (m_target.empty() || m_target.back() == '/')
+        return Fail("no file name in", 0);
+
+    // A symbolic link stays a link: the file it points to is the one replaced.
+    struct stat info {};
+    if (lstat(m_target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(m_target.c_str(), resolved))
+            m_target = resolved;
+    }
+
+    const bool exists = stat(m_target.c_str(), &info) == 0;
+    if (exists) {
+        if (S_ISDIR(info.st_mode))
+            return Fail("a folder stands at", 0);
+        if (!S_ISREG(info.st_mode))
+            return Fail("not a regular file:", 0);
+        if (!Writable(m_target, info))
+            return Fail("read-only file", 0);
+    }
+
+    const std::string folder = FolderOf(m_target);
+    struct stat folderInfo {};
+    if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
+        return Fail("missing folder for", errno);
+    if (!Writable(folder, folderInfo))
+        return Fail("read-only folder for", 0);
+
+    const std::string base = m_target.substr(m_target.find_last_of('/') + 1);
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        const std::string candidate = folder + "/." + base + ".tmp" + std::to_string(random());
+        // Created with 0666 so that the umask shapes a new file's permissions.
+        m_fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            m_tempPath = candidate;
+        else if (errno != EEXIST)
+            return Fail("can't create a temporary file for", errno);
+    }
+    if (m_fd < 0)
+        return Fail("can't create a temporary file for", EEXIST);
+
+    if (exists) {
+        // Keeping the owner needs privileges the process may lack; that is no reason to refuse.
+        [[maybe_unused]] const int ownerKept = fchown(m_fd, info.st_uid, info.st_gid);
+        if (fchmod(m_fd, info.st_mode & 07777) != 0)
+            return Fail("can't set permissions for", errno);
+    }
+    return true;
+}
+
+bool CAtomicFile::Write(const char* data, size_t size)
+{
+    if (m_fd < 0)
+        return false;
+    while (size > 0) {
+        const ssize_t written = write(m_fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail("can't write", errno);
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool CAtomicFile::Commit()
+{
+    if (m_fd < 0)
+        return false;
+    if (fsync(m_fd) != 0)
+        return Fail("can't sync", errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0)
+        return Fail("can't close", errno);
+    if (rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        return Fail("can't rename over", errno);
+    m_tempPath.clear();
+    // The rename itself reaches the disk with the folder; the new file is in place either way.
+    const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}

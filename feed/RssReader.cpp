@@ -1,0 +1,374 @@
+#include "feed/RssReader.h"
+
+#include "app/AppContext.h"
+#include "feed/FeedDocument.h"
+#include "feed/XmlStreamReader.h"
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kArchiveEnding = "_Archive.ar";
+
+bool EndsWith(const std::string& text, std::string_view ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+int VersionCode(const std::optional<std::string>& version)
+{
+    if (!version)
+        return CFeedDocument::kVersionUnknown;
+    if (*version == "0.91")
+        return CFeedDocument::kVersion091;
+    if (*version == "0.92")
+        return CFeedDocument::kVersion092;
+    if (*version == "2.0")
+        return CFeedDocument::kVersion20;
+    return CFeedDocument::kVersionUnknown;
+}
+
+// "type='text/xsl' href=\"a.xsl\"": the value after "key=" runs from the quote that follows
+// the equals sign up to the same quote again; empty when it is never closed.
+std::optional<std::string> PseudoAttribute(const std::string& data, std::string_view key)
+{
+    const size_t at = data.find(key);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t open = at + key.size();
+    if (open >= data.size())
+        return std::string();
+    const char quote = data[open] == '"' ? '"' : '\'';
+    const size_t close = data.find(quote, open + 1);
+    if (close == std::string::npos)
+        return std::string();
+    return data.substr(open + 1, close - open - 1);
+}
+
+void ReadStyleSheet(const std::string& data, CFeedDocument& feed)
+{
+    const std::pair<std::string_view, std::string CFeedDocument::*> fields[] = {
+        {"type=", &CFeedDocument::m_styleType},
+        {"href=", &CFeedDocument::m_styleHref},
+        {"title=", &CFeedDocument::m_styleTitle},
+        {"charset=", &CFeedDocument::m_styleCharset},
+        {"media=", &CFeedDocument::m_styleMedia},
+    };
+    for (const auto& [key, member] : fields) {
+        if (std::optional<std::string> value = PseudoAttribute(data, key))
+            feed.*member = std::move(*value);
+    }
+}
+
+// skipHours, skipDays: "<hour>0</hour><hour>23</hour>" -> "0;23", whatever the children's names.
+std::string JoinedChildTexts(const CXmlNode& parent)
+{
+    std::string joined;
+    bool first = true;
+    for (CXmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {
+        const int type = child.NodeType();
+        if (type != CXmlNode::Element && type != CXmlNode::TextNode && type != CXmlNode::CData)
+            continue;
+        if (!first)
+            joined += ';';
+        joined += child.Text();
+        first = false;
+    }
+    return joined;
+}
+
+struct TextField {
+    std::string_view name;
+    std::string CFeedDocument::*member;
+    bool crLf;
+};
+
+constexpr TextField kChannelTexts[] = {
+    {"title", &CFeedDocument::m_title, false},
+    {"link", &CFeedDocument::m_link, false},
+    {"description", &CFeedDocument::m_description, true},
+    {"pubDate", &CFeedDocument::m_pubDate, false},
+    {"lastBuildDate", &CFeedDocument::m_lastBuildDate, false},
+    {"managingEditor", &CFeedDocument::m_managingEditor, false},
+    {"webMaster", &CFeedDocument::m_webMaster, false},
+    {"copyright", &CFeedDocument::m_copyright, false},
+    {"rating", &CFeedDocument::m_rating, false},
+    {"generator", &CFeedDocument::m_generator, false},
+    {"language", &CFeedDocument::m_language, false},
+    {"docs", &CFeedDocument::m_docs, false},
+    {"ttl", &CFeedDocument::m_ttl, false},
+    {"url", &CFeedDocument::m_imageUrl, false},
+    {"title", &CFeedDocument::m_imageTitle, false},
+    {"link", &CFeedDocument::m_imageLink, false},
+    {"description", &CFeedDocument::m_imageDescription, true},
+};
+constexpr size_t kImageTextsFrom = 13;
+constexpr size_t kChannelTextCount = sizeof kChannelTexts / sizeof kChannelTexts[0];
+
+// The channel elements of every channel, in document order. Only the first element of a
+// name counts, across channels as within one.
+class ChannelReader {
+public:
+    explicit ChannelReader(CFeedDocument& feed) : m_feed(feed) {}
+
+    void ReadElement(const CXmlNode& element)
+    {
+        for (size_t field = 0; field < kImageTextsFrom; ++field) {
+            if (element.IsElement(kChannelTexts[field].name)) {
+                if (First(field))
+                    ReadText(element, field);
+                return;
+            }
+        }
+        if (element.IsElement("category")) {
+            if (First(kCategory)) {
+                m_feed.m_category = element.Text();
+                if (std::optional<std::string> domain = element.Attribute("domain"))
+                    m_feed.m_categoryDomain = std::move(*domain);
+            }
+        } else if (element.IsElement("skipHours")) {
+            if (First(kSkipHours))
+                m_feed.m_skipHours = JoinedChildTexts(element);
+        } else if (element.IsElement("skipDays")) {
+            if (First(kSkipDays))
+                m_feed.m_skipDays = JoinedChildTexts(element);
+        } else if (element.IsElement("image")) {
+            ReadImage(element);
+        }
+    }
+
+private:
+    bool First(size_t field)
+    {
+        const uint64_t bit = uint64_t {1} << field;
+        if (m_seen & bit)
+            return false;
+        m_seen |= bit;
+        return true;
+    }
+
+    void ReadText(const CXmlNode& element, size_t field)
+    {
+        const TextField& text = kChannelTexts[field];
+        m_feed.*text.member = text.crLf ? CRssReader::WithCrLf(element.Text()) : element.Text();
+    }
+
+    void ReadImage(const CXmlNode& image)
+    {
+        for (CXmlNode child = image.FirstChildElement(); child; child = child.NextSiblingElement()) {
+            for (size_t field = kImageTextsFrom; field < kChannelTextCount; ++field) {
+                if (child.IsElement(kChannelTexts[field].name) && First(field))
+                    ReadText(child, field);
+            }
+            if (child.IsElement("width") && First(kImageWidth))
+                m_feed.m_imageWidth = CRssReader::LeadingInteger(child.Text());
+            else if (child.IsElement("height") && First(kImageHeight))
+                m_feed.m_imageHeight = CRssReader::LeadingInteger(child.Text());
+        }
+    }
+
+    static constexpr size_t kCategory = kChannelTextCount;
+    static constexpr size_t kSkipHours = kChannelTextCount + 1;
+    static constexpr size_t kSkipDays = kChannelTextCount + 2;
+    static constexpr size_t kImageWidth = kChannelTextCount + 3;
+    static constexpr size_t kImageHeight = kChannelTextCount + 4;
+
+    CFeedDocument& m_feed;
+    uint64_t m_seen = 0;
+};
+
+// What a refused file must not leave changed: everything the reader writes.
+class FeedSnapshot {
+public:
+    explicit FeedSnapshot(const CFeedDocument& feed) : m_articleCount(feed.m_articles.Count())
+    {
+        for (auto member : kStrings)
+            m_strings.push_back(feed.*member);
+        for (auto member : kNumbers)
+            m_numbers.push_back(feed.*member);
+    }
+
+    void Restore(CFeedDocument& feed) const
+    {
+        for (size_t i = 0; i < std::size(kStrings); ++i)
+            feed.*kStrings[i] = m_strings[i];
+        for (size_t i = 0; i < std::size(kNumbers); ++i)
+            feed.*kNumbers[i] = m_numbers[i];
+        while (feed.m_articles.Count() > m_articleCount)
+            feed.m_articles.Take(feed.m_articles.Count() - 1);
+    }
+
+private:
+    static constexpr std::string CFeedDocument::*kStrings[] = {&CFeedDocument::m_encoding, &CFeedDocument::m_styleType,
+        &CFeedDocument::m_styleHref, &CFeedDocument::m_styleTitle, &CFeedDocument::m_styleCharset,
+        &CFeedDocument::m_styleMedia, &CFeedDocument::m_title, &CFeedDocument::m_link, &CFeedDocument::m_description,
+        &CFeedDocument::m_pubDate, &CFeedDocument::m_lastBuildDate, &CFeedDocument::m_managingEditor,
+        &CFeedDocument::m_webMaster, &CFeedDocument::m_copyright, &CFeedDocument::m_category,
+        &CFeedDocument::m_categoryDomain, &CFeedDocument::m_rating, &CFeedDocument::m_generator,
+        &CFeedDocument::m_language, &CFeedDocument::m_docs, &CFeedDocument::m_ttl, &CFeedDocument::m_skipHours,
+        &CFeedDocument::m_skipDays, &CFeedDocument::m_imageUrl, &CFeedDocument::m_imageTitle,
+        &CFeedDocument::m_imageLink, &CFeedDocument::m_imageDescription};
+    static constexpr int CFeedDocument::*kNumbers[] = {
+        &CFeedDocument::m_version, &CFeedDocument::m_imageWidth, &CFeedDocument::m_imageHeight};
+
+    std::vector<std::string> m_strings;
+    std::vector<int> m_numbers;
+    size_t m_articleCount;
+};
+
+enum ItemField { kTitle, kLink, kDescription, kPubDate, kAuthor, kCategory, kGuid, kComments, kSource, kEnclosure };
+
+constexpr std::string_view kItemNames[] = {
+    "title", "link", "description", "pubDate", "author", "category", "guid", "comments", "source", "enclosure"};
+
+// Walks the document as a stream: the instructions beside the root, the root's version, then
+// each element of each channel, expanded one at a time, so that a large feed never sits in
+// memory as a whole document. Returns 1 once the whole file was read, else 0.
+int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, bool& recognised)
+{
+    ChannelReader channel(feed);
+    bool more = xml.Read();
+    while (more) {
+        const CXmlNode node = xml.Current();
+        const int depth = xml.Depth();
+        const bool start = node.NodeType() == CXmlNode::Element && !xml.IsEndElement();
+        if (depth == 0 && node.NodeType() == CXmlNode::ProcessingInstruction) {
+            if (node.Name() == "xml-stylesheet")
+                ReadStyleSheet(node.Text(), feed);
+        } else if (depth == 0 && start) {
+            if (!node.IsElement("rss") || VersionCode(node.Attribute("version")) == CFeedDocument::kVersionUnknown)
+                return 0;
+            recognised = true;
+            // Whatever version was read, the feed is held and saved as RSS 2.0 from now on.
+            feed.m_version = CFeedDocument::kVersion20;
+        } else if (depth == 1 && start && !node.IsElement("channel")) {
+            more = xml.Skip();
+            continue;
+        } else if (depth == 2 && start) {
+            const CXmlNode element = xml.Expand();
+            if (element.IsElement("item"))
+                feed.AppendArticle(CFeedDocument::kArticles, CRssReader::ReadItem(element));
+            else if (element)
+                channel.ReadElement(element);
+            more = xml.Skip();
+            continue;
+        }
+        more = xml.Read();
+    }
+    if (xml.Failed() || !recognised)
+        return 0;
+    const std::string encoding = xml.DeclaredEncoding();
+    if (!encoding.empty())
+        feed.m_encoding = encoding;
+    return 1;
+}
+
+}  // namespace
+
+std::string CRssReader::WithCrLf(std::string text)
+{
+    size_t at = text.find('\n');
+    if (at == std::string::npos)
+        return text;
+    std::string converted;
+    converted.reserve(text.size() + text.size() / 32 + 16);
+    size_t from = 0;
+    for (; at != std::string::npos; at = text.find('\n', from)) {
+        converted.append(text, from, at - from);
+        if (at == 0 || text[at - 1] != '\r')
+            converted += '\r';
+        converted += '\n';
+        from = at + 1;
+    }
+    converted.append(text, from);
+    return converted;
+}
+
+int CRssReader::LeadingInteger(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+CFeedArticle CRssReader::ReadItem(const CXmlNode& item)
+{
+    CFeedArticle article;
+    unsigned seen = 0;
+    for (CXmlNode child = item.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        for (unsigned field = kTitle; field <= kEnclosure; ++field) {
+            if (!child.IsElement(kItemNames[field]))
+                continue;
+            if (seen & (1u << field))
+                break;
+            seen |= 1u << field;
+            switch (field) {
+            case kTitle: article.m_title = child.Text(); break;
+            case kLink: article.m_link = child.Text(); break;
+            case kDescription: article.m_description = WithCrLf(child.Text()); break;
+            case kPubDate: article.m_pubDate = child.Text(); break;
+            case kAuthor: article.m_author = child.Text(); break;
+            case kCategory:
+                article.m_category = child.Text();
+                article.m_categoryDomain = child.Attribute("domain").value_or(std::string());
+                break;
+            case kGuid:
+                article.m_guid = child.Text();
+                article.m_isPermaLink = child.Attribute("isPermaLink") == "false" ? 0 : 1;
+                break;
+            case kComments: article.m_comments = child.Text(); break;
+            case kSource:
+                article.m_source = child.Text();
+                article.m_sourceUrl = child.Attribute("url").value_or(std::string());
+                break;
+            case kEnclosure:
+                article.m_enclosureUrl = child.Attribute("url").value_or(std::string());
+                article.m_enclosureLength = LeadingInteger(child.Attribute("length").value_or(std::string()));
+                article.m_enclosureType = child.Attribute("type").value_or(std::string());
+                break;
+            }
+            break;
+        }
+    }
+    return article;
+}
+
+int CRssReader::ReadFeed(CFeedDocument& feed)
+{
+    if (EndsWith(feed.m_fileName, kArchiveEnding))
+        return 0;
+    const FeedSnapshot before(feed);
+    bool recognised = false;
+    try {
+        CXmlStreamReader xml;
+        if (xml.Open(feed.FilePath()) && ReadStream(xml, feed, recognised) == 1)
+            return 1;
+        before.Restore(feed);
+        return 0;
+    } catch (...) {
+        // What was read so far stays; a file not yet recognised as a feed is still refused.
+        feed.Context().Log("Exception : Load Feed RSS 2.0 ");
+        if (recognised)
+            return 1;
+        before.Restore(feed);
+        return 0;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+struct _xmlError;
+
+// What every parse of ours shares. The library is set up once; while a scope lives, the
+// entity loader refuses every outside resource (external entities, DTDs, from disk or network)
+// on this thread, and errors raised outside a parser context are dropped instead of printed.
+// Scopes nest; other users of the library keep its default loader.
+class CXmlParseScope {
+public:
+    CXmlParseScope();
+    ~CXmlParseScope();
+    CXmlParseScope(const CXmlParseScope&) = delete;
+    CXmlParseScope& operator=(const CXmlParseScope&) = delete;
+
+    // Sets the library up once per process; documents built without parsing call it too.
+    static void Initialise();
+
+    // Entities are substituted, so text reads with internal entities resolved; the library's
+    // amplification limits stay on (no XML_PARSE_HUGE) and refuse entity bombs. No DTD is
+    // loaded, the network is never used.
+    static int Options();
+
+    // Keeps the first error of a parse in message, with its line.
+    static void Record(std::string& message, const _xmlError* error);
+
+private:
+    void (*m_genericHandler)(void*, const char*, ...);
+    void* m_genericContext;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CAtomicFile;
+
+// Writes XML as a stream, to a file or into memory, without building a document first:
+// escaping, indentation and the conversion into the declared encoding happen on the way.
+//
+// Text is UTF-8. Characters XML can't hold (most control characters) are dropped, bytes that
+// aren't UTF-8 become U+FFFD. In text and attribute values a character the target encoding
+// lacks is written as a character reference (&#937;), so nothing is lost; in markup that has
+// no such escape (processing instructions, comments, names) it fails the write instead of
+// changing the data. A CR LF pair in text is written as it is; a lone CR as &#13;.
+//
+// The first failure sticks: later calls do nothing and Commit returns false.
+class CXmlStreamWriter {
+public:
+    CXmlStreamWriter();
+    ~CXmlStreamWriter();
+    CXmlStreamWriter(const CXmlStreamWriter&) = delete;
+    CXmlStreamWriter& operator=(const CXmlStreamWriter&) = delete;
+
+    // Whether a file may be written in this encoding: a well-formed name that the converter
+    // knows, and whose output the parser reads back. Empty means UTF-8 with no encoding named.
+    static bool CanWriteEncoding(const std::string& encoding);
+
+    // Starts a file written through CAtomicFile: the target changes only on Commit.
+    bool Open(const std::string& path, const std::string& encoding);
+    // Starts writing into memory; TakeString returns the bytes.
+    bool OpenString(const std::string& encoding);
+
+    // <?xml version='1.0' encoding='...'?>, naming the encoding given to Open when there is one.
+    void Declaration();
+    void ProcessingInstruction(std::string_view target, std::string_view data);
+    void Comment(std::string_view text);
+    void StartElement(std::string_view name);
+    // Only between StartElement and the element's first content.
+    void Attribute(std::string_view name, std::string_view value);
+    void Text(std::string_view text);
+    // <name>text</name>
+    void TextElement(std::string_view name, std::string_view text);
+    void EndElement();
+    // The open element's content is written without added line breaks (mixed content).
+    void KeepLayout();
+
+    // Closes open elements, finishes the encoding and renames the file over its target.
+    bool Commit();
+    // Closes open elements and returns the bytes; empty after a failure.
+    std::string TakeString();
+
+    bool Failed() const { return m_failed; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    struct Frame {
+        std::string name;
+        bool startTagOpen = true;
+        bool hasElements = false;
+        bool keepLayout = false;
+    };
+
+    bool Begin(const std::string& encoding);
+    void Fail(const std::string& error);
+    void CloseStartTag();
+    void NewLineInParent();
+    void AppendName(std::string_view name);
+    // Markup that can't be escaped: written on its own so that a missing character fails.
+    void AppendStrict(std::string_view markup);
+    void Flush(bool strict);
+    bool Finish();
+    bool Convert(const char* data, size_t size, bool strict);
+    void Emit(const char* data, size_t size);
+
+    std::unique_ptr<CAtomicFile> m_file;
+    std::string m_encoding;
+    iconv_t m_converter = reinterpret_cast<iconv_t>(-1);
+    std::string m_buffer;  // UTF-8 not yet converted and written
+    std::vector<char> m_converted;
+    std::string m_result;  // the bytes written in memory mode
+    std::vector<Frame> m_stack;
+    bool m_open = false;
+    bool m_failed = false;
+    std::string m_error;
+};
