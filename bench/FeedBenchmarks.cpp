@@ -1,0 +1,339 @@
+// Reading and writing feeds of 10,000 and 100,000 items, each measured against libxml2 alone
+// parsing or saving the same file in the same run. Ratios are reported as counters:
+//   vs_parse_*  reading / libxml2 parse + free                (goal: at most 1.5)
+//   vs_save_*   writing / libxml2 save of the parsed document (goal: at most 1.5)
+//   vs_10k_*    100,000 items / 10,000 items                  (goal: at most 11)
+//   vs_dom      peak memory of reading / of the libxml2 document alone (goal: at most 3)
+// Time ratios come twice, from the fastest iteration of each measurement by the process's CPU
+// time (_cpu: steady on a busy, shared machine) and by the wall clock (_wall: includes waiting
+// for the disk and for other processes).
+
+#include "app/AppContext.h"
+#include "bench/FeedGenerator.h"
+#include "bench/PeakMemory.h"
+#include "feed/FeedDocument.h"
+#include "feed/RssReader.h"
+#include "feed/RssWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr size_t kSmall = 10000;
+constexpr size_t kLarge = 100000;
+// The options the program's own documents load with, so the reference does the same parse.
+constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT;
+
+std::string g_folder;  // ends in "/"
+
+// The fastest iteration of a measurement, by the wall clock and by the process's CPU time.
+struct Fastest {
+    double wall = std::numeric_limits<double>::infinity();
+    double cpu = std::numeric_limits<double>::infinity();
+};
+std::map<std::pair<std::string, size_t>, Fastest> g_fastest;  // seconds
+
+std::map<std::pair<std::string, size_t>, long long> g_peakBytes;
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::string FeedName(size_t items)
+{
+    return "feed-" + std::to_string(items) + ".xml";
+}
+
+std::string FeedPath(size_t items)
+{
+    return g_folder + FeedName(items);
+}
+
+// Times one iteration's body alone and keeps the fastest times under the measurement's name.
+class IterationTimer {
+public:
+    IterationTimer(benchmark::State& state, std::string name)
+        : m_state(state), m_name(std::move(name)), m_items(static_cast<size_t>(state.range(0)))
+    {
+    }
+    ~IterationTimer()
+    {
+        if (m_fastest.wall < std::numeric_limits<double>::infinity())
+            g_fastest[{m_name, m_items}] = m_fastest;
+    }
+    void Start()
+    {
+        m_cpuStart = CpuSeconds();
+        m_start = Clock::now();
+    }
+    void Stop()
+    {
+        const double wall = std::chrono::duration<double>(Clock::now() - m_start).count();
+        const double cpu = CpuSeconds() - m_cpuStart;
+        m_state.SetIterationTime(wall);
+        m_fastest.wall = std::min(m_fastest.wall, wall);
+        m_fastest.cpu = std::min(m_fastest.cpu, cpu);
+    }
+    const Fastest& Best() const { return m_fastest; }
+    size_t Items() const { return m_items; }
+
+private:
+    benchmark::State& m_state;
+    std::string m_name;
+    size_t m_items;
+    Clock::time_point m_start;
+    double m_cpuStart = 0;
+    Fastest m_fastest;
+};
+
+// Sets counter_cpu and counter_wall to this measurement over its reference.
+void SetRatio(benchmark::State& state, const std::string& counter, const Fastest& value, const std::string& name,
+    size_t items)
+{
+    const auto base = g_fastest.find({name, items});
+    if (base == g_fastest.end() || base->second.wall <= 0 || base->second.cpu <= 0)
+        return;
+    state.counters[counter + "_cpu"] = value.cpu / base->second.cpu;
+    state.counters[counter + "_wall"] = value.wall / base->second.wall;
+}
+
+void SetFeedPath(CFeedDocument& feed, const std::string& folder, const std::string& fileName)
+{
+    feed.m_folder = folder;
+    feed.m_fileName = fileName;
+}
+
+void LibxmlParse(benchmark::State& state)
+{
+    IterationTimer timer(state, "parse");
+    const std::string path = FeedPath(timer.Items());
+    for (auto _ : state) {
+        timer.Start();
+        xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, kParseOptions);
+        xmlFreeDoc(doc);
+        timer.Stop();
+        if (!doc) {
+            state.SkipWithError("libxml2 could not parse the feed");
+            break;
+        }
+    }
+}
+
+void ReadFeed(benchmark::State& state)
+{
+    IterationTimer timer(state, "read");
+    CAppContext context;  // no user data folder: nothing is listed or written
+    for (auto _ : state) {
+        timer.Start();
+        int accepted = 0;
+        {
+            CFeedDocument feed(context, "", false);
+            SetFeedPath(feed, g_folder, FeedName(timer.Items()));
+            accepted = CRssReader::ReadFeed(feed);
+        }
+        timer.Stop();
+        if (!accepted) {
+            state.SkipWithError("the reader refused the feed");
+            break;
+        }
+    }
+    SetRatio(state, "vs_parse", timer.Best(), "parse", timer.Items());
+    if (timer.Items() == kLarge)
+        SetRatio(state, "vs_10k", timer.Best(), "read", kSmall);
+}
+
+void LibxmlSave(benchmark::State& state)
+{
+    IterationTimer timer(state, "save");
+    xmlDocPtr doc = xmlReadFile(FeedPath(timer.Items()).c_str(), nullptr, kParseOptions | XML_PARSE_NOBLANKS);
+    if (!doc) {
+        state.SkipWithError("libxml2 could not parse the feed");
+        return;
+    }
+    const std::string output = g_folder + "libxml2-" + std::to_string(timer.Items()) + ".xml";
+    for (auto _ : state) {
+        std::remove(output.c_str());
+        timer.Start();
+        const int written = xmlSaveFormatFileEnc(output.c_str(), doc, "UTF-8", 1);
+        timer.Stop();
+        if (written < 0) {
+            state.SkipWithError("libxml2 could not save the feed");
+            break;
+        }
+    }
+    xmlFreeDoc(doc);
+    std::remove(output.c_str());
+}
+
+void WriteFeed(benchmark::State& state)
+{
+    IterationTimer timer(state, "write");
+    CAppContext context;
+    CFeedDocument feed(context, "", false);
+    SetFeedPath(feed, g_folder, FeedName(timer.Items()));
+    if (!CRssReader::ReadFeed(feed)) {
+        state.SkipWithError("the reader refused the feed");
+        return;
+    }
+    const std::string outputName = "writer-" + std::to_string(timer.Items()) + ".xml";
+    SetFeedPath(feed, g_folder, outputName);
+    for (auto _ : state) {
+        std::remove((g_folder + outputName).c_str());
+        timer.Start();
+        const int written = CRssWriter::WriteFeed(feed);
+        timer.Stop();
+        if (!written) {
+            state.SkipWithError("the writer failed");
+            break;
+        }
+    }
+    std::remove((g_folder + outputName).c_str());
+    SetRatio(state, "vs_save", timer.Best(), "save", timer.Items());
+    if (timer.Items() == kLarge)
+        SetRatio(state, "vs_10k", timer.Best(), "write", kSmall);
+}
+
+void PeakMemory(benchmark::State& state)
+{
+    const size_t items = static_cast<size_t>(state.range(0));
+    const std::string path = FeedPath(items);
+    long long dom = -1;
+    long long read = -1;
+    for (auto _ : state) {
+        dom = CPeakMemory::Measure([&] { xmlFreeDoc(xmlReadFile(path.c_str(), nullptr, kParseOptions)); });
+        read = CPeakMemory::Measure([&] {
+            CAppContext context;
+            CFeedDocument feed(context, "", false);
+            SetFeedPath(feed, g_folder, FeedName(items));
+            CRssReader::ReadFeed(feed);
+        });
+    }
+    if (dom <= 0 || read < 0) {
+        state.SkipWithError("peak memory could not be measured");
+        return;
+    }
+    std::error_code error;
+    const double mib = 1024.0 * 1024.0;
+    state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(path, error)) / mib;
+    state.counters["dom_MiB"] = static_cast<double>(dom) / mib;
+    state.counters["read_MiB"] = static_cast<double>(read) / mib;
+    state.counters["vs_dom"] = static_cast<double>(read) / static_cast<double>(dom);
+    g_peakBytes[{"dom", items}] = dom;
+    g_peakBytes[{"read", items}] = read;
+}
+
+void Register()
+{
+    // Registration order is run order: every ratio needs its reference measured before it.
+    for (const size_t items : {kSmall, kLarge}) {
+        const int iterations = items == kSmall ? 20 : 5;
+        for (const auto& [name, function] : {std::pair {"libxml2_parse", &LibxmlParse},
+                 std::pair {"read_feed", &ReadFeed}, std::pair {"libxml2_save", &LibxmlSave},
+                 std::pair {"write_feed", &WriteFeed}}) {
+            benchmark::RegisterBenchmark(name, function)
+                ->Arg(static_cast<int64_t>(items))
+                ->Iterations(iterations)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("peak_memory_read", &PeakMemory)
+        ->Arg(static_cast<int64_t>(kLarge))
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// A goal of 0 marks a reference figure that has no goal of its own.
+void PrintRatio(const char* label, double cpu, double wall, double goal)
+{
+    if (goal <= 0) {
+        std::fprintf(stderr, "  %-32s %6.2f x cpu  %6.2f x wall   (reference)\n", label, cpu, wall);
+        return;
+    }
+    std::fprintf(stderr, "  %-32s %6.2f x cpu  %6.2f x wall   (goal <= %4.1f)  %s\n", label, cpu, wall, goal,
+        cpu <= goal && wall <= goal ? "met" : cpu <= goal || wall <= goal ? "met by one clock" : "MISSED");
+}
+
+void PrintTimeRatio(const char* label, const std::string& name, size_t items, const std::string& base,
+    size_t baseItems, double goal)
+{
+    const auto value = g_fastest.find({name, items});
+    const auto reference = g_fastest.find({base, baseItems});
+    if (value == g_fastest.end() || reference == g_fastest.end())
+        return;
+    PrintRatio(label, value->second.cpu / reference->second.cpu, value->second.wall / reference->second.wall, goal);
+}
+
+void PrintSummary()
+{
+    std::fprintf(stderr, "\nRatios of the fastest iterations, by CPU time and by wall-clock time:\n");
+    PrintTimeRatio("read 10,000 / libxml2 parse", "read", kSmall, "parse", kSmall, 1.5);
+    PrintTimeRatio("read 100,000 / libxml2 parse", "read", kLarge, "parse", kLarge, 1.5);
+    PrintTimeRatio("write 10,000 / libxml2 save", "write", kSmall, "save", kSmall, 1.5);
+    PrintTimeRatio("write 100,000 / libxml2 save", "write", kLarge, "save", kLarge, 1.5);
+    PrintTimeRatio("read 100,000 / read 10,000", "read", kLarge, "read", kSmall, 11);
+    PrintTimeRatio("write 100,000 / write 10,000", "write", kLarge, "write", kSmall, 11);
+    PrintTimeRatio("libxml2 parse 100,000 / 10,000", "parse", kLarge, "parse", kSmall, 0);
+    PrintTimeRatio("libxml2 save 100,000 / 10,000", "save", kLarge, "save", kSmall, 0);
+    const auto dom = g_peakBytes.find({"dom", kLarge});
+    const auto read = g_peakBytes.find({"read", kLarge});
+    if (dom != g_peakBytes.end() && read != g_peakBytes.end() && dom->second > 0) {
+        std::fprintf(stderr, "  %-32s %6.2f x (%lld MiB / %lld MiB)   (goal <= 3.0)\n", "peak memory read / DOM",
+            static_cast<double>(read->second) / static_cast<double>(dom->second), read->second >> 20,
+            dom->second >> 20);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    xmlInitParser();
+
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "tidewright-bench-XXXXXX").string();
+    if (error || !mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    g_folder = pattern + "/";
+    for (const size_t items : {kSmall, kLarge}) {
+        if (!CFeedGenerator().WriteFile(FeedPath(items), items)) {
+            std::fprintf(stderr, "cannot write %s\n", FeedPath(items).c_str());
+            std::filesystem::remove_all(g_folder, error);
+            return 1;
+        }
+    }
+
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSummary();
+
+    std::filesystem::remove_all(g_folder, error);
+    xmlCleanupParser();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "cli/FeedJson.h"
+
+#include "feed/FeedDocument.h"
+
+using nlohmann::ordered_json;
+
+nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
+{
+    ordered_json json;
+    json["accepted"] = true;
+    json["version"] = feed.m_version;
+    json["encoding"] = feed.m_encoding;
+    json["stylesheet"] = {
+        {"type", feed.m_styleType},
+        {"href", feed.m_styleHref},
+        {"title", feed.m_styleTitle},
+        {"charset", feed.m_styleCharset},
+        {"media", feed.m_styleMedia},
+    };
+    json["channel"] = {
+        {"title", feed.m_title},
+        {"link", feed.m_link},
+        {"description", feed.m_description},
+        {"pubDate", feed.m_pubDate},
+        {"lastBuildDate", feed.m_lastBuildDate},
+        {"managingEditor", feed.m_managingEditor},
+        {"webMaster", feed.m_webMaster},
+        {"copyright", feed.m_copyright},
+        {"category", feed.m_category},
+        {"categoryDomain", feed.m_categoryDomain},
+        {"rating", feed.m_rating},
+        {"generator", feed.m_generator},
+        {"language", feed.m_language},
+        {"docs", feed.m_docs},
+        {"ttl", feed.m_ttl},
+        {"skipHours", feed.m_skipHours},
+        {"skipDays", feed.m_skipDays},
+    };
+    json["image"] = {
+        {"url", feed.m_imageUrl},
+        {"title", feed.m_imageTitle},
+        {"link", feed.m_imageLink},
+        {"description", feed.m_imageDescription},
+        {"width", feed.m_imageWidth},
+        {"height", feed.m_imageHeight},
+    };
+    ordered_json items = ordered_json::array();
+    for (const CFeedArticle& article : feed.m_articles.Rows()) {
+        items.push_back({
+            {"title", article.m_title},
+            {"link", article.m_link},
+            {"description", article.m_description},
+            {"pubDate", article.m_pubDate},
+            {"author", article.m_author},
+            {"guid", article.m_guid},
+            {"isPermaLink", article.m_isPermaLink},
+            {"comments", article.m_comments},
+            {"source", article.m_source},
+            {"sourceUrl", article.m_sourceUrl},
+            {"category", article.m_category},
+            {"categoryDomain", article.m_categoryDomain},
+            {"enclosureUrl", article.m_enclosureUrl},
+            {"enclosureLength", article.m_enclosureLength},
+            {"enclosureType", article.m_enclosureType},
+        });
+    }
+    json["items"] = std::move(items);
+    return json;
+}
+
+nlohmann::ordered_json CFeedJson::Refused()
+{
+    return {{"accepted", false}};
+}
+
+std::string CFeedJson::Text(const nlohmann::ordered_json& json)
+{
+    return json.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}

@@ -1,0 +1,21 @@
+#include "cli/CliTool.h"
+
+#include <exception>
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    try {
+        CCliTool tool(std::cout, std::cerr);
+        return tool.Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::cerr << "tidewright-cli: out of memory\n";
+    } catch (const std::exception& error) {
+        std::cerr << "tidewright-cli: " << error.what() << '\n';
+    }
+    return CCliTool::kExitInternal;
+}

@@ -1,0 +1,316 @@
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kCli = TIDEWRIGHT_BIN_DIR "/tidewright-cli";
+const std::string kData = TIDEWRIGHT_TEST_DATA "/cli/";
+const std::string kRefused = "Diese Datei ist kein gültiger RSS Feed.";
+const std::string kSaveFailed = "Fehler beim Speichern von :";
+
+struct Result {
+    bool exited = false;  // false: the program died of a signal
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built program with its stdout and stderr caught in files.
+Result RunCli(const std::vector<std::string>& args)
+{
+    TempFolder capture;
+    const std::string outPath = capture.Path() + "out";
+    const std::string errPath = capture.Path() + "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv {const_cast<char*>(kCli.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Result result;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << kCli;
+        return result;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    result.exited = WIFEXITED(wstatus);
+    result.status = result.exited ? WEXITSTATUS(wstatus) : -1;
+    result.out = TempFolder::Read(outPath);
+    result.err = TempFolder::Read(errPath);
+    return result;
+}
+
+std::set<std::string> Keys(const json& object)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.insert(key);
+    return keys;
+}
+
+json Dump(const std::string& path)
+{
+    const Result result = RunCli({"dump", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return json::parse(result.out);
+}
+
+std::string Copy(const TempFolder& folder, const std::string& fixture, const std::string& name)
+{
+    const std::string target = folder.Path() + name;
+    fs::copy_file(kData + fixture, target);
+    return target;
+}
+
+TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
+{
+    const json feed = Dump(kData + "full-latin1.xml");
+
+    EXPECT_EQ(Keys(feed), (std::set<std::string> {"accepted", "version", "encoding", "stylesheet", "channel", "image",
+                              "items"}));
+    EXPECT_EQ(Keys(feed["stylesheet"]), (std::set<std::string> {"type", "href", "title", "charset", "media"}));
+    EXPECT_EQ(Keys(feed["channel"]),
+        (std::set<std::string> {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor",
+            "webMaster", "copyright", "category", "categoryDomain", "rating", "generator", "language", "docs", "ttl",
+            "skipHours", "skipDays"}));
+    EXPECT_EQ(Keys(feed["image"]), (std::set<std::string> {"url", "title", "link", "description", "width", "height"}));
+
+    EXPECT_EQ(feed["accepted"], true);
+    EXPECT_EQ(feed["version"], 3);
+    EXPECT_EQ(feed["encoding"], "ISO-8859-1");
+    EXPECT_EQ(feed["stylesheet"], (json {{"type", "text/xsl"}, {"href", "ansicht.xsl"}, {"title", "Ansicht"},
+                                      {"charset", "ISO-8859-1"}, {"media", "screen"}}));
+
+    const json& channel = feed["channel"];
+    EXPECT_EQ(channel["title"], "Grüße aus Köln");
+    EXPECT_EQ(channel["description"], "Zeile eins\r\nZeile zwei");
+    EXPECT_EQ(channel["copyright"], "© 2025 Domblick");
+    EXPECT_EQ(channel["categoryDomain"], "https://www.example.org/themen");
+    EXPECT_EQ(channel["ttl"], "60");
+    EXPECT_EQ(channel["skipHours"], "0;23");
+    EXPECT_EQ(channel["skipDays"], "Saturday;Sunday");
+
+    const json& image = feed["image"];
+    EXPECT_EQ(image["description"], "Logo\r\nmit Dom");
+    EXPECT_EQ(image["width"], 88);
+    EXPECT_EQ(image["height"], 31);
+
+    ASSERT_EQ(feed["items"].size(), 2u);
+    const json& first = feed["items"][0];
+    EXPECT_EQ(first, (json {{"title", "Rhein über die Ufer"}, {"link", "https://www.example.org/koeln/hochwasser"},
+                         {"description", "<b>Pegel</b> bei 8 m &amp; steigend\r\nZweite Zeile"},
+                         {"pubDate", "Sun, 02 Mar 2025 18:00:00 +0100"}, {"author", "lisa@example.org (Lisa Brück)"},
+                         {"guid", "koeln-hochwasser-1"}, {"isPermaLink", 0},
+                         {"comments", "https://www.example.org/koeln/hochwasser#kommentare"},
+                         {"source", "Wetterdienst"}, {"sourceUrl", "https://www.example.org/wetter.xml"},
+                         {"category", "Wetter"}, {"categoryDomain", "https://www.example.org/themen"},
+                         {"enclosureUrl", "https://www.example.org/koeln/pegel.mp3"}, {"enclosureLength", 12345},
+                         {"enclosureType", "audio/mpeg"}}));
+    const json& second = feed["items"][1];
+    EXPECT_EQ(second["title"], "Nur ein Titel");
+    EXPECT_EQ(second["isPermaLink"], 1);
+    EXPECT_EQ(second["enclosureLength"], 0);
+    EXPECT_EQ(second["guid"], "");
+    EXPECT_EQ(Keys(second), Keys(first));
+}
+
+TEST(CliDump, ShippedSampleIsAFullFeed)
+{
+    const json feed = Dump(std::string(TIDEWRIGHT_SOURCE_DIR) + "/samples/sample-feed.xml");
+    EXPECT_EQ(feed["channel"]["language"], "de");
+    EXPECT_NE(feed["image"]["url"], "");
+    ASSERT_GE(feed["items"].size(), 3u);
+    bool enclosure = false;
+    for (const json& item : feed["items"])
+        enclosure = enclosure || item["enclosureLength"].get<int>() > 0;
+    EXPECT_TRUE(enclosure);
+}
+
+TEST(CliRepair, RewritesAnOldFeedInPlaceAsRss20)
+{
+    TempFolder folder;
+    const std::string path = Copy(folder, "rss091.xml", "alt.xml");
+    const json before = Dump(path);
+
+    const Result result = RunCli({"repair", path});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(TempFolder::Read(path).find("version=\"2.0\""), std::string::npos);
+    EXPECT_EQ(Dump(path), before);
+}
+
+TEST(CliRepair, WritesToOutputInTheFeedsEncodingAndLeavesTheSourceAlone)
+{
+    TempFolder folder;
+    const std::string source = Copy(folder, "full-latin1.xml", "koeln.xml");
+    const std::string original = TempFolder::Read(source);
+    const std::string output = folder.Path() + "repariert.xml";
+
+    for (const std::string& option : {std::string("-o"), std::string("--output")}) {
+        const Result result = RunCli({"repair", source, option, output});
+
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(TempFolder::Read(source), original);
+        EXPECT_EQ(Dump(output), Dump(source));
+        // Latin-1 bytes of "Köln": the file is written in the encoding it names.
+        EXPECT_NE(TempFolder::Read(output).find("K\xF6ln"), std::string::npos);
+        fs::remove(output);
+    }
+}
+
+TEST(CliRepair, RepairsTheFileBehindASymbolicLink)
+{
+    TempFolder folder;
+    const std::string real = Copy(folder, "rss091.xml", "echt.xml");
+    const std::string link = folder.Path() + "verweis.xml";
+    fs::create_symlink(real, link);
+
+    EXPECT_EQ(RunCli({"repair", link}).status, 0);
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(TempFolder::Read(real).find("version=\"2.0\""), std::string::npos);
+}
+
+TEST(CliRepair, FailedWriteExitsTwoAndLeavesTheTarget)
+{
+    TempFolder folder;
+    const std::string source = Copy(folder, "rss091.xml", "alt.xml");
+    const std::string original = TempFolder::Read(source);
+    const std::string plainFile = folder.Write("datei", "kein Ordner");
+    const std::string targetFolder = folder.Path() + "ordner";
+    fs::create_directory(targetFolder);
+    folder.Write("ordner/bleibt.txt", "x");
+
+    for (const std::string& target : {plainFile + "/feed.xml", targetFolder}) {
+        SCOPED_TRACE(target);
+        const Result result = RunCli({"repair", source, "-o", target});
+
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(kSaveFailed), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(TempFolder::Read(plainFile), "kein Ordner");
+    EXPECT_TRUE(fs::is_directory(targetFolder));
+    EXPECT_EQ(TempFolder::Read(targetFolder + "/bleibt.txt"), "x");
+    EXPECT_EQ(TempFolder::Read(source), original);
+    // No temporary file is left behind beside the targets.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(targetFolder), fs::directory_iterator()), 1);
+}
+
+TEST(CliRepair, RefusedFeedWritesNothing)
+{
+    TempFolder folder;
+    const std::string source = Copy(folder, "not-xml.txt", "kaputt.xml");
+    const std::string output = folder.Path() + "neu.xml";
+
+    for (const std::vector<std::string>& args :
+        {std::vector<std::string> {"repair", source}, std::vector<std::string> {"repair", source, "-o", output}}) {
+        const Result result = RunCli(args);
+
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(kRefused), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(TempFolder::Read(source), TempFolder::Read(kData + "not-xml.txt"));
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST(CliUsage, HelpListsBothCommands)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string> {"--help"},
+             std::vector<std::string> {"-h"}, std::vector<std::string> {"repair", "--help"}}) {
+        const Result result = RunCli(args);
+
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.out.find("Usage:"), std::string::npos);
+        EXPECT_NE(result.out.find("dump FEED"), std::string::npos);
+        EXPECT_NE(result.out.find("repair FEED"), std::string::npos);
+    }
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for the case's fixture path
+    std::string fixture;            // copied into a fresh folder; "" for none
+    int status;
+    std::string message;
+};
+
+class CliBadInput : public testing::TestWithParam<BadInput> {};
+
+TEST_P(CliBadInput, GivesOneLineOnStderrAndNoCrash)
+{
+    const BadInput& input = GetParam();
+    TempFolder folder;
+    std::string path = folder.Path() + "fehlt.xml";
+    if (input.fixture == "<folder>") {
+        path = folder.Path() + "ordner.xml";
+        fs::create_directory(path);
+    } else if (input.fixture == "<fifo>") {
+        path = folder.Path() + "rohr.xml";
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else if (!input.fixture.empty()) {
+        path = Copy(folder, input.fixture, fs::path(input.fixture).filename().string());
+    }
+    std::vector<std::string> args = input.args;
+    for (std::string& arg : args) {
+        if (arg == "@")
+            arg = path;
+    }
+
+    const Result result = RunCli(args);
+
+    ASSERT_TRUE(result.exited) << "the program crashed";
+    EXPECT_EQ(result.status, input.status);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(input.message), std::string::npos) << result.err;
+    if (args.size() == 2 && args[0] == "dump" && input.status == 1) {
+        EXPECT_EQ(json::parse(result.out), (json {{"accepted", false}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput,
+    testing::Values(BadInput {"NoArguments", {}, "", 64, "no command"},
+        BadInput {"UnknownCommand", {"print", "@"}, "rss091.xml", 64, "unknown command 'print'"},
+        BadInput {"UnknownOption", {"dump", "--pretty", "@"}, "rss091.xml", 64, "unknown option '--pretty'"},
+        BadInput {"DumpTakesNoOutput", {"dump", "@", "-o", "x.xml"}, "rss091.xml", 64, "unknown option '-o'"},
+        BadInput {"NoFeed", {"repair"}, "", 64, "exactly one feed file"},
+        BadInput {"TwoFeeds", {"dump", "@", "@"}, "rss091.xml", 64, "exactly one feed file"},
+        BadInput {"OutputWithoutName", {"repair", "@", "-o"}, "rss091.xml", 64, "-o needs a file name"},
+        BadInput {"MissingFile", {"dump", "@"}, "", 1, "no such file"},
+        BadInput {"Folder", {"dump", "@"}, "<folder>", 1, "is a folder"},
+        BadInput {"Pipe", {"repair", "@"}, "<fifo>", 1, "not a regular file"},
+        BadInput {"EmptyFile", {"dump", "@"}, "empty.xml", 1, "is empty"},
+        BadInput {"NotXml", {"dump", "@"}, "not-xml.txt", 1, kRefused},
+        BadInput {"RdfRoot", {"dump", "@"}, "rdf-root.xml", 1, kRefused},
+        BadInput {"ArchiveFileName", {"dump", "@"}, "feed_Archive.ar", 1, kRefused}),
+    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+}  // namespace
