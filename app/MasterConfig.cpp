@@ -1,0 +1,560 @@
+#include "app/MasterConfig.h"
+
+#include "app/AppContext.h"
+#include "app/Prompts.h"
+#include "feed/ArchiveFile.h"
+#include "feed/RssReader.h"
+#include "feed/XmlDocument.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+const std::pair<const char*, const char*> kCharsets[] = {
+    {"Arabic (ASMO 708)", "ASMO-708"},
+    {"Arabic (DOS)", "DOS-720"},
+    {"Arabic (ISO)", "iso-8859-6"},
+    {"Arabic (Mac)", "x-mac-arabic"},
+    {"Arabic (Windows)", "windows-1256"},
+    {"Baltic (DOS)", "ibm775"},
+    {"Baltic (ISO)", "iso-8859-4"},
+    {"Baltic (Windows)", "windows-1257"},
+    {"Central European (DOS)", "ibm852"},
+    {"Central European (ISO)", "iso-8859-2"},
+    {"Central European (Mac)", "x-mac-ce"},
+    {"Central European (Windows)", "windows-1250"},
+    {"Chinese Simplified (EUC)", "EUC-CN"},
+    {"Chinese Simplified (GB2312)", "gb2312"},
+    {"Chinese Simplified (HZ)", "hz-gb-2312"},
+    {"Chinese Simplified (Mac)", "x-mac-chinesesimp"},
+    {"Chinese Traditional (Big5)", "big5"},
+    {"Chinese Traditional (CNS)", "x-Chinese-CNS"},
+    {"Chinese Traditional (Eten)", "x-Chinese-Eten"},
+    {"Chinese Traditional (Mac)", "x-mac-chinesetrad"},
+    {"Cyrillic (DOS)", "cp866"},
+    {"Cyrillic (ISO)", "iso-8859-5"},
+    {"Cyrillic (KOI8-R)", "koi8-r"},
+    {"Cyrillic (KOI8-U)", "koi8-u"},
+    {"Cyrillic (Mac)", "x-mac-cyrillic"},
+    {"Cyrillic (Windows)", "windows-1251"},
+    {"Europa", "x-Europa"},
+    {"German (IA5)", "x-IA5-German"},
+    {"Greek (DOS)", "ibm737"},
+    {"Greek (ISO)", "iso-8859-7"},
+    {"Greek (Mac)", "x-mac-greek"},
+    {"Greek (Windows)", "windows-1253"},
+    {"Greek, Modern (DOS)", "ibm869"},
+    {"Hebrew (DOS)", "DOS-862"},
+    {"Hebrew (ISO-Logical)", "iso-8859-8-i"},
+    {"Hebrew (ISO-Visual)", "iso-8859-8"},
+    {"Hebrew (Mac)", "x-mac-hebrew"},
+    {"Hebrew (Windows)", "windows-1255"},
+    {"Icelandic (DOS)", "ibm861"},
+    {"Icelandic (Mac)", "x-mac-icelandic"},
+    {"Japanese (EUC)", "euc-jp"},
+    {"Japanese (JIS)", "iso-2022-jp"},
+    {"Japanese (JIS-Allow 1 byte Kana - SO/SI)", "iso-2022-jp"},
+    {"Japanese (JIS-Allow 1 byte Kana)", "csISO2022JP"},
+    {"Japanese (Mac)", "x-mac-japanese"},
+    {"Japanese (Shift-JIS)", "shift_jis"},
+    {"Korean", "ks_c_5601-1987"},
+    {"Korean (EUC)", "euc-kr"},
+    {"Korean (ISO)", "iso-2022-kr"},
+    {"Korean (Johab)", "Johab"},
+    {"Korean (Mac)", "x-mac-korean"},
+    {"Latin 3 (ISO)", "iso-8859-3"},
+    {"Latin 9 (ISO)", "iso-8859-15"},
+    {"Norwegian (IA5)", "x-IA5-Norwegian"},
+    {"OEM United States", "IBM437"},
+    {"Swedish (IA5)", "x-IA5-Swedish"},
+    {"Thai (Windows)", "windows-874"},
+    {"Turkish (DOS)", "ibm857"},
+    {"Turkish (ISO)", "iso-8859-9"},
+    {"Turkish (Mac)", "x-mac-turkish"},
+    {"Turkish (Windows)", "windows-1254"},
+    {"Unicode", "unicode"},
+    {"Unicode (Big-Endian)", "unicodeFFFE"},
+    {"Unicode (UTF-7)", "utf-7"},
+    {"Unicode (UTF-8)", "utf-8"},
+    {"US-ASCII", "us-ascii"},
+    {"Vietnamese (Windows)", "windows-1258"},
+    {"Western European (DOS)", "ibm850"},
+    {"Western European (IA5)", "x-IA5"},
+    {"Western European (ISO)", "iso-8859-1"},
+    {"Western European (Mac)", "macintosh"},
+    {"Western European (Windows)", "Windows-1252"},
+};
+
+constexpr int kColourSchemeCount = 10;  // the designs of the options window; -1 is the user's own
+constexpr int kMaxPort = 65535;
+constexpr unsigned kRandomRange = 32768;
+
+// year + month + day + hour + minute + second + milliseconds * 23543554 of the UTC time now.
+unsigned TimeSeed()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const long millis = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm utc {};
+    gmtime_r(&seconds, &utc);
+    return static_cast<unsigned>((utc.tm_year + 1900) + (utc.tm_mon + 1) + utc.tm_mday + utc.tm_hour + utc.tm_min
+                                 + utc.tm_sec + millis * 23543554L);
+}
+
+// Folders end in "/"; one that ends in a backslash came from a Windows workspace and is left so.
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::string NormalPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::path(path).lexically_normal().string() : normal.string();
+}
+
+// An archive name from the file must name a file in the user data folder, nothing outside it:
+// discarding a feed deletes its archive file.
+bool UsableArchiveName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\0') == std::string::npos;
+}
+
+int InRange(int value, int low, int high, int fallback)
+{
+    return value >= low && value <= high ? value : fallback;
+}
+
+std::optional<std::string> ChildText(const CXmlNode& parent, const char* name)
+{
+    const CXmlNode child = parent.SelectSingleNode(name);
+    if (!child)
+        return std::nullopt;
+    return child.Text();
+}
+
+void ReadFlag(const CXmlNode& node, const char* name, int& flag)
+{
+    if (auto value = node.Attribute(name))
+        flag = CMasterConfig::ParseBool(*value);
+}
+
+void ReadString(const CXmlNode& node, const char* name, std::string& text)
+{
+    if (auto value = node.Attribute(name))
+        text = std::move(*value);
+}
+
+// All three channels present: the colour they form (low byte of each); else false, unchanged.
+bool ReadColour(const CXmlNode& node, const std::string& prefix, unsigned long& colour)
+{
+    const auto red = node.Attribute(prefix + "R");
+    const auto green = node.Attribute(prefix + "G");
+    const auto blue = node.Attribute(prefix + "B");
+    if (!red || !green || !blue)
+        return false;
+    colour = CMasterConfig::Rgb(CMasterConfig::ParseInt(*red), CMasterConfig::ParseInt(*green),
+                                CMasterConfig::ParseInt(*blue));
+    return true;
+}
+
+void WriteColour(CXmlNode& node, const std::string& prefix, unsigned long colour)
+{
+    node.SetAttribute(prefix + "R", std::to_string(colour & 0xFF));
+    node.SetAttribute(prefix + "G", std::to_string((colour >> 8) & 0xFF));
+    node.SetAttribute(prefix + "B", std::to_string((colour >> 16) & 0xFF));
+}
+
+void AppendText(CXmlNode& parent, const char* name, const std::string& text)
+{
+    parent.AppendElement(name).SetText(text);
+}
+
+void PrepareProtector(CPasswordProtector& protector, const CAppContext& context)
+{
+    if (protector.KeyFolder().empty())
+        protector.SetKeyFolder(context.m_userDataFolder);
+}
+
+// A file that exists but can't be parsed would be overwritten by the next save; keep a copy.
+void KeepUnreadable(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == 0 || error)
+        return;
+    const std::string copy = path + ".unreadable";
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error)
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     error);
+}
+
+// The file names the user's accounts: only the user may read it. The replacing write keeps the
+// permissions of the file it replaces, so a new file is made first, empty and private; true when
+// this call made it.
+bool MakePrivate(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+        chmod(path.c_str(), info.st_mode & 07700);
+    return false;
+}
+
+}  // namespace
+
+CMasterConfig::CMasterConfig()
+{
+    m_charsetNames.reserve(std::size(kCharsets));
+    m_charsetIds.reserve(std::size(kCharsets));
+    for (const auto& [name, id] : kCharsets) {
+        m_charsetNames.emplace_back(name);
+        m_charsetIds.emplace_back(id);
+    }
+}
+
+CMasterConfig::~CMasterConfig() = default;
+
+std::string CMasterConfig::FormatBool(int flag)
+{
+    return flag ? "true" : "false";
+}
+
+int CMasterConfig::ParseBool(const std::string& text)
+{
+    static const std::string kFalse = "false";
+    const bool isFalse = text.size() == kFalse.size()
+        && std::equal(text.begin(), text.end(), kFalse.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return isFalse ? 0 : 1;
+}
+
+int CMasterConfig::ParseInt(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void CMasterConfig::Load(const std::string& path, CAppContext& context)
+{
+    context.m_pConfig = this;
+    PrepareProtector(m_passwordProtector, context);
+    try {
+        CXmlDocument document;
+        if (!document.LoadFile(path)) {
+            KeepUnreadable(path);
+            return;
+        }
+        const CXmlNode root = document.Root();
+        if (!root || root.Name() != "Tidewright")
+            return;
+        // Settings first: the file chooser offered for a missing feed starts in the feed folder.
+        LoadSettings(root);
+        LoadFeeds(root, context);
+    } catch (...) {
+        context.Log("Exception : Load Master Config");
+    }
+}
+
+void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
+{
+    const CXmlNode list = root.SelectSingleNode("FeedList");
+    if (!list)
+        return;
+    std::vector<CXmlNode> entries;
+    for (const CXmlNode& child : list.ChildNodes()) {
+        if (child.NodeType() == CXmlNode::Element && !child.Name().empty())
+            entries.push_back(child);
+    }
+    m_feedList.reserve(m_feedList.size() + entries.size());
+    bool closeRest = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CXmlNode& entry = entries[i];
+        m_feedList.push_back(std::make_unique<CFeedDocument>(context, entry.Name(), false));
+        const size_t index = m_feedList.size() - 1;
+        CFeedDocument& feed = *m_feedList.back();
+
+        if (auto value = ChildText(entry, "Path"))
+            feed.m_folder = WithSeparator(*value);
+        if (auto value = ChildText(entry, "File"))
+            feed.m_fileName = *value;
+        if (auto value = ChildText(entry, "FileAr"); value && UsableArchiveName(*value))
+            feed.m_archiveFileName = *value;
+        if (auto value = ChildText(entry, "Expanded"))
+            feed.m_expanded = ParseBool(*value);
+        if (auto value = ChildText(entry, "FTP"))
+            feed.m_ftpServer = *value;
+        if (auto value = ChildText(entry, "FTPUser"))
+            feed.m_ftpUser = *value;
+        if (auto value = ChildText(entry, "FTPPass"))
+            feed.m_ftpPassword = m_passwordProtector.UnprotectPassword(*value);
+        if (auto value = ChildText(entry, "FTPFolder"))
+            feed.m_ftpFolder = *value;
+        if (auto value = ChildText(entry, "ProxyType"))
+            feed.m_proxyType = InRange(ParseInt(*value), -1, 2, -1);
+        if (auto value = ChildText(entry, "Proxy"))
+            feed.m_proxy = *value;
+        if (auto value = ChildText(entry, "ProxyPort"))
+            feed.m_proxyPort = InRange(ParseInt(*value), -1, kMaxPort, -1);
+        if (auto value = ChildText(entry, "SaveProxy"))
+            feed.m_saveProxy = ParseBool(*value);
+
+        if (CRssReader::ReadFeed(feed)) {
+            ReadArchiveOf(feed, context);
+            continue;
+        }
+        IPrompts::Answer answer = IPrompts::Cancel;
+        if (!closeRest && context.m_pPrompts) {
+            std::string question = context.LangText(16012, "Fehler beim Laden von :") + "\n\n" + feed.m_folder
+                + feed.m_fileName + "\n\n" + context.LangText(16020, "Wollen Sie nach der Datei suchen ?");
+            if (i + 1 < entries.size()) {
+                question += "\n\n"
+                    + context.LangText(16022, "Abbrechen: alle weiteren nicht lesbaren Feeds ohne Nachfrage schließen.");
+                answer = context.m_pPrompts->AskYesNoCancel(question);
+            } else {
+                answer = context.m_pPrompts->AskYesNo(question);
+            }
+        }
+        if (answer == IPrompts::Yes) {
+            LocateFeedFile(index, context);
+        } else if (answer == IPrompts::No) {
+            feed.Discard();
+        } else {
+            // Closed without deleting its archive: the file may only be out of reach for now.
+            closeRest = true;
+            feed.m_archiveFileName.clear();
+            feed.Discard();
+        }
+    }
+}
+
+void CMasterConfig::ReadArchiveOf(CFeedDocument& feed, const CAppContext& context)
+{
+    if (feed.m_archiveFileName.empty() || CArchiveFile::ReadArchive(feed))
+        return;
+    if (context.m_pPrompts)
+        context.m_pPrompts->Message(context.LangText(16012, "Fehler beim Laden von :") + context.m_userDataFolder
+                                        + feed.m_archiveFileName,
+                                    IPrompts::Error);
+    feed.ClearArchive();
+}
+
+void CMasterConfig::LoadSettings(const CXmlNode& root)
+{
+    if (const CXmlNode settings = root.SelectSingleNode("Settings"); settings && settings.HasAttributes()) {
+        ReadFlag(settings, "ShowToolTips", m_showToolTips);
+        ReadFlag(settings, "AskOnExit", m_askOnExit);
+        const auto scheme = settings.Attribute("ColourScheme");
+        m_colourScheme = scheme ? InRange(ParseInt(*scheme), -1, kColourSchemeCount, 1) : 1;
+        if (!ReadColour(settings, "ColorBackground", m_backgroundColour))
+            m_colourScheme = 1;
+        if (!ReadColour(settings, "ColorEffect", m_effectColour))
+            m_colourScheme = 1;
+    }
+    if (const CXmlNode shell = root.SelectSingleNode("Shell")) {
+        ReadFlag(shell, "RSS", m_shellRss);
+        ReadFlag(shell, "XML", m_shellXml);
+        ReadFlag(shell, "RDF", m_shellRdf);
+    }
+    if (const CXmlNode ftp = root.SelectSingleNode("FTP")) {
+        ReadString(ftp, "FTP", m_ftpServer);
+        ReadString(ftp, "FTPUser", m_ftpUser);
+        if (auto value = ftp.Attribute("FTPPass"))
+            m_ftpPassword = m_passwordProtector.UnprotectPassword(*value);
+        ReadString(ftp, "FTPFolder", m_ftpFolder);
+        if (auto value = ftp.Attribute("ProxyType"))
+            m_proxyType = InRange(ParseInt(*value), 0, 2, 0);
+        ReadString(ftp, "Proxy", m_proxy);
+        if (auto value = ftp.Attribute("ProxyPort"))
+            m_proxyPort = InRange(ParseInt(*value), 0, kMaxPort, 0);
+        if (auto value = ftp.Attribute("ImageReplPath"))
+            m_imageReplPath = WithSeparator(*value);
+    }
+    if (const CXmlNode autoFill = root.SelectSingleNode("AutFillFeed")) {
+        ReadFlag(autoFill, "Language", m_autoFillLanguage);
+        ReadFlag(autoFill, "Editor", m_autoFillEditor);
+        ReadFlag(autoFill, "Docs", m_autoFillDocs);
+    }
+    if (const CXmlNode feedSettings = root.SelectSingleNode("FeedSettings")) {
+        ReadString(feedSettings, "FeedPath", m_feedPath);
+        if (auto value = feedSettings.Attribute("HTMLFont"); value && !value->empty())
+            m_htmlFont = *value;
+        ReadFlag(feedSettings, "AutoLMDate", m_autoLastModified);
+    }
+}
+
+bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
+{
+    PrepareProtector(m_passwordProtector, context);
+    bool made = false;
+    try {
+        CXmlDocument document;
+        CXmlNode root = document.AppendRootElement("Tidewright");
+        CXmlNode list = root.AppendElement("FeedList");
+        int count = 0;
+        for (const auto& feed : m_feedList) {
+            // A removed feed, or one never saved to disk, has no place in the workspace file.
+            if (!feed || feed->m_removed || !IsFile(feed->FilePath()))
+                continue;
+            CXmlNode entry = list.AppendElement("Feed" + std::to_string(++count));
+            AppendText(entry, "Path", feed->m_folder);
+            AppendText(entry, "File", feed->m_fileName);
+            AppendText(entry, "FileAr", feed->m_archiveFileName);
+            AppendText(entry, "Expanded", FormatBool(feed->m_expanded));
+            AppendText(entry, "FTP", feed->m_ftpServer);
+            AppendText(entry, "FTPUser", feed->m_ftpUser);
+            AppendText(entry, "FTPPass", m_passwordProtector.ProtectPassword(feed->m_ftpPassword));
+            AppendText(entry, "FTPFolder", feed->m_ftpFolder);
+            AppendText(entry, "ProxyType", std::to_string(feed->m_proxyType));
+            AppendText(entry, "Proxy", feed->m_proxy);
+            AppendText(entry, "ProxyPort", std::to_string(feed->m_proxyPort));
+            AppendText(entry, "SaveProxy", FormatBool(feed->m_saveProxy));
+        }
+
+        CXmlNode settings = root.AppendElement("Settings");
+        settings.SetAttribute("ShowToolTips", FormatBool(m_showToolTips));
+        settings.SetAttribute("AskOnExit", FormatBool(m_askOnExit));
+        settings.SetAttribute("ColourScheme", std::to_string(m_colourScheme));
+        WriteColour(settings, "ColorBackground", m_backgroundColour);
+        WriteColour(settings, "ColorEffect", m_effectColour);
+
+        CXmlNode shell = root.AppendElement("Shell");
+        shell.SetAttribute("RSS", FormatBool(m_shellRss));
+        shell.SetAttribute("XML", FormatBool(m_shellXml));
+        shell.SetAttribute("RDF", FormatBool(m_shellRdf));
+
+        CXmlNode ftp = root.AppendElement("FTP");
+        ftp.SetAttribute("FTP", m_ftpServer);
+        ftp.SetAttribute("FTPUser", m_ftpUser);
+        ftp.SetAttribute("FTPPass", m_passwordProtector.ProtectPassword(m_ftpPassword));
+        ftp.SetAttribute("FTPFolder", m_ftpFolder);
+        ftp.SetAttribute("ProxyType", std::to_string(m_proxyType));
+        ftp.SetAttribute("Proxy", m_proxy);
+        ftp.SetAttribute("ProxyPort", std::to_string(m_proxyPort));
+        ftp.SetAttribute("ImageReplPath", m_imageReplPath);
+
+        CXmlNode autoFill = root.AppendElement("AutFillFeed");
+        autoFill.SetAttribute("Language", FormatBool(m_autoFillLanguage));
+        autoFill.SetAttribute("Editor", FormatBool(m_autoFillEditor));
+        autoFill.SetAttribute("Docs", FormatBool(m_autoFillDocs));
+
+        CXmlNode feedSettings = root.AppendElement("FeedSettings");
+        feedSettings.SetAttribute("FeedPath", m_feedPath);
+        feedSettings.SetAttribute("HTMLFont", m_htmlFont);
+        feedSettings.SetAttribute("AutoLMDate", FormatBool(m_autoLastModified));
+
+        made = MakePrivate(path);
+        if (document.Save(path))
+            return true;
+    } catch (...) {
+    }
+    if (made)
+        unlink(path.c_str());
+    context.Log("Exception : Save Master Config");
+    return false;
+}
+
+void CMasterConfig::LocateFeedFile(size_t index, const CAppContext& context)
+{
+    if (index >= m_feedList.size() || !m_feedList[index] || m_feedList[index]->m_removed || !context.m_pPrompts)
+        return;
+    CFeedDocument& feed = *m_feedList[index];
+    const std::vector<IPrompts::FileFilter> filters = {
+        {context.LangText(17001, "RSS Dateien (*.rss,*.xml,*.rdf)"), "*.rss;*.xml;*.rdf"},
+        {context.LangText(17002, "Alle Dateien (*.*)"), "*.*"},
+    };
+    const std::string chosen =
+        context.m_pPrompts->ChooseOpenFile(filters, m_feedPath.empty() ? context.m_defaultFeedFolder : m_feedPath);
+    if (chosen.empty())
+        return;
+
+    // The same file open twice would let two entries overwrite each other's edits. Paths are
+    // compared as the file system names them: letter case counts, links and "." steps do not.
+    const std::string normal = NormalPath(chosen);
+    for (const auto& other : m_feedList) {
+        if (other && !other->m_removed && !other->FilePath().empty() && NormalPath(other->FilePath()) == normal)
+            return;
+    }
+
+    const size_t slash = chosen.find_last_of('/');
+    feed.m_folder = slash == std::string::npos ? std::string() : chosen.substr(0, slash + 1);
+    feed.m_fileName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    if (CRssReader::ReadFeed(feed)) {
+        ReadArchiveOf(feed, context);
+    } else {
+        feed.Discard();
+        context.m_pPrompts->Message(context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."), IPrompts::Error);
+    }
+}
+
+int CMasterConfig::NewTempNumber(int check, const std::string& extension, const CAppContext& context) const
+{
+    std::minstd_rand random(TimeSeed());
+    if (check != 1)
+        return static_cast<int>(random() % kRandomRange);
+
+    // The preview names its files "<number>.<extension>"; the number is the name's leading
+    // digits, which also covers names of the form "<number>_...".
+    std::string ending = extension;
+    ending.erase(0, ending.find_first_not_of('.'));
+    ending.insert(0, ".");
+    std::unordered_set<int> taken;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(context.m_userDataFolder + "tmp/", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            taken.insert(ParseInt(name));
+    }
+    for (unsigned tries = 0; tries < 4 * kRandomRange; ++tries) {
+        const int number = static_cast<int>(random() % kRandomRange);
+        if (!taken.contains(number))
+            return number;
+    }
+    int number = 0;
+    while (taken.contains(number))
+        ++number;
+    return number;
+}

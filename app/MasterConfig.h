@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/PasswordProtector.h"
+#include "feed/FeedDocument.h"
+#include "feed/XmlNode.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CAppContext;
+
+// The workspace's feed list and every setting that outlives a run, stored in "Tidewright.config".
+class CMasterConfig {
+public:
+    static constexpr const char* kFileName = "Tidewright.config";
+
+    CMasterConfig();
+    virtual ~CMasterConfig();
+    CMasterConfig(const CMasterConfig&) = delete;
+    CMasterConfig& operator=(const CMasterConfig&) = delete;
+
+    // Reads the file into this object and restores its feeds, asking through the context's prompts
+    // about feeds that can't be read; when more feeds follow, the question also offers Cancel:
+    // close this and every further unreadable feed without asking and without deleting anything.
+    // Points context.m_pConfig at this object, which the feed documents keep using: the context
+    // must outlive them. A missing or foreign file changes nothing; one that exists but can't be
+    // parsed is also kept as "<path>.unreadable" before the next save replaces it. An unusable
+    // value keeps its default; everything else is read.
+    void Load(const std::string& path, CAppContext& context);
+    // Replaces the file at path in one step (temporary file beside it, renamed over it), readable
+    // by the user only. False when it could not be written; the previous file is then unchanged.
+    bool Save(const std::string& path, const CAppContext& context);
+    // Lets the user choose a new place for the unreadable feed at that index and reads it from there.
+    void LocateFeedFile(size_t index, const CAppContext& context);
+    // A number for a temporary preview file in the "tmp" folder of the user data folder; with
+    // check 1, one that no "*.<extension>" file there starts with.
+    int NewTempNumber(int check, const std::string& extension, const CAppContext& context) const;
+    // The newest version the maker's version file names; empty when it can't be fetched or read.
+    std::string CheckUpdate(const CAppContext& context) const;
+
+    static std::string FormatBool(int flag);
+    // 0 only for "false" in any letter case; anything else, the empty text included, is 1.
+    static int ParseBool(const std::string& text);
+    // Leading blanks skipped, an optional sign, digits up to the first non-digit; no digits give 0.
+    // Values beyond the 32-bit range are clamped.
+    static int ParseInt(const std::string& text);
+
+    CPasswordProtector m_passwordProtector;
+    int m_liveFeedCount = 0;
+    // Entries are never removed while the program runs: a closed feed stays, marked removed.
+    std::vector<std::unique_ptr<CFeedDocument>> m_feedList;
+    std::vector<std::string> m_charsetNames;
+    std::vector<std::string> m_charsetIds;
+
+    int m_showToolTips = 1;
+    int m_askOnExit = 1;
+    int m_shellRss = 1;
+    int m_shellXml = 0;
+    int m_shellRdf = 1;
+    int m_colourScheme = 1;
+    unsigned long m_backgroundColour = Rgb(131, 175, 235);
+    unsigned long m_effectColour = Rgb(255, 200, 91);
+    std::string m_feedPath;
+    std::string m_htmlFont = "Times New Roman";
+    int m_autoLastModified = 1;
+    int m_autoFillLanguage = 1;
+    int m_autoFillEditor = 1;
+    int m_autoFillDocs = 1;
+    std::string m_imageReplPath;
+    std::string m_ftpServer;
+    std::string m_ftpUser;
+    std::string m_ftpPassword;  // plain in memory, protected in the file
+    std::string m_ftpFolder;
+    int m_proxyType = 0;
+    std::string m_proxy;
+    int m_proxyPort = 0;
+    std::string m_treeFontName = "Courir New";
+    int m_treeFontSize = 11;
+
+    // A colour reference: red in the low byte.
+    static constexpr unsigned long Rgb(int red, int green, int blue)
+    {
+        return static_cast<unsigned long>(red & 0xFF) | (static_cast<unsigned long>(green & 0xFF) << 8)
+            | (static_cast<unsigned long>(blue & 0xFF) << 16);
+    }
+
+private:
+    void LoadFeeds(const CXmlNode& root, CAppContext& context);
+    void ReadArchiveOf(CFeedDocument& feed, const CAppContext& context);
+    void LoadSettings(const CXmlNode& root);
+};
