@@ -10,7 +10,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libxml2-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib xdg-utils
+  python3 python3-pyftpdlib xdg-utils libglib2.0-bin
   adwaita-icon-theme fonts-dejavu-core
 )
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+struct CAppContext;
+
+// Asks the maker's web server for the newest version of the program and compares it with
+// the running one. Nothing is downloaded or installed beyond the small version file:
+//   <Morvane><Products Tidewright="1.1.15.0" .../></Morvane>
+class CUpdateCheck {
+public:
+    enum class Outcome {
+        NewerAvailable,  // the server names a version above the running one
+        UpToDate,        // the server names the running version or an older one
+        NothingFetched,  // no answer, not XML, or no version in it
+    };
+
+    struct Result {
+        Outcome m_outcome = Outcome::NothingFetched;
+        std::string m_newestVersion;  // as the version file has it; empty when nothing was read
+        std::string m_downloadPage;   // the http(s) page to offer for downloading (text 20002)
+    };
+
+    // Language texts of the two addresses, so that a language file can point elsewhere.
+    static constexpr int kVersionFileKey = 20001;
+    static constexpr const char* kVersionFileAddress = "https://www.morvane.example/dwnld/version.xml";
+    static constexpr int kDownloadPageKey = 20002;
+    static constexpr const char* kDownloadPageAddress = "https://www.morvane.example/";
+
+    static constexpr std::size_t kMaxVersionFileSize = 1024 * 1024;
+    static constexpr long kTimeoutSeconds = 10;
+
+    explicit CUpdateCheck(const CAppContext& context) : m_context(context) {}
+
+    // The newest version text named by the version file, or empty when it can't be fetched
+    // or read. Blocks for up to the timeout.
+    std::string NewestVersion() const;
+    // NewestVersion compared with the running program's version text.
+    Result Check() const;
+
+    // "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?"
+    std::string QuestionText(const Result& result) const;
+    // "Keine neue Version verfügbar."
+    std::string NoNewVersionText() const;
+
+    // Compares dotted versions part by part, each part read as a decimal number and a missing
+    // part counted as 0: negative when left is older, 0 when equal, positive when newer.
+    static int CompareVersions(const std::string& left, const std::string& right);
+    // The Tidewright attribute of Morvane/Products in a version file; empty when absent.
+    static std::string ReadVersionFile(const std::string& text);
+    // The body of an http or https address, following redirects; nothing on any failure,
+    // an error status or a body over kMaxVersionFileSize.
+    static std::optional<std::string> Fetch(const std::string& address, long timeoutSeconds = kTimeoutSeconds);
+
+private:
+    const CAppContext& m_context;
+};
