@@ -101,20 +101,7 @@ const std::pair<const char*, const char*> kCharsets[] = {
 
 constexpr int kColourSchemeCount = 10;  // the designs of the options window; -1 is the user's own
 constexpr int kMaxPort = 65535;
-constexpr unsigned kRandomRange = 32768;
 
-// year + month + day + hour + minute + second + milliseconds * 23543554 of the UTC time now.
-unsigned TimeSeed()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const long millis = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm utc {};
-    gmtime_r(&seconds, &utc);
-    return static_cast<unsigned>((utc.tm_year + 1900) + (utc.tm_mon + 1) + utc.tm_mday + utc.tm_hour + utc.tm_min
-                                 + utc.tm_sec + millis * 23543554L);
-}
 
 // Folders end in "/"; one that ends in a backslash came from a Windows workspace and is left so.
 std::string WithSeparator(std::string folder)
@@ -531,9 +518,9 @@ void CMasterConfig::LocateFeedFile(size_t index, const CAppContext& context)
 
 int CMasterConfig::NewTempNumber(int check, const std::string& extension, const CAppContext& context) const
 {
-    std::minstd_rand random(TimeSeed());
+    std::minstd_rand random(CFeedDocument::TimeSeed());
     if (check != 1)
-        return static_cast<int>(random() % kRandomRange);
+        return static_cast<int>(random() % CFeedDocument::kRandomRange);
 
     // The preview names its files "<number>.<extension>"; the number is the name's leading
     // digits, which also covers names of the form "<number>_...".
@@ -548,8 +535,8 @@ int CMasterConfig::NewTempNumber(int check, const std::string& extension, const 
         if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
             taken.insert(ParseInt(name));
     }
-    for (unsigned tries = 0; tries < 4 * kRandomRange; ++tries) {
-        const int number = static_cast<int>(random() % kRandomRange);
+    for (unsigned tries = 0; tries < 4 * CFeedDocument::kRandomRange; ++tries) {
+        const int number = static_cast<int>(random() % CFeedDocument::kRandomRange);
         if (!taken.contains(number))
             return number;
     }

@@ -14,24 +14,9 @@
 
 namespace {
 
-constexpr uint32_t kRandomRange = 32768;
 // Random draws before falling back to the lowest free id, so that a nearly full range
 // (or one used up by a feed of more than 32,768 items) never makes a draw loop long.
 constexpr int kRandomTries = 64;
-
-// year + month + day + hour + minute + second + milliseconds * 23543554 of the UTC time now.
-unsigned TimeSeed()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const long millis = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm utc {};
-    gmtime_r(&seconds, &utc);
-    const long sum = (utc.tm_year + 1900) + (utc.tm_mon + 1) + utc.tm_mday + utc.tm_hour + utc.tm_min + utc.tm_sec
-        + millis * 23543554L;
-    return static_cast<unsigned>(sum);
-}
 
 std::string WithSlash(std::string folder)
 {
@@ -47,6 +32,19 @@ bool FolderExists(const std::string& folder)
 }
 
 }  // namespace
+
+unsigned CFeedDocument::TimeSeed()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const long millis = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm utc {};
+    gmtime_r(&seconds, &utc);
+    const long sum = (utc.tm_year + 1900) + (utc.tm_mon + 1) + utc.tm_mday + utc.tm_hour + utc.tm_min + utc.tm_sec
+        + millis * 23543554L;
+    return static_cast<unsigned>(sum);
+}
 
 CFeedDocument::CFeedDocument(const CAppContext& context, const std::string& title, bool withDefaults)
     : m_title(title), m_context(context), m_random(TimeSeed())

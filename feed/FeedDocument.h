@@ -94,6 +94,12 @@ public:
     // user data folder starts with.
     uint32_t NewUniqueNumber(int mode);
 
+    // Numbers for ids and file names are drawn from 0 .. kRandomRange - 1.
+    static constexpr uint32_t kRandomRange = 32768;
+    // Seed for those draws: year + month + day + hour + minute + second + milliseconds * 23543554
+    // of the UTC time now.
+    static unsigned TimeSeed();
+
 private:
     uint32_t NewArticleId();
     uint32_t NewArchiveNumber();
