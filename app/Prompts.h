@@ -32,4 +32,33 @@ public:
     virtual std::string ChooseFolder(const std::string& title, const std::string& startFolder) = 0;
     // A colour as 0x00BBGGRR; false when cancelled.
     virtual bool ChooseColour(unsigned long& colour) = 0;
+
+    // What the change prompt answered: Ja is {Ok, box, 1}, Nein {Ok, box, 0}, Abbrechen {Cancel, 0, 0}.
+    struct SaveFeedAnswer {
+        Answer result = Cancel;
+        int forAll = 0;  // "Aktion für alle Feeds durchführen" was ticked
+        int save = 0;
+    };
+    // The change prompt for one unsaved feed: Ja, Nein, Abbrechen and the box that applies the
+    // answer to every further feed; single disables the box. Without a dialog of its own an
+    // implementation falls back to a Yes/No/Cancel question.
+    virtual SaveFeedAnswer AskSaveFeed(const std::string& message, bool single)
+    {
+        (void)single;
+        switch (AskYesNoCancel(message)) {
+        case Yes:
+            return {Ok, 0, 1};
+        case No:
+            return {Ok, 0, 0};
+        default:
+            return {};
+        }
+    }
+    // The exit confirmation: Ok for Ja, Cancel for Nein. Its "Nächstes mal nicht mehr nachfragen"
+    // box sets askOnExit to the opposite of its state at every click, whichever button follows.
+    virtual Answer AskOnExit(const std::string& message, int& askOnExit)
+    {
+        (void)askOnExit;
+        return AskYesNo(message) == Yes ? Ok : Cancel;
+    }
 };

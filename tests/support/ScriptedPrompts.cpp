@@ -43,9 +43,9 @@ std::string ScriptedPrompts::ChooseOpenFile(const std::vector<FileFilter>& filte
 }
 
 std::string ScriptedPrompts::ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
-                                            const std::string&)
+                                            const std::string& proposedName)
 {
-    m_asked.push_back({"save", startFolder});
+    m_asked.push_back({"save", startFolder, proposedName});
     m_lastFilters = filters;
     return NextPath();
 }
@@ -64,4 +64,26 @@ bool ScriptedPrompts::ChooseColour(unsigned long& colour)
     colour = m_colours.front();
     m_colours.pop_front();
     return true;
+}
+
+IPrompts::SaveFeedAnswer ScriptedPrompts::AskSaveFeed(const std::string& message, bool single)
+{
+    m_asked.push_back({"savefeed", message, {}, single});
+    if (m_saveFeedAnswers.empty())
+        return {};
+    SaveFeedAnswer answer = m_saveFeedAnswers.front();
+    m_saveFeedAnswers.pop_front();
+    return answer;
+}
+
+IPrompts::Answer ScriptedPrompts::AskOnExit(const std::string& message, int& askOnExit)
+{
+    m_asked.push_back({"askonexit", message});
+    if (m_exitAnswers.empty())
+        return Cancel;
+    const ExitAnswer next = m_exitAnswers.front();
+    m_exitAnswers.pop_front();
+    if (next.tickBox)
+        askOnExit = 0;
+    return next.answer;
 }

@@ -11,13 +11,24 @@
 class ScriptedPrompts : public IPrompts {
 public:
     struct Asked {
-        std::string kind;  // "message", "yesno", "yesnocancel", "open", "save", "folder", "colour"
+        std::string kind;  // "message", "yesno", "yesnocancel", "open", "save", "folder", "colour",
+                           // "savefeed", "askonexit"
         std::string text;  // message text, or the start folder of a chooser
+        std::string detail = {};  // "save": the proposed file name
+        bool single = false;      // "savefeed": the prompt was in single mode
+    };
+
+    struct ExitAnswer {
+        Answer answer = Cancel;
+        bool tickBox = false;  // click "Nächstes mal nicht mehr nachfragen" before answering
     };
 
     void SetNextAnswer(Answer answer) { m_answers.push_back(answer); }
     void SetNextPath(const std::string& path) { m_paths.push_back(path); }
     void SetNextColour(unsigned long colour) { m_colours.push_back(colour); }
+    // With the script empty the change prompt answers Abbrechen and the exit question Nein.
+    void SetNextSaveFeedAnswer(const SaveFeedAnswer& answer) { m_saveFeedAnswers.push_back(answer); }
+    void SetNextAskOnExitAnswer(Answer answer, bool tickBox = false) { m_exitAnswers.push_back({answer, tickBox}); }
 
     const std::vector<Asked>& Log() const { return m_asked; }
     void ClearLog() { m_asked.clear(); }
@@ -30,6 +41,8 @@ public:
                                const std::string& proposedName) override;
     std::string ChooseFolder(const std::string& title, const std::string& startFolder) override;
     bool ChooseColour(unsigned long& colour) override;
+    SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;
+    Answer AskOnExit(const std::string& message, int& askOnExit) override;
 
     std::vector<FileFilter> m_lastFilters;
 
@@ -40,5 +53,7 @@ private:
     std::deque<Answer> m_answers;
     std::deque<std::string> m_paths;
     std::deque<unsigned long> m_colours;
+    std::deque<SaveFeedAnswer> m_saveFeedAnswers;
+    std::deque<ExitAnswer> m_exitAnswers;
     std::vector<Asked> m_asked;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+// The per-user settings kept outside the configuration file: the chosen language file, the
+// docking layout and placement of the main window, and header states of list views. The only
+// user of QSettings in the program, under organisation "Morvane Software Solutions" and
+// application "Tidewright".
+class CLayoutSettings {
+public:
+    static constexpr const char* kOrganisation = "Morvane Software Solutions";
+    static constexpr const char* kApplication = "Tidewright";
+    static constexpr const char* kLanguageKey = "Language";
+    static constexpr const char* kLayoutGroup = "Tidewright";
+    static constexpr const char* kStateKey = "State";
+    static constexpr const char* kGeometryKey = "Geometry";
+    static constexpr const char* kHeaderGroup = "Headers";
+
+    // The file name of the chosen language file; empty when none was chosen.
+    static std::string Language();
+    static void SetLanguage(const std::string& fileName);
+
+    // The main window's docking layout (QMainWindow::saveState) and placement (saveGeometry);
+    // empty when none was stored.
+    static QByteArray MainWindowState();
+    static QByteArray MainWindowGeometry();
+    static void SetMainWindowLayout(const QByteArray& state, const QByteArray& geometry);
+
+    // The stored state of a list view's header under a name such as "Article XListCtrl".
+    static QByteArray HeaderState(const QString& name);
+    static void SetHeaderState(const QString& name, const QByteArray& state);
+};

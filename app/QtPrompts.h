@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+struct CAppContext;
+
+// The prompts as real dialogs: QMessageBox for messages and questions, QFileDialog for files
+// and folders, QColorDialog for colours. Boxes are owned by the main window once there is one;
+// before that (start-up) they have no owner.
+//
+// Unattended mode, for driving the real program from tests: no window is shown, messages go to
+// standard error, questions answer No (or Cancel), an open-file chooser that is preset with an
+// existing file answers that file, every other chooser is cancelled.
+class CQtPrompts : public IPrompts {
+public:
+    explicit CQtPrompts(const CAppContext& context) : m_context(context) {}
+
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
+    bool Unattended() const { return m_unattended; }
+
+    void Message(const std::string& text, Icon icon = Warning) override;
+    Answer AskYesNo(const std::string& text) override;
+    Answer AskYesNoCancel(const std::string& text) override;
+    std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) override;
+    std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
+                               const std::string& proposedName) override;
+    // The chosen folder ends in "/".
+    std::string ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    bool ChooseColour(unsigned long& colour) override;
+    // The program's own change prompt and exit confirmation (CDlgSaveFeed, CDlgAskOnExit).
+    SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;
+    Answer AskOnExit(const std::string& message, int& askOnExit) override;
+
+    // "RSS Dateien (*.rss,*.xml,*.rdf)" with "*.rss;*.xml;*.rdf" becomes
+    // "RSS Dateien (*.rss *.xml *.rdf)", the form QFileDialog reads its patterns from.
+    static QString QtFilter(const std::vector<FileFilter>& filters);
+
+private:
+    QString Caption() const;
+
+    const CAppContext& m_context;
+    QPointer<QWidget> m_owner;
+    bool m_unattended = false;
+};

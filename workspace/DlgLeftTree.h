@@ -1,0 +1,147 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class CApplication;
+class CFeedDocument;
+class CMasterConfig;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct CAppContext;
+
+// The navigation pane: a tree of the workspace's feeds, each with its articles, archived articles
+// and feed info, and the feed operations that the main frame's commands and the tree's context
+// menus start (new, open, delete, save, save as, and the preparation of upload, export and
+// preview). Selecting a node sets the application's current feed and asks for the matching view.
+//
+// Save, save as, upload, export and delete concern every live feed while the root is selected,
+// else the current feed; preview always the current feed. An out-of-range or removed current feed
+// makes them do nothing.
+class CDlgLeftTree : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLanguageSection = 14;
+    static constexpr int kTreeControlId = 1046;
+
+    // The views of the main frame's page area.
+    enum ViewId { kWelcomeView = 59649, kChannelView = 59655, kArticleView = 59654, kFeedInfoView = 59653 };
+    // Item data of a feed node's three children.
+    enum ChildKind { kArticlesNode = 0, kArchiveNode = 1, kFeedInfoNode = 2 };
+    // The tree's images, in the order of its image list.
+    enum Image { kRootImage, kFeedImage, kArticlesImage, kArchiveImage, kFeedInfoImage, kImageCount };
+    // Context menus: the root's and a feed node's.
+    enum Menu { kNoMenu = 0, kRootMenu = 176, kFeedMenu = 149 };
+    // Editing pages that must fill themselves again from the current feed.
+    enum Pages {
+        kChannelPages,      // "Feed", "Feed (Optional)", "Bild", in that order
+        kFeedPage,          // "Feed" alone
+        kImagePage,         // "Bild" alone
+        kFirstArticlePage,  // the first article page
+        kFeedInfoPages,     // file facts first, then the style sheet
+    };
+
+    CDlgLeftTree(CApplication& app, QWidget* parent = nullptr);
+
+    QTreeWidget* Tree() const { return m_pTree; }
+    QTreeWidgetItem* RootItem() const { return m_rootItem; }
+    const QFont& TreeFont() const { return m_treeFont; }
+    QIcon TreeImage(Image image) const { return m_images[image]; }
+
+    // The node of the feed with this index in the feed list; null when it has none.
+    QTreeWidgetItem* FeedNode(int feedIndex) const;
+    // Labels the feed's node with its title, followed by "*" when marked.
+    void SetFeedLabel(int feedIndex, bool marked);
+    // Labels the feed's node by its flags: "*" while it has changes not yet written.
+    void UpdateFeedLabel(int feedIndex);
+    // The live feed at this index, or null (out of range or removed).
+    CFeedDocument* LiveFeed(int feedIndex) const;
+    bool IsRootSelected() const;
+
+    // The context menu a node offers: the root's, a feed node's, or none for the children.
+    int ContextMenuFor(const QTreeWidgetItem* item) const;
+    // The menu's entries are the main window's command actions (objectName = command id); a
+    // command the window lacks gets an action of its own that emits CommandRequested.
+    QMenu* CreateContextMenu(int menuId, QWidget* parent);
+    // The menu the last right click opened, while it is open.
+    QMenu* OpenContextMenu() const { return m_pContextMenu; }
+
+public slots:
+    void RebuildTree();
+    void NewFeed();
+    void OpenFeed();
+    // As OpenFeed, with the chooser preset to a file handed over by a second start.
+    void OpenProposedFile(const QString& path);
+    void DeleteSelection();
+    void StoreExpandedStates();
+    void ShowArticleView(int listKind);
+    void SaveSelection();
+    void SaveSelectionAs();
+    // Prepares the upload and ends by emitting UploadRequested, unless a change prompt was
+    // cancelled.
+    void UploadSelection();
+    // Emits ExportRequested once per feed concerned, in list order.
+    void ExportSelection();
+    // Offers to save the current feed, then emits PreviewRequested unless cancelled.
+    void PreviewCurrentFeed();
+
+signals:
+    void ViewRequested(int viewId);
+    void TitleRequested(const QString& title);
+    // The pages (Pages) shown for the current feed must fill themselves again.
+    void PagesRefreshRequested(int pages);
+    // The article view is to show this list (2 articles, 1 archived articles) of the current
+    // feed from its start: no current article, the list refilled, row 0 selected when there is one.
+    void ArticleViewRequested(int listKind);
+    // The upload dialog's two parallel lists: file names and the folders they lie in. The
+    // application's current feed tells the dialog its mode (-1: all feeds).
+    void UploadRequested(const QStringList& fileNames, const QStringList& folders);
+    void ExportRequested(int feedIndex);
+    void PreviewRequested(int feedIndex);
+    void CommandRequested(int commandId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnSelectionChanged();
+    void OnContextMenu(const QPoint& pos);
+    void OpenFile(const std::string& startFolder);
+    QTreeWidgetItem* AddFeedNode(int feedIndex, bool marked, bool expanded);
+    QString Label(int feedIndex, bool marked) const;
+    QString WindowTitle(const QString& node, const QString& child = {}) const;
+    // Every live feed with the root selected, else the current feed when it is live.
+    std::vector<int> FeedsConcerned() const;
+
+    // Feed file, then archive; a failure shows its message. True when both were written.
+    bool WriteFeedAndArchive(CFeedDocument& feed);
+    // The feed file only; a failure shows its message.
+    bool WriteFeedFile(CFeedDocument& feed);
+    void SaveFeedAs(int feedIndex);
+    // Removes the image folder from the feed's descriptions and has the pages that show a
+    // changed text fill themselves again.
+    void StripImageFolder(int feedIndex);
+    // The feed files' filter with these patterns, then all files.
+    std::vector<IPrompts::FileFilter> FeedFilters(const char* patterns) const;
+
+    CMasterConfig& Config() const;
+    const CAppContext& Context() const;
+    IPrompts& Prompts() const;
+
+    CApplication& m_app;
+    QTreeWidget* m_pTree = nullptr;
+    QTreeWidgetItem* m_rootItem = nullptr;
+    QFont m_treeFont;
+    QIcon m_images[kImageCount];
+    QPointer<QMenu> m_pContextMenu;
+};
