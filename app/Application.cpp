@@ -348,7 +348,7 @@ bool CApplication::OpenCommandLineFile(const std::string& path, bool checkDuplic
 
 void CApplication::CreateStarterFeed()
 {
-    const std::string title = m_context.LangText(12001, "Feed") + " " + std::to_string(m_config.m_liveFeedCount + 1);
+    const std::string title = m_config.NewFeedTitle(m_context);
     m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, title, true));
     CFeedDocument& feed = *m_config.m_feedList.back();
     feed.m_version = CFeedDocument::kVersion20;

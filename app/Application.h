@@ -81,7 +81,8 @@ public:
     // Opens the file named on the command line into the workspace (a file already open is left
     // alone when checkDuplicate). False when it is not a feed; the message has been shown.
     bool OpenCommandLineFile(const std::string& path, bool checkDuplicate);
-    // "Feed 1" with one new article, marked changed.
+    // "Feed 1" (or the next number that names no file in the feed folder yet) with one new
+    // article, marked changed.
     void CreateStarterFeed();
 
     // Creates the main frame (its layout restored) and shows it when asked.

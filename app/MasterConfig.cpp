@@ -516,6 +516,22 @@ void CMasterConfig::LocateFeedFile(size_t index, const CAppContext& context)
     }
 }
 
+std::string CMasterConfig::NewFeedTitle(const CAppContext& context) const
+{
+    const std::string name = context.LangText(12001, "Feed");
+    const std::string folder = CFeedDocument::NewFeedFolder(context);
+    for (int number = m_liveFeedCount + 1;; ++number) {
+        const std::string title = name + " " + std::to_string(number);
+        const std::string fileName = title + ".xml";
+        const bool listed = std::any_of(m_feedList.begin(), m_feedList.end(), [&](const auto& feed) {
+            return feed && (feed->m_title == title || feed->m_fileName == fileName);
+        });
+        std::error_code error;
+        if (!listed && !std::filesystem::exists(std::filesystem::symlink_status(folder + fileName, error)))
+            return title;
+    }
+}
+
 int CMasterConfig::NewTempNumber(int check, const std::string& extension, const CAppContext& context) const
 {
     std::minstd_rand random(CFeedDocument::TimeSeed());

@@ -34,6 +34,11 @@ public:
     bool Save(const std::string& path, const CAppContext& context);
     // Lets the user choose a new place for the unreadable feed at that index and reads it from there.
     void LocateFeedFile(size_t index, const CAppContext& context);
+    // The title of the next new feed, "Feed <n>" in the current language, n counting on from the
+    // live feeds. A number is passed over while a feed of the list has that title or file name, or
+    // while a file of that name lies in the new-feed folder already: saving the new feed must not
+    // overwrite a file the workspace doesn't know, such as that of a feed deleted in an earlier run.
+    std::string NewFeedTitle(const CAppContext& context) const;
     // A number for a temporary preview file in the "tmp" folder of the user data folder; with
     // check 1, one that no "*.<extension>" file there starts with.
     int NewTempNumber(int check, const std::string& extension, const CAppContext& context) const;

@@ -63,12 +63,17 @@ CFeedDocument::CFeedDocument(const CAppContext& context, const std::string& titl
         m_pubDate = CDateText::NowText(context.m_zoneSuffix);
         m_lastBuildDate = m_pubDate;
         m_fileName = title + ".xml";
-        const std::string feedPath = config ? config->m_feedPath : std::string();
-        m_folder = WithSlash(FolderExists(feedPath) ? feedPath : context.m_defaultFeedFolder);
+        m_folder = NewFeedFolder(context);
     }
     m_archiveFileName = std::to_string(NewUniqueNumber(1)) + "_Archive.ar";
     if (config)
         ++config->m_liveFeedCount;
+}
+
+std::string CFeedDocument::NewFeedFolder(const CAppContext& context)
+{
+    const std::string feedPath = context.m_pConfig ? context.m_pConfig->m_feedPath : std::string();
+    return WithSlash(FolderExists(feedPath) ? feedPath : context.m_defaultFeedFolder);
 }
 
 std::string CFeedDocument::ArchivePath() const

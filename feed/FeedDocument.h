@@ -94,6 +94,10 @@ public:
     // user data folder starts with.
     uint32_t NewUniqueNumber(int mode);
 
+    // The folder a brand-new feed is saved to: the configured feed folder when it exists, else
+    // the default feed folder; ends in "/".
+    static std::string NewFeedFolder(const CAppContext& context);
+
     // Numbers for ids and file names are drawn from 0 .. kRandomRange - 1.
     static constexpr uint32_t kRandomRange = 32768;
     // Seed for those draws: year + month + day + hour + minute + second + milliseconds * 23543554

@@ -367,20 +367,7 @@ bool CDlgLeftTree::eventFilter(QObject* watched, QEvent* event)
 void CDlgLeftTree::NewFeed()
 {
     auto& feeds = Config().m_feedList;
-    const std::string name = Context().LangText(12001, "Feed");
-    int number = Config().m_liveFeedCount;
-    std::string title;
-    std::string fileName;
-    bool taken = true;
-    while (taken) {
-        ++number;
-        title = name + " " + std::to_string(number);
-        fileName = title + ".xml";
-        taken = false;
-        for (const auto& feed : feeds)
-            taken = taken || (feed && (feed->m_title == title || feed->m_fileName == fileName));
-    }
-    auto feed = std::make_unique<CFeedDocument>(Context(), title, true);
+    auto feed = std::make_unique<CFeedDocument>(Context(), Config().NewFeedTitle(Context()), true);
     feed->m_version = CFeedDocument::kVersion20;
     feed->m_changed = 1;
     feed->NewArticle(CFeedDocument::kArticles);

@@ -662,6 +662,8 @@ void CMainFrame::ApplyLanguage()
     const CAppContext& context = Context();
     if (m_pWelcome)
         m_pWelcome->BuildWelcomePage();
+    // The rebuilt tree opens the nodes as the feeds remember them: the user's latest choice.
+    m_pLeftTree->StoreExpandedStates();
     m_pLeftTree->RebuildTree();
     SetCommandTexts();
     for (const ViewSection& view : kViewSections)

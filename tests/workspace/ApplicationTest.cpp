@@ -107,6 +107,19 @@ TEST_F(ApplicationTest, EmptyWorkspaceFromConfigurationGetsFeed1AndNoWizard)
     EXPECT_EQ(app.m_config.m_feedList[0]->m_title, "Feed 1");
 }
 
+TEST_F(ApplicationTest, StarterFeedPassesOverAFileOfItsNameInTheFeedFolder)
+{
+    // A feed of an earlier run, deleted from the workspace but kept on disk: saving the starter
+    // feed must not overwrite it.
+    WriteFeedFile("Feed 1.xml", "Earlier");
+    WriteConfig({});
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    const CFeedDocument& feed = *app.m_config.m_feedList[0];
+    EXPECT_EQ(feed.m_title, "Feed 2");
+    EXPECT_EQ(feed.FilePath(), feeds.Path() + "Feed 2.xml");
+}
+
 TEST_F(ApplicationTest, ConfigurationFeedsAreRestoredWithoutStarterFeed)
 {
     const std::string news = WriteFeedFile("news.xml", "News");

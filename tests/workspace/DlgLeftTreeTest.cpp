@@ -123,16 +123,25 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
         std::string otherTitle;
         std::string otherFileName;
         std::string expected;
+        std::string fileOnDisk = {};  // a file in the feed folder that no feed of the list names
     } cases[] = {
         {"Alpha", "Alpha.xml", "Feed 3"},
         {"Feed 3", "Feed 3.xml", "Feed 4"},
         {"Other", "Feed 3.xml", "Feed 4"},   // a file of that name is taken as well
         {"feed 3", "feed 3.xml", "Feed 3"},  // names compare case-sensitively
+        // Saving the new feed would overwrite it, a feed deleted in an earlier run, say.
+        {"Alpha", "Alpha.xml", "Feed 5", "Feed 3.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.otherTitle + " / " + c.otherFileName);
         app.m_config.m_feedList.clear();
         app.m_config.m_liveFeedCount = 0;
+        std::filesystem::remove(feeds.Path() + "Feed 3.xml");
+        std::filesystem::remove(feeds.Path() + "Feed 4.xml");
+        if (!c.fileOnDisk.empty()) {
+            feeds.Write(c.fileOnDisk, "kept");
+            feeds.Write("Feed 4.xml", "kept");
+        }
         AddFeed("Zeta");
         CFeedDocument& other = AddFeed(c.otherTitle);
         other.m_fileName = c.otherFileName;

@@ -437,7 +437,9 @@ TEST_F(MainFrameTest, SessionEndSavesEveryChangedFeedWithoutAnyDialog)
 TEST_F(MainFrameTest, LanguageSwitchRetranslatesMenusToolbarPaneAndTree)
 {
     AddFeed("News");
+    AddFeed("Old");
     MakeFrame();
+    Tree().FeedNode(1)->setExpanded(false);
     const std::string english = WriteLanguageFile("en-en.lng",
         {{40, {"40001=&File", "38005=&New", "45002=Ctrl + N", "41002=Creates a new feed.", "18003=Navigation",
                   "12002=Articles", "12005=Workspace"}}});
@@ -451,6 +453,9 @@ TEST_F(MainFrameTest, LanguageSwitchRetranslatesMenusToolbarPaneAndTree)
     EXPECT_EQ(Frame().NavigationBar()->windowTitle(), QStringLiteral("Navigation"));
     EXPECT_EQ(Tree().RootItem()->text(0), QStringLiteral("Workspace"));
     EXPECT_EQ(Tree().FeedNode(0)->child(0)->text(0), QStringLiteral("Articles"));
+    // The rebuilt tree keeps the nodes open or closed as the user left them.
+    EXPECT_TRUE(Tree().FeedNode(0)->isExpanded());
+    EXPECT_FALSE(Tree().FeedNode(1)->isExpanded());
     // Unavailable commands stay unavailable after the switch.
     EXPECT_FALSE(Command(CMainFrame::kWizard)->isEnabled());
 }
