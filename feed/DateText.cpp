@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -112,9 +112,13 @@ bool AllDigits(std::string_view s)
     return true;
 }
 
+// A run of digits as a number; -1 (no valid day, month or year) when it doesn't fit an int,
+// so that "4294969296" is no year 2000.
 int ToInt(std::string_view s)
 {
-    return std::atoi(std::string(s).c_str());
+    int value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return error == std::errc() && end == s.data() + s.size() ? value : -1;
 }
 
 int ExpandYear(std::string_view digits)

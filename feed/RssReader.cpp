@@ -32,8 +32,15 @@ int VersionCode(const std::optional<std::string>& version)
     return CFeedDocument::kVersionUnknown;
 }
 
+// Bytes of the UTF-8 character that starts with this byte.
+size_t CharacterLength(unsigned char lead)
+{
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
 // "type='text/xsl' href=\"a.xsl\"": the value after "key=" runs from the quote that follows
-// the equals sign up to the same quote again; empty when it is never closed.
+// the equals sign up to the same quote again; empty when it is never closed. The character
+// taken for the quote is skipped whole, so that the value stays UTF-8 when it is no quote.
 std::optional<std::string> PseudoAttribute(const std::string& data, std::string_view key)
 {
     const size_t at = data.find(key);
@@ -43,10 +50,11 @@ std::optional<std::string> PseudoAttribute(const std::string& data, std::string_
     if (open >= data.size())
         return std::string();
     const char quote = data[open] == '"' ? '"' : '\'';
-    const size_t close = data.find(quote, open + 1);
+    const size_t from = open + CharacterLength(static_cast<unsigned char>(data[open]));
+    const size_t close = data.find(quote, from);
     if (close == std::string::npos)
         return std::string();
-    return data.substr(open + 1, close - open - 1);
+    return data.substr(from, close - from);
 }
 
 void ReadStyleSheet(const std::string& data, CFeedDocument& feed)

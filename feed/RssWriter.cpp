@@ -15,6 +15,14 @@ void OptionalElement(CXmlStreamWriter& writer, std::string_view name, const std:
         writer.TextElement(name, text);
 }
 
+// Descriptions hold their line breaks as CR LF and the reader restores them from LF: they are
+// written as plain line breaks, every other CR exactly.
+void OptionalDescription(CXmlStreamWriter& writer, std::string_view name, const std::string& text)
+{
+    if (!text.empty())
+        writer.TextElement(name, text, CXmlStreamWriter::LineBreaks::CrLf);
+}
+
 // An element with text and one optional attribute (category/domain, source/url); nothing at
 // all without text.
 void ElementWithAttribute(CXmlStreamWriter& writer, std::string_view name, const std::string& text,
@@ -85,7 +93,7 @@ void WriteImage(CXmlStreamWriter& writer, const CFeedDocument& feed)
     OptionalElement(writer, "url", feed.m_imageUrl);
     OptionalElement(writer, "title", feed.m_imageTitle);
     OptionalElement(writer, "link", feed.m_imageLink);
-    OptionalElement(writer, "description", feed.m_imageDescription);
+    OptionalDescription(writer, "description", feed.m_imageDescription);
     if (feed.m_imageWidth != 0)
         writer.TextElement("width", std::to_string(feed.m_imageWidth));
     if (feed.m_imageHeight != 0)
@@ -98,7 +106,7 @@ void WriteChannel(CXmlStreamWriter& writer, const CFeedDocument& feed)
     writer.StartElement("channel");
     OptionalElement(writer, "title", feed.m_title);
     OptionalElement(writer, "link", feed.m_link);
-    OptionalElement(writer, "description", feed.m_description);
+    OptionalDescription(writer, "description", feed.m_description);
     OptionalElement(writer, "pubDate", feed.m_pubDate);
     OptionalElement(writer, "lastBuildDate", feed.m_lastBuildDate);
     OptionalElement(writer, "managingEditor", feed.m_managingEditor);
@@ -125,7 +133,7 @@ void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article
     writer.StartElement("item");
     OptionalElement(writer, "title", article.m_title);
     OptionalElement(writer, "link", article.m_link);
-    OptionalElement(writer, "description", article.m_description);
+    OptionalDescription(writer, "description", article.m_description);
     OptionalElement(writer, "pubDate", article.m_pubDate);
     OptionalElement(writer, "author", article.m_author);
     if (!article.m_guid.empty()) {

@@ -6,10 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -154,11 +151,9 @@ bool CXmlDocument::LoadFile(const std::string& path)
 {
     Adopt(nullptr);
     m_lastError.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        m_lastError = "can't open " + path + ": " + std::strerror(errno);
+    const int fd = CXmlParseScope::OpenRegularFile(path, m_lastError);
+    if (fd < 0)
         return false;
-    }
     // Read through our own descriptor: the library's file loader runs through the entity
     // loader, which refuses everything while we parse.
     xmlDocPtr document = Parse(m_lastError, [&](xmlParserCtxtPtr context) {

@@ -3,7 +3,12 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,4 +65,24 @@ void CXmlParseScope::Record(std::string& message, const _xmlError* error)
         message.pop_back();
     if (error->line > 0)
         message += " (line " + std::to_string(error->line) + ")";
+}
+
+int CXmlParseScope::OpenRegularFile(const std::string& path, std::string& error)
+{
+    // Without O_NONBLOCK the open itself waits for a writer when a FIFO stands there.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "can't open " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        error = "not a regular file: " + path;
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }

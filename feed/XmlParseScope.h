@@ -26,6 +26,10 @@ public:
     // Keeps the first error of a parse in message, with its line.
     static void Record(std::string& message, const _xmlError* error);
 
+    // A read-only descriptor of a regular file, or -1 with the reason in error: a pipe or
+    // device standing at a feed's path would block the parse or never end.
+    static int OpenRegularFile(const std::string& path, std::string& error);
+
 private:
     void (*m_genericHandler)(void*, const char*, ...);
     void* m_genericContext;

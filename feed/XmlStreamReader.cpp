@@ -4,9 +4,6 @@
 
 #include <libxml/xmlreader.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 CXmlStreamReader::CXmlStreamReader() = default;
@@ -37,9 +34,8 @@ bool CXmlStreamReader::Open(const std::string& path)
     m_scope = std::make_unique<CXmlParseScope>();
     // Our own descriptor: the library's file loader runs through the entity loader, which
     // refuses everything while the scope lives.
-    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = CXmlParseScope::OpenRegularFile(path, m_error);
     if (m_fd < 0) {
-        m_error = "can't open " + path + ": " + std::strerror(errno);
         m_failed = true;
         return false;
     }

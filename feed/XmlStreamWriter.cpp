@@ -4,17 +4,23 @@
 #include "feed/XmlParseScope.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <cerrno>
 #include <cstdint>
+
+static_assert(CXmlStreamWriter::kMaxTextLength == XML_MAX_TEXT_LENGTH);
 
 namespace {
 
 constexpr size_t kFlushSize = 256 * 1024;
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-enum class Context { Text, Attribute, Markup };
+// Text keeps every CR as a reference, so that it reads back exactly (a parser turns a plain
+// CR LF into LF). LineText is text whose reader turns each LF into CR LF again (descriptions):
+// there a CR LF pair stays a plain line break.
+enum class Context { Text, Attribute, Markup, LineText };
 
 char Lower(char c)
 {
@@ -42,6 +48,13 @@ bool IsEncodingName(const std::string& encoding)
             return false;
     }
     return true;
+}
+
+// The CR at i starts a CR LF pair that reads back as it is through the LF -> CR LF rule:
+// "a\r\nb" yes; in "a\r\r\nb" the second CR no, as the LF read back follows a CR already.
+bool IsLineBreak(const unsigned char* p, size_t n, size_t i)
+{
+    return i + 1 < n && p[i + 1] == '\n' && (i == 0 || p[i - 1] != '\r');
 }
 
 // Length of the UTF-8 sequence at p when it encodes a character XML allows, else 0.
@@ -94,10 +107,10 @@ uint32_t DecodeUtf8(const unsigned char* p, size_t& length)
 // What a byte needs in each context: 0 nothing, 1 a look (escape, drop, or a multi-byte
 // sequence to check). Plain runs are then copied in one piece.
 struct ByteClasses {
-    unsigned char attention[3][256] {};
+    unsigned char attention[4][256] {};
     constexpr ByteClasses()
     {
-        for (int context = 0; context < 3; ++context) {
+        for (int context = 0; context < 4; ++context) {
             for (int c = 0; c < 256; ++c) {
                 bool look = c < 0x20 || c >= 0x80;
                 if (c == '\t' || c == '\n' || c == '\r')
@@ -134,7 +147,7 @@ void AppendEscaped(std::string& out, std::string_view text, Context context)
                 i += length;
                 continue;
             }
-        } else if (c == '\r' && context != Context::Attribute && (context == Context::Markup || (i + 1 < n && p[i + 1] == '\n'))) {
+        } else if (c == '\r' && (context == Context::Markup || (context == Context::LineText && IsLineBreak(p, n, i)))) {
             ++i;
             continue;
         }
@@ -363,6 +376,10 @@ void CXmlStreamWriter::Attribute(std::string_view name, std::string_view value)
         Fail("an attribute outside a start tag");
         return;
     }
+    if (value.size() > kMaxTextLength) {
+        Fail("the attribute " + std::string(name) + " is longer than a file can hold");
+        return;
+    }
     m_buffer += ' ';
     AppendName(name);
     m_buffer += "=\"";
@@ -370,20 +387,24 @@ void CXmlStreamWriter::Attribute(std::string_view name, std::string_view value)
     m_buffer += '"';
 }
 
-void CXmlStreamWriter::Text(std::string_view text)
+void CXmlStreamWriter::Text(std::string_view text, LineBreaks breaks)
 {
     if (m_failed || text.empty())
         return;
+    if (text.size() > kMaxTextLength) {
+        Fail("a text is longer than a file can hold");
+        return;
+    }
     CloseStartTag();
     if (!m_stack.empty())
         m_stack.back().keepLayout = true;
-    AppendEscaped(m_buffer, text, Context::Text);
+    AppendEscaped(m_buffer, text, breaks == LineBreaks::CrLf ? Context::LineText : Context::Text);
 }
 
-void CXmlStreamWriter::TextElement(std::string_view name, std::string_view text)
+void CXmlStreamWriter::TextElement(std::string_view name, std::string_view text, LineBreaks breaks)
 {
     StartElement(name);
-    Text(text);
+    Text(text, breaks);
     EndElement();
 }
 

@@ -16,7 +16,8 @@ class CAtomicFile;
 // aren't UTF-8 become U+FFFD. In text and attribute values a character the target encoding
 // lacks is written as a character reference (&#937;), so nothing is lost; in markup that has
 // no such escape (processing instructions, comments, names) it fails the write instead of
-// changing the data. A CR LF pair in text is written as it is; a lone CR as &#13;.
+// changing the data. A CR in text is written as &#13;, so that text reads back exactly; text
+// whose line breaks are held as CR LF may keep them as plain line breaks (LineBreaks::CrLf).
 //
 // The first failure sticks: later calls do nothing and Commit returns false.
 class CXmlStreamWriter {
@@ -25,6 +26,11 @@ public:
     ~CXmlStreamWriter();
     CXmlStreamWriter(const CXmlStreamWriter&) = delete;
     CXmlStreamWriter& operator=(const CXmlStreamWriter&) = delete;
+
+    // The longest text or attribute value our parser reads back: its limit without the
+    // huge-document option, which we leave off as it also lifts the guard against entity bombs.
+    // A longer one fails the write rather than leave a file that can't be opened again.
+    static constexpr size_t kMaxTextLength = 10000000;
 
     // Whether a file may be written in this encoding: a well-formed name that the converter
     // knows, and whose output the parser reads back. Empty means UTF-8 with no encoding named.
@@ -42,9 +48,12 @@ public:
     void StartElement(std::string_view name);
     // Only between StartElement and the element's first content.
     void Attribute(std::string_view name, std::string_view value);
-    void Text(std::string_view text);
+    // Exact: every CR as a reference. CrLf: a CR LF pair as a plain line break, for text
+    // whose reader turns each LF back into CR LF ("a\r\nb" is written "a\r\nb", reads "a\nb").
+    enum class LineBreaks { Exact, CrLf };
+    void Text(std::string_view text, LineBreaks breaks = LineBreaks::Exact);
     // <name>text</name>
-    void TextElement(std::string_view name, std::string_view text);
+    void TextElement(std::string_view name, std::string_view text, LineBreaks breaks = LineBreaks::Exact);
     void EndElement();
     // The open element's content is written without added line breaks (mixed content).
     void KeepLayout();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +105,8 @@ TEST_F(RssReaderTest, UnsafeOrBrokenFilesLeaveTheFeedAsItWas)
                               "<item><title>1</title></item><item><title>2</title></item>";
     m_feeds.Write("truncated.xml", items);
     m_feeds.Write("extra-root.xml", items + "</channel></rss><rss version='2.0'/>");
+    // A pipe with no writer: opening it must not wait for one.
+    ASSERT_EQ(mkfifo((m_feeds.Path() + "pipe.xml").c_str(), 0600), 0);
     struct Case {
         std::string folder;
         const char* file;
@@ -111,6 +114,7 @@ TEST_F(RssReaderTest, UnsafeOrBrokenFilesLeaveTheFeedAsItWas)
         {kData, "billion-laughs.xml"},
         {m_feeds.Path(), "truncated.xml"},
         {m_feeds.Path(), "extra-root.xml"},
+        {m_feeds.Path(), "pipe.xml"},
     };
     for (const Case& c : cases) {
         auto feed = Feed(c.folder, c.file);
@@ -223,6 +227,8 @@ TEST_F(RssReaderTest, StyleSheetValuesRunToTheQuoteThatOpenedThem)
         {"<?xml-stylesheet type=\"text/css\" href='c.css'?>", "text/css", "c.css", ""},
         {"<?xml-stylesheet type='text/xsl href=x?>", "", "", ""},  // never closed
         {"<?xml-stylesheet type='a' href='1'?><?xml-stylesheet href='2' title='t'?>", "a", "2", "t"},
+        // A character standing where the quote belongs is skipped whole: the value stays UTF-8.
+        {"<?xml-stylesheet type=\xC3\x9D\xC3\x9Dx' href='a'?>", "\xC3\x9Dx", "a", ""},
     };
     for (const Case& c : cases) {
         auto feed = FromText(std::string("<?xml version='1.0'?>") + c.instructions + "<rss version='2.0'><channel/></rss>");

@@ -4,6 +4,7 @@
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
 #include "feed/XmlDocument.h"
+#include "feed/XmlStreamWriter.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,32 @@ TEST_F(RssWriterTest, OldVersionIsSavedAsRss20)
     EXPECT_EQ(RowsWithoutIds(back->m_articles), RowsWithoutIds(feed->m_articles));
 }
 
+TEST_F(RssWriterTest, CarriageReturnsSurviveASaveExactly)
+{
+    // A parser reads a plain CR LF as LF: outside descriptions every CR has to be written as a
+    // reference, and a description's "\r\r\n" must keep both CRs.
+    auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
+    feed->m_folder = kData;
+    feed->m_fileName = "carriage-returns.xml";
+    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_EQ(feed->m_articles.Count(), 1u);
+    EXPECT_EQ(feed->m_title, "Two\r\nlines");
+    EXPECT_EQ(feed->m_description, "Kept\r\r\nbreak");
+    EXPECT_EQ(feed->m_articles.At(0).m_title, "Lone\rcr");
+    EXPECT_EQ(feed->m_articles.At(0).m_description, "one\r\ntwo\r\r\nthree");
+    EXPECT_EQ(feed->m_articles.At(0).m_guid, "g\r\n1");
+
+    feed->m_folder = m_feeds.Path();
+    feed->m_fileName = "feed.xml";
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    // Description line breaks stay plain CR LF in the file.
+    EXPECT_NE(TempFolder::Read(feed->FilePath()).find("one\r\ntwo"), std::string::npos);
+    auto back = ReadBack();
+    EXPECT_EQ(back->m_title, feed->m_title);
+    EXPECT_EQ(back->m_description, feed->m_description);
+    EXPECT_EQ(RowsWithoutIds(back->m_articles), RowsWithoutIds(feed->m_articles));
+}
+
 TEST_F(RssWriterTest, EmptyFieldsWriteNoElement)
 {
     auto feed = Feed();
@@ -284,6 +311,26 @@ TEST_F(RssWriterTest, UnwritableContentFailsAndKeepsTheOldFile)
         EXPECT_EQ(TempFolder::Read(old), "old bytes") << c.name;
         EXPECT_EQ(FilesIn(m_feeds.Path()), 1u) << c.name;
     }
+}
+
+TEST_F(RssWriterTest, TextTheReaderCantTakeFailsTheSaveInsteadOfTheNextOpen)
+{
+    // An image pasted into a description as a data address can make it this long.
+    auto feed = Feed();
+    CFeedArticle article;
+    article.m_description = std::string(CXmlStreamWriter::kMaxTextLength, 'A');
+    feed->AppendArticle(CFeedDocument::kArticles, article);
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    auto back = ReadBack();
+    ASSERT_EQ(back->m_articles.Count(), 1u);
+    EXPECT_EQ(back->m_articles.At(0).m_description.size(), CXmlStreamWriter::kMaxTextLength);
+
+    const std::string written = TempFolder::Read(feed->FilePath());
+    feed->m_articles.At(0).m_description += 'A';
+    feed->m_changed = 1;
+    EXPECT_EQ(CRssWriter::WriteFeed(*feed), 0);
+    EXPECT_EQ(feed->m_changed, 1);
+    EXPECT_EQ(TempFolder::Read(feed->FilePath()), written);
 }
 
 TEST_F(RssWriterTest, FailedSaveLeavesTheTargetAsItWas)

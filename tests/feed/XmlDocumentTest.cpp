@@ -173,14 +173,14 @@ TEST(XmlDocumentTest, TextXmlCantHoldIsCleanedSoTheFileStaysReadable)
     writer.Declaration();
     writer.StartElement("r");
     writer.Attribute("a", std::string("x\x01y\xFFz", 5));
-    writer.Text(std::string("bell\x07 nul\0 bad\xC3 ok\xC3\xA9 lone\rcr crlf\r\nend", 41));
+    writer.Text(std::string("bell\x07 nul\0 bad\xC3 ok\xC3\xA9 lone\rcr crlf\r\nend", 38));
     writer.EndElement();
     const std::string bytes = writer.TakeString();
     CXmlDocument document;
     ASSERT_TRUE(document.LoadMemory(bytes)) << bytes;
     EXPECT_EQ(document.Root().Attribute("a"), "xy\xEF\xBF\xBDz");
-    // A lone CR survives as a reference; a CR LF pair is written as it is and reads as LF.
-    EXPECT_EQ(document.Root().Text(), "bell nul bad\xEF\xBF\xBD ok\xC3\xA9 lone\rcr crlf\nend");
+    // Every CR survives as a reference: a plain CR LF would read back as LF.
+    EXPECT_EQ(document.Root().Text(), "bell nul bad\xEF\xBF\xBD ok\xC3\xA9 lone\rcr crlf\r\nend");
 }
 
 TEST(XmlDocumentTest, MultiByteAndCodePageEncodingsRoundTrip)
