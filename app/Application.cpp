@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/LanguageChoice.h"
 #include "app/LanguageId.h"
 #include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
@@ -50,16 +51,6 @@ bool Exists(const std::string& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::exists(path, error);
-}
-
-// One file under two names (links, "..") counts once; names that differ only in case are
-// different files here.
-bool SameFile(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 // The folder, created when missing, ending in "/"; empty when the base is unknown.
@@ -262,39 +253,15 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
 void CApplication::InitLanguage()
 {
     m_context.m_pLanguageTable = nullptr;
-    m_pLanguageTable.reset();
-    try {
-        const std::string languages = m_context.m_programFolder + "languages/";
-        std::string chosen = CLayoutSettings::Language();
-        // Only the file name counts: a value holding a whole path is looked up in our folder.
-        const std::size_t cut = chosen.find_last_of("/\\");
-        if (cut != std::string::npos)
-            chosen.erase(0, cut + 1);
-        if (!chosen.empty() && Exists(languages + chosen))
-            m_pLanguageTable = CLanguageTable::Load(languages + chosen);
-        if (!m_pLanguageTable)
-            m_pLanguageTable = CLanguageTable::FindLanguageFile(languages, "*.lng", CLanguageId::UserDefault());
-        if (!m_pLanguageTable)
-            m_pLanguageTable = CLanguageTable::Load(languages + "en-en.lng");
-    } catch (...) {
-        m_log.Write("Exception : Init Language File");
-    }
+    m_pLanguageTable =
+        CLanguageChoice::LoadAtStartup(m_context, CLayoutSettings::Language(), CLanguageId::UserDefault());
     m_context.m_pLanguageTable = m_pLanguageTable.get();
     SetTranslator();
 }
 
 void CApplication::SetTranslator()
 {
-    m_translatorName.clear();
-    m_translatorMail.clear();
-    if (m_pLanguageTable) {
-        m_translatorName = m_pLanguageTable->Header().m_translatorName;
-        m_translatorMail = m_pLanguageTable->Header().m_translatorEmail;
-    }
-    if (m_translatorName.empty()) {
-        m_translatorName = m_context.LangText(11002, "Morvane Software Solutions");
-        m_translatorMail = Text(m_context, kSupportMailKey);
-    }
+    CLanguageChoice::Translator(m_pLanguageTable.get(), m_translatorName, m_translatorMail);
 }
 
 bool CApplication::SwitchLanguage(const std::string& path)
@@ -313,25 +280,19 @@ bool CApplication::SwitchLanguage(const std::string& path)
     SetTranslator();
     if (m_pMainFrame)
         m_pMainFrame->ApplyLanguage();
-    const std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos)
-        CLayoutSettings::SetLanguage(path.substr(slash + 1));
+    const std::string stored = CLanguageChoice::StoredName(path);
+    if (!stored.empty())
+        CLayoutSettings::SetLanguage(stored);
     return true;
 }
 
 bool CApplication::OpenCommandLineFile(const std::string& path, bool checkDuplicate)
 {
-    if (checkDuplicate) {
-        for (const auto& feed : m_config.m_feedList) {
-            if (feed && !feed->m_removed && SameFile(path, feed->FilePath()))
-                return true;
-        }
-    }
+    if (checkDuplicate && m_config.IsFeedOpen(path))
+        return true;
     m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, std::string(), false));
     CFeedDocument& feed = *m_config.m_feedList.back();
-    const std::size_t slash = path.rfind('/');
-    feed.m_folder = path.substr(0, slash + 1);
-    feed.m_fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    feed.SetFilePath(path);
 
     if (!CRssReader::ReadFeed(feed)) {
         feed.Discard();

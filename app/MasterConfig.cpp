@@ -117,13 +117,6 @@ bool IsFile(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-std::string NormalPath(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::path(path).lexically_normal().string() : normal.string();
-}
-
 // An archive name from the file must name a file in the user data folder, nothing outside it:
 // discarding a feed deletes its archive file.
 bool UsableArchiveName(const std::string& name)
@@ -497,23 +490,30 @@ void CMasterConfig::LocateFeedFile(size_t index, const CAppContext& context)
     if (chosen.empty())
         return;
 
-    // The same file open twice would let two entries overwrite each other's edits. Paths are
-    // compared as the file system names them: letter case counts, links and "." steps do not.
-    const std::string normal = NormalPath(chosen);
-    for (const auto& other : m_feedList) {
-        if (other && !other->m_removed && !other->FilePath().empty() && NormalPath(other->FilePath()) == normal)
-            return;
-    }
+    // The same file open twice would let two entries overwrite each other's edits.
+    if (IsFeedOpen(chosen))
+        return;
 
-    const size_t slash = chosen.find_last_of('/');
-    feed.m_folder = slash == std::string::npos ? std::string() : chosen.substr(0, slash + 1);
-    feed.m_fileName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    feed.SetFilePath(chosen);
     if (CRssReader::ReadFeed(feed)) {
         ReadArchiveOf(feed, context);
     } else {
         feed.Discard();
         context.m_pPrompts->Message(context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."), IPrompts::Error);
     }
+}
+
+bool CMasterConfig::IsFeedOpen(const std::string& path) const
+{
+    for (const auto& feed : m_feedList) {
+        if (!feed || feed->m_removed || feed->FilePath().empty())
+            continue;
+        const std::string open = feed->FilePath();
+        std::error_code error;
+        if (open == path || (std::filesystem::equivalent(open, path, error) && !error))
+            return true;
+    }
+    return false;
 }
 
 std::string CMasterConfig::NewFeedTitle(const CAppContext& context) const

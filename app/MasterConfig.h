@@ -21,6 +21,10 @@ public:
     CMasterConfig(const CMasterConfig&) = delete;
     CMasterConfig& operator=(const CMasterConfig&) = delete;
 
+    // True when a live feed of the workspace is this file: the same path, or another name of the
+    // same file on disk (a link, another spelling of the folder).
+    bool IsFeedOpen(const std::string& path) const;
+
     // Reads the file into this object and restores its feeds, asking through the context's prompts
     // about feeds that can't be read; when more feeds follow, the question also offers Cancel:
     // close this and every further unreadable feed without asking and without deleting anything.

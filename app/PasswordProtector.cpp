@@ -1,5 +1,7 @@
 #include "app/PasswordProtector.h"
 
+#include "app/TextEncoding.h"
+
 #include <fcntl.h>
 #include <libsecret/secret.h>
 #include <sodium.h>
@@ -64,76 +66,6 @@ bool FromBase64(const std::string& text, std::vector<unsigned char>& data)
         return false;
     data.resize(length);
     return true;
-}
-
-// Windows-1252 codes 0x80..0x9F; the five codes it leaves undefined stand for themselves.
-constexpr char32_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t FromCp1252(unsigned char code)
-{
-    return code >= 0x80 && code <= 0x9F ? kCp1252High[code - 0x80] : code;
-}
-
-bool ToCp1252(char32_t codePoint, unsigned char& code)
-{
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
-        code = static_cast<unsigned char>(codePoint);
-        return true;
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == codePoint) {
-            code = static_cast<unsigned char>(0x80 + i);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Decodes UTF-8 into Windows-1252 codes; false when the text is not UTF-8 or has a character
-// outside that code page.
-bool Utf8ToCp1252(const std::string& text, std::string& codes)
-{
-    codes.clear();
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0
-            : (lead >> 5) == 0x6      ? 1
-            : (lead >> 4) == 0xE      ? 2
-            : (lead >> 3) == 0x1E     ? 3
-                                      : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size())
-            return false;
-        char32_t codePoint = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        unsigned char code = 0;
-        if (!ToCp1252(codePoint, code))
-            return false;
-        codes += static_cast<char>(code);
-        i += 1 + static_cast<size_t>(extra);
-    }
-    return true;
-}
-
-void AppendUtf8(std::string& text, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 bool WriteAll(int fd, const unsigned char* data, size_t size)
@@ -220,14 +152,12 @@ std::string CPasswordProtector::UnscrambleLegacy(const std::string& stored)
     // The older form was written from 8-bit codes and converted to Unicode on the way into the
     // file; go back to those codes first. Text that is not of that code page is taken byte-wise.
     std::string codes;
-    if (!Utf8ToCp1252(stored, codes))
+    if (!CTextEncoding::Utf8ToWindows1252(stored, codes))
         codes = stored;
-    std::string plain;
-    for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
-        const auto code = static_cast<unsigned char>(static_cast<unsigned char>(*it) - kLegacyShift);
-        AppendUtf8(plain, FromCp1252(code));
-    }
-    return plain;
+    std::string shifted(codes.rbegin(), codes.rend());
+    for (char& code : shifted)
+        code = static_cast<char>(static_cast<unsigned char>(code) - kLegacyShift);
+    return CTextEncoding::Windows1252ToUtf8(shifted);
 }
 
 bool CPasswordProtector::EnsureKey(bool create)

@@ -27,6 +27,21 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
+bool ToWindows1252(char32_t code, char& byte)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+        byte = static_cast<char>(code);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == code) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CTextEncoding::IsValidUtf8(std::string_view bytes)
@@ -92,4 +107,24 @@ std::string CTextEncoding::ToUtf8(std::string_view bytes)
     if (IsValidUtf8(bytes))
         return std::string(bytes);
     return Windows1252ToUtf8(bytes);
+}
+
+bool CTextEncoding::Utf8ToWindows1252(std::string_view text, std::string& bytes)
+{
+    bytes.clear();
+    if (!IsValidUtf8(text))
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
+        char byte = 0;
+        if (!ToWindows1252(code, byte))
+            return false;
+        bytes += byte;
+        i += length;
+    }
+    return true;
 }

@@ -11,6 +11,9 @@ public:
     static bool IsValidUtf8(std::string_view bytes);
     // Every byte as its Windows-1252 character, written as UTF-8.
     static std::string Windows1252ToUtf8(std::string_view bytes);
+    // UTF-8 text as Windows-1252 bytes; false when it is not UTF-8 or holds a character outside
+    // that code page.
+    static bool Utf8ToWindows1252(std::string_view text, std::string& bytes);
     // The bytes as UTF-8: unchanged when they are valid UTF-8, else read as Windows-1252.
     static std::string ToUtf8(std::string_view bytes);
 };

@@ -76,6 +76,13 @@ std::string CFeedDocument::NewFeedFolder(const CAppContext& context)
     return WithSlash(FolderExists(feedPath) ? feedPath : context.m_defaultFeedFolder);
 }
 
+void CFeedDocument::SetFilePath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    m_folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    m_fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string CFeedDocument::ArchivePath() const
 {
     return m_context.m_userDataFolder + m_archiveFileName;

@@ -75,6 +75,8 @@ public:
     CFeedArticleList& List(int kind) { return kind == kArchive ? m_archive : m_articles; }
     const CFeedArticleList& List(int kind) const { return kind == kArchive ? m_archive : m_articles; }
     std::string FilePath() const { return m_folder + m_fileName; }
+    // Splits a full path into the folder (up to and including the last "/") and the file name.
+    void SetFilePath(const std::string& path);
     std::string ArchivePath() const;
 
     void NewArticle(int kind);

@@ -55,24 +55,6 @@ constexpr MenuEntry kFeedMenuEntries[] = {
 // are told apart from them.
 constexpr const char* kOwnActionProperty = "treeMenuAction";
 
-// The folder part of a path, up to and including the last "/", and the name after it.
-void SplitPath(const std::string& path, std::string& folder, std::string& fileName)
-{
-    const size_t slash = path.rfind('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The same file when the paths are equal or name one file on disk (a link, another spelling of
-// the folder, a file system that ignores letter case).
-bool SameFile(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
 }  // namespace
 
 CDlgLeftTree::CDlgLeftTree(CApplication& app, QWidget* parent)
@@ -400,16 +382,13 @@ void CDlgLeftTree::OpenFile(const std::string& startFolder)
     const std::string path = Prompts().ChooseOpenFile(FeedFilters("*.rss;*.xml;*.rdf"), startFolder);
     if (path.empty())
         return;
+    if (Config().IsFeedOpen(path))
+        return;
     auto& feeds = Config().m_feedList;
-    for (size_t i = 0; i < feeds.size(); ++i) {
-        const CFeedDocument* open = LiveFeed(static_cast<int>(i));
-        if (open && SameFile(path, open->FilePath()))
-            return;
-    }
     feeds.push_back(std::make_unique<CFeedDocument>(Context(), std::string(), false));
     const int index = static_cast<int>(feeds.size() - 1);
     CFeedDocument& feed = *feeds.back();
-    SplitPath(path, feed.m_folder, feed.m_fileName);
+    feed.SetFilePath(path);
     if (!CRssReader::ReadFeed(feed)) {
         feed.Discard();
         Prompts().Message(Context().LangText(16001, "Diese Datei ist kein gültiger RSS Feed."));
@@ -522,7 +501,7 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
         return;
     const std::string oldFolder = feed.m_folder;
     const std::string oldFileName = feed.m_fileName;
-    SplitPath(path, feed.m_folder, feed.m_fileName);
+    feed.SetFilePath(path);
     if (!CRssWriter::WriteFeed(feed)) {
         Prompts().Message(CFeedPromptText::SaveErrorMessage(Context(), feed.m_folder, feed.m_fileName));
         feed.m_folder = oldFolder;
