@@ -84,17 +84,6 @@ std::string AsciiLower(std::string_view text)
     return lower;
 }
 
-// The first count characters of UTF-8 text.
-std::string CutCharacters(std::string_view text, std::size_t count)
-{
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count)
-            return std::string(text.substr(0, i));
-    }
-    return std::string(text);
-}
-
 // Walks the lines of a file's text: each without its LF and a CR before it, read as UTF-8 or,
 // when it is not valid UTF-8, as Windows-1252, and trimmed of blanks.
 class CLineReader {
@@ -191,7 +180,7 @@ LanguageHeader ParseHeader(std::string_view head, const std::string& path)
     static constexpr std::string_view kIdKey = "languageid=";
 
     LanguageHeader header;
-    header.m_fileName = CutCharacters(std::filesystem::path(path).filename().string(), kMaxFileName);
+    header.m_fileName = CTextEncoding::CutCharacters(std::filesystem::path(path).filename().string(), kMaxFileName);
     bool found[5] = {};
     CLineReader lines(head);
     std::string line;
@@ -199,7 +188,7 @@ LanguageHeader ParseHeader(std::string_view head, const std::string& path)
         for (std::size_t k = 0; k < std::size(kTextKeys); ++k) {
             if (line.starts_with(kTextKeys[k].m_name)) {
                 const std::string_view rest = std::string_view(line).substr(kTextKeys[k].m_name.size());
-                header.*kTextKeys[k].m_field = CutCharacters(Trim(rest, IsBlank), kMaxHeaderText);
+                header.*kTextKeys[k].m_field = CTextEncoding::CutCharacters(Trim(rest, IsBlank), kMaxHeaderText);
                 found[k] = true;
             }
         }

@@ -128,3 +128,21 @@ bool CTextEncoding::Utf8ToWindows1252(std::string_view text, std::string& bytes)
     }
     return true;
 }
+
+std::size_t CTextEncoding::CharacterCount(std::string_view text)
+{
+    std::size_t characters = 0;
+    for (char c : text)
+        characters += (static_cast<std::uint8_t>(c) & 0xC0) != 0x80;
+    return characters;
+}
+
+std::string CTextEncoding::CutCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<std::uint8_t>(text[i]) & 0xC0) != 0x80 && characters++ == count)
+            return std::string(text.substr(0, i));
+    }
+    return std::string(text);
+}

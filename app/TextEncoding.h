@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ public:
     // UTF-8 text as Windows-1252 bytes; false when it is not UTF-8 or holds a character outside
     // that code page.
     static bool Utf8ToWindows1252(std::string_view text, std::string& bytes);
+
+    // Lengths and cuts of UTF-8 text count characters, so that a cut never splits one.
+    static std::size_t CharacterCount(std::string_view text);
+    static std::string CutCharacters(std::string_view text, std::size_t count);
     // The bytes as UTF-8: unchanged when they are valid UTF-8, else read as Windows-1252.
     static std::string ToUtf8(std::string_view bytes);
 };

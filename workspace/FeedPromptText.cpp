@@ -1,33 +1,20 @@
 #include "workspace/FeedPromptText.h"
 
 #include "app/AppContext.h"
+#include "app/TextEncoding.h"
 
 namespace {
 
 constexpr size_t kLongestWholeTitle = 35;
 constexpr size_t kCutTitleLength = 32;
 
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 std::string CFeedPromptText::CutTitle(const std::string& title)
 {
-    size_t characters = 0;
-    size_t cutAt = title.size();
-    for (size_t i = 0; i < title.size(); ++i) {
-        if (IsContinuationByte(title[i]))
-            continue;
-        if (characters == kCutTitleLength)
-            cutAt = i;
-        ++characters;
-    }
-    if (characters <= kLongestWholeTitle)
+    if (CTextEncoding::CharacterCount(title) <= kLongestWholeTitle)
         return title;
-    return title.substr(0, cutAt) + "...";
+    return CTextEncoding::CutCharacters(title, kCutTitleLength) + "...";
 }
 
 std::string CFeedPromptText::ChangeMessage(const CAppContext& context, const std::string& title,
