@@ -460,14 +460,17 @@ bool CDlgLeftTree::WriteFeedFile(CFeedDocument& feed)
     return false;
 }
 
-bool CDlgLeftTree::WriteFeedAndArchive(CFeedDocument& feed)
+bool CDlgLeftTree::WriteArchiveFile(CFeedDocument& feed)
 {
-    if (!WriteFeedFile(feed))
-        return false;
     if (CArchiveFile::WriteArchive(feed))
         return true;
     Prompts().Message(CFeedPromptText::SaveErrorMessage(Context(), Context().m_userDataFolder, feed.m_archiveFileName));
     return false;
+}
+
+bool CDlgLeftTree::WriteFeedAndArchive(CFeedDocument& feed)
+{
+    return WriteFeedFile(feed) && WriteArchiveFile(feed);
 }
 
 void CDlgLeftTree::SaveSelection()
@@ -502,8 +505,7 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
     const std::string oldFolder = feed.m_folder;
     const std::string oldFileName = feed.m_fileName;
     feed.SetFilePath(path);
-    if (!CRssWriter::WriteFeed(feed)) {
-        Prompts().Message(CFeedPromptText::SaveErrorMessage(Context(), feed.m_folder, feed.m_fileName));
+    if (!WriteFeedFile(feed)) {
         feed.m_folder = oldFolder;
         feed.m_fileName = oldFileName;
         return;
@@ -515,11 +517,8 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
         std::filesystem::copy_file(oldFolder + feed.m_styleHref, feed.m_folder + feed.m_styleHref,
             std::filesystem::copy_options::none, error);
     }
-    if (CArchiveFile::WriteArchive(feed))
+    if (WriteArchiveFile(feed))
         SetFeedLabel(feedIndex, false);
-    else
-        Prompts().Message(
-            CFeedPromptText::SaveErrorMessage(Context(), Context().m_userDataFolder, feed.m_archiveFileName));
 }
 
 void CDlgLeftTree::StripImageFolder(int feedIndex)

@@ -125,8 +125,9 @@ private:
 
     // Feed file, then archive; a failure shows its message. True when both were written.
     bool WriteFeedAndArchive(CFeedDocument& feed);
-    // The feed file only; a failure shows its message.
+    // The feed file only, or the archive only; a failure shows its message.
     bool WriteFeedFile(CFeedDocument& feed);
+    bool WriteArchiveFile(CFeedDocument& feed);
     void SaveFeedAs(int feedIndex);
     // Removes the image folder from the feed's descriptions and has the pages that show a
     // changed text fill themselves again.
