@@ -9,8 +9,8 @@
 // for the disk and for other processes).
 
 #include "app/AppContext.h"
-#include "bench/FeedGenerator.h"
-#include "bench/PeakMemory.h"
+#include "FeedGenerator.h"
+#include "PeakMemory.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"

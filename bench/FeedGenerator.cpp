@@ -1,4 +1,4 @@
-#include "bench/FeedGenerator.h"
+#include "FeedGenerator.h"
 
 #include <array>
 #include <cstdio>

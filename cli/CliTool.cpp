@@ -1,10 +1,11 @@
-#include "cli/CliTool.h"
+#include "CliTool.h"
 
-#include "cli/FeedJson.h"
-#include "cli/ScratchFolder.h"
+#include "FeedJson.h"
+#include "ScratchFolder.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
+#include "TidewrightVersion.h"
 
 #include <cerrno>
 #include <cstring>
@@ -64,7 +65,7 @@ fs::path Absolute(const std::string& path)
 
 CCliTool::CCliTool(std::ostream& out, std::ostream& err) : m_out(out), m_err(err)
 {
-    m_context.m_versionText = TIDEWRIGHT_VERSION;
+    m_context.m_versionText = kTidewrightVersion;
 }
 
 CCliTool::~CCliTool() = default;
@@ -79,7 +80,7 @@ int CCliTool::Run(const std::vector<std::string>& args)
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
     if (command == "--version") {
-        m_out << kProgram << ' ' << TIDEWRIGHT_VERSION << '\n';
+        m_out << kProgram << ' ' << kTidewrightVersion << '\n';
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
     if (command != "dump" && command != "repair")

@@ -1,4 +1,4 @@
-#include "cli/FeedJson.h"
+#include "FeedJson.h"
 
 #include "feed/FeedDocument.h"
 

@@ -1,4 +1,4 @@
-#include "cli/ScratchFolder.h"
+#include "ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "cli/CliTool.h"
+#include "CliTool.h"
 
 #include <exception>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "tests/support/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 IPrompts::Answer ScriptedPrompts::NextAnswer(Answer fallback)
 {

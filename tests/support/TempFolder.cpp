@@ -1,4 +1,4 @@
-#include "tests/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

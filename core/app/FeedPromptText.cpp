@@ -1,0 +1,31 @@
+#include "app/FeedPromptText.h"
+
+#include "app/AppContext.h"
+#include "app/TextEncoding.h"
+
+namespace {
+
+constexpr size_t kLongestWholeTitle = 35;
+constexpr size_t kCutTitleLength = 32;
+
+}  // namespace
+
+std::string CFeedPromptText::CutTitle(const std::string& title)
+{
+    if (CTextEncoding::CharacterCount(title) <= kLongestWholeTitle)
+        return title;
+    return CTextEncoding::CutCharacters(title, kCutTitleLength) + "...";
+}
+
+std::string CFeedPromptText::ChangeMessage(const CAppContext& context, const std::string& title,
+    const std::string& question)
+{
+    return context.LangText(16007, "Der Feed") + " \"" + CutTitle(title) + "\" "
+        + context.LangText(16008, "wurde verändert.") + "\n\n" + question;
+}
+
+std::string CFeedPromptText::SaveErrorMessage(const CAppContext& context, const std::string& folder,
+    const std::string& fileName)
+{
+    return context.LangText(16013, "Fehler beim Speichern von :") + "\n\n" + folder + fileName;
+}

@@ -1,0 +1,377 @@
+#include "shell/Application.h"
+
+#include "app/LanguageChoice.h"
+#include "app/LanguageId.h"
+#include "app/LanguageTable.h"
+#include "app/LanguageTexts.h"
+#include "shell/LayoutSettings.h"
+#include "shell/QtPrompts.h"
+#include "shell/SingleInstance.h"
+#include "feed/ArchiveFile.h"
+#include "feed/DateText.h"
+#include "feed/RssReader.h"
+#include "workspace/MainFrame.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <filesystem>
+#include <system_error>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr const char* kPathNotFound = "Error: Path not found!";
+
+// The write end is used by the signal handler; the read end wakes the event loop.
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error);
+}
+
+// The folder, created when missing, ending in "/"; empty when the base is unknown.
+std::string MakeFolder(const QString& base, const QString& sub)
+{
+    if (base.isEmpty())
+        return {};
+    const QString folder = QDir(base).filePath(sub);
+    QDir().mkpath(folder);
+    return folder.toStdString() + "/";
+}
+
+}  // namespace
+
+CApplication::CApplication(QObject* parent)
+    : QObject(parent)
+{
+    m_context.m_pConfig = &m_config;
+    m_context.m_pLog = &m_log;
+}
+
+CApplication::~CApplication()
+{
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+    if (m_pTerminationNotifier) {
+        std::signal(SIGTERM, SIG_DFL);
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
+}
+
+void CApplication::PrepareProcess()
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(CLayoutSettings::kOrganisation));
+    QCoreApplication::setApplicationName(QString::fromLatin1(CLayoutSettings::kApplication));
+}
+
+void CApplication::InitResources()
+{
+    Q_INIT_RESOURCE(tidewright);
+    Q_INIT_RESOURCE(tree);
+}
+
+std::string CApplication::Text(const CAppContext& context, int key)
+{
+    return context.LangText(key, std::string(CLanguageTexts::German(key)));
+}
+
+int CApplication::Run(const QStringList& arguments)
+{
+    if (!InitInstance(arguments))
+        return 0;
+    return QApplication::exec();
+}
+
+bool CApplication::InitInstance(const QStringList& arguments)
+{
+    const std::string file = CommandLineFile(arguments);
+    m_pSingleInstance = new CSingleInstance(this);
+    if (!m_pSingleInstance->Start(QString::fromStdString(file)))
+        return false;
+    connect(m_pSingleInstance, &CSingleInstance::FileReceived, this, &CApplication::OnAnotherInstanceMessage);
+
+    if (!m_context.m_pPrompts) {
+        m_pQtPrompts = std::make_unique<CQtPrompts>(m_context);
+        m_pQtPrompts->SetUnattended(qEnvironmentVariableIntValue(kUnattendedVariable) == 1);
+        m_context.m_pPrompts = m_pQtPrompts.get();
+    }
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitData(); });
+    InstallTerminationHandler();
+
+    FindFolders(QCoreApplication::applicationFilePath());
+    if (!LoadWorkspace(file))
+        return false;
+    CreateMainFrame(true);
+    return true;
+}
+
+std::string CApplication::CommandLineFile(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return {};
+    QString text = arguments.mid(1).join(QLatin1Char(' '));
+    if (!QFileInfo::exists(text))
+        text.remove(QLatin1Char('"'));
+    if (text.isEmpty())
+        return {};
+    const std::string path = CAppLog::CanonicalPath(text.toStdString());
+    if (path == kPathNotFound || !Exists(path))
+        return {};
+    return path;
+}
+
+void CApplication::FindFolders(const QString& programPath)
+{
+    m_programPath = programPath.toStdString();
+    m_context.m_programFolder.clear();
+    if (!programPath.isEmpty())
+        m_context.m_programFolder = QFileInfo(programPath).absolutePath().toStdString() + "/";
+    m_context.m_userDataFolder = MakeFolder(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Morvane/Tidewright"));
+    m_context.m_defaultFeedFolder = MakeFolder(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("Tidewright"));
+}
+
+int CApplication::ScreenProblem(int width, int height, int depth)
+{
+    if ((width >= 1 && width <= 799) || (height >= 1 && height <= 599))
+        return 16017;
+    if (depth >= 1 && depth <= 3)
+        return 16018;
+    return 0;
+}
+
+bool CApplication::IsFirstStart() const
+{
+    return !Exists(ConfigPath());
+}
+
+bool CApplication::LoadWorkspace(const std::string& commandLineFile)
+{
+    IPrompts& prompts = *m_context.m_pPrompts;
+    m_log.SetFolder(m_context.m_userDataFolder);
+    m_log.SetVersionText(kVersionText);
+
+    if (!IsFolder(m_context.m_programFolder)) {
+        prompts.Message("Morvane Tidewright System Path Error !");
+        return false;
+    }
+    InitLanguage();
+    if (!IsFolder(m_context.m_userDataFolder)) {
+        prompts.Message(
+            m_context.LangText(16002, "Morvane Tidewright System Fehler.\n\nKein Benutzer Pfad gefunden !"));
+        return false;
+    }
+    if (!IsFolder(m_context.m_defaultFeedFolder))
+        m_context.m_defaultFeedFolder = m_context.m_userDataFolder;
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int problem = ScreenProblem(screen->size().width(), screen->size().height(), screen->depth());
+        if (problem == 16017) {
+            prompts.Message(m_context.LangText(
+                16017, "Morvane Tidewright benötigt eine minimale Bildschirmauflösung von 800x600 Pixel."));
+            return false;
+        }
+        if (problem == 16018) {
+            prompts.Message(
+                m_context.LangText(16018, "Morvane Tidewright benötigt mindestens 4 bit Farbtiefe ( 16 Farben )."));
+            return false;
+        }
+    }
+
+    m_context.m_versionText = kVersionText;
+    m_context.m_zoneSuffix = CDateText::LocalZoneSuffix();
+
+    const bool firstStart = IsFirstStart();
+    if (firstStart) {
+        if (!commandLineFile.empty()) {
+            if (!OpenCommandLineFile(commandLineFile, false))
+                return false;
+        } else {
+            m_showWizardAtStart = 1;
+        }
+    } else {
+        m_config.Load(ConfigPath(), m_context);
+    }
+
+    if (m_config.m_feedPath.empty())
+        m_config.m_feedPath = m_context.m_defaultFeedFolder;
+    if (m_config.m_imageReplPath.empty())
+        m_config.m_imageReplPath = m_context.m_defaultFeedFolder;
+    if (!m_config.m_imageReplPath.empty() && m_config.m_imageReplPath.back() != '/')
+        m_config.m_imageReplPath += '/';
+
+    m_fileTypes.SetProgramPath(m_programPath);
+    const std::pair<int, CGCFileTypeAccess::FileType> fileTypes[] = {
+        {m_config.m_shellRss, CGCFileTypeAccess::Rss},
+        {m_config.m_shellXml, CGCFileTypeAccess::Xml},
+        {m_config.m_shellRdf, CGCFileTypeAccess::Rdf},
+    };
+    for (const auto& [wanted, type] : fileTypes) {
+        if (wanted && !m_fileTypes.IsFileTypeRegistered(type))
+            m_fileTypes.RegisterFileType(type);
+    }
+
+    if (!firstStart && !commandLineFile.empty() && !OpenCommandLineFile(commandLineFile, true))
+        return false;
+
+    const bool wizardShown = m_showWizardAtStart && m_runStartWizard && m_runStartWizard();
+    if (m_config.m_liveFeedCount == 0 && !wizardShown)
+        CreateStarterFeed();
+    return true;
+}
+
+void CApplication::InitLanguage()
+{
+    m_context.m_pLanguageTable = nullptr;
+    m_pLanguageTable =
+        CLanguageChoice::LoadAtStartup(m_context, CLayoutSettings::Language(), CLanguageId::UserDefault());
+    m_context.m_pLanguageTable = m_pLanguageTable.get();
+    SetTranslator();
+}
+
+void CApplication::SetTranslator()
+{
+    CLanguageChoice::Translator(m_pLanguageTable.get(), m_translatorName, m_translatorMail);
+}
+
+bool CApplication::SwitchLanguage(const std::string& path)
+{
+    std::unique_ptr<CLanguageTable> table;
+    try {
+        table = CLanguageTable::Load(path);
+    } catch (...) {
+        table.reset();
+    }
+    // A file that can't be loaded leaves the current language in place.
+    if (!table)
+        return false;
+    m_pLanguageTable = std::move(table);
+    m_context.m_pLanguageTable = m_pLanguageTable.get();
+    SetTranslator();
+    if (m_pMainFrame)
+        m_pMainFrame->ApplyLanguage();
+    const std::string stored = CLanguageChoice::StoredName(path);
+    if (!stored.empty())
+        CLayoutSettings::SetLanguage(stored);
+    return true;
+}
+
+bool CApplication::OpenCommandLineFile(const std::string& path, bool checkDuplicate)
+{
+    if (checkDuplicate && m_config.IsFeedOpen(path))
+        return true;
+    m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, std::string(), false));
+    CFeedDocument& feed = *m_config.m_feedList.back();
+    feed.SetFilePath(path);
+
+    if (!CRssReader::ReadFeed(feed)) {
+        feed.Discard();
+        m_context.m_pPrompts->Message(m_context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."));
+        return false;
+    }
+    if (!feed.m_archiveFileName.empty() && !CArchiveFile::ReadArchive(feed)) {
+        m_context.m_pPrompts->Message(m_context.LangText(16012, "Fehler beim Laden von :")
+            + m_context.m_userDataFolder + feed.m_archiveFileName);
+        feed.ClearArchive();
+    }
+    return true;
+}
+
+void CApplication::CreateStarterFeed()
+{
+    const std::string title = m_config.NewFeedTitle(m_context);
+    m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, title, true));
+    CFeedDocument& feed = *m_config.m_feedList.back();
+    feed.m_version = CFeedDocument::kVersion20;
+    feed.m_changed = 1;
+    feed.NewArticle(CFeedDocument::kArticles);
+}
+
+void CApplication::CreateMainFrame(bool show, bool withWebViews)
+{
+    m_pMainFrame = new CMainFrame(*this, withWebViews);
+    if (m_pQtPrompts)
+        m_pQtPrompts->SetOwner(m_pMainFrame);
+    if (show)
+        m_pMainFrame->show();
+    if (!m_pendingHandOver.isEmpty()) {
+        const QString path = std::exchange(m_pendingHandOver, QString());
+        QMetaObject::invokeMethod(this, [this, path] { OnAnotherInstanceMessage(path); }, Qt::QueuedConnection);
+    }
+}
+
+void CApplication::OnAnotherInstanceMessage(const QString& path)
+{
+    if (m_handOverInProgress || path.isEmpty())
+        return;
+    if (!m_pMainFrame) {
+        m_pendingHandOver = path;
+        return;
+    }
+    const std::string file = CAppLog::CanonicalPath(path.toStdString());
+    if (file == kPathNotFound)
+        return;
+    m_handOverInProgress = true;
+    m_pMainFrame->BringToFront();
+    m_pMainFrame->OpenProposedFile(QString::fromStdString(file));
+    m_handOverInProgress = false;
+}
+
+void CApplication::CommitData()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->RunExitSequence(true);
+}
+
+// SIGTERM is how a session without a session manager ends a program: treated like the end of
+// the session, so that changed feeds and the workspace are saved.
+void CApplication::InstallTerminationHandler()
+{
+    if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    m_pTerminationNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(m_pTerminationNotifier, &QSocketNotifier::activated, this, &CApplication::OnTerminationSignal);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void CApplication::OnTerminationSignal()
+{
+    char byte = 0;
+    [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
+    CommitData();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/AppLog.h"
+#include "app/GCFileTypeAccess.h"
+#include "app/MasterConfig.h"
+#include "TidewrightVersion.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CLanguageTable;
+class CMainFrame;
+class CQtPrompts;
+class CSingleInstance;
+class QSocketNotifier;
+
+// The process's root: owns the configuration, the log and the language table, holds the folders,
+// and runs start-up and shut-down. Constructing it does nothing else, so tests can build one on
+// temporary folders and fill m_context themselves.
+class CApplication : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kVersionText = kTidewrightVersion;
+    // The set environment variable makes the prompts answer without windows (CQtPrompts).
+    static constexpr const char* kUnattendedVariable = "TIDEWRIGHT_TEST_UNATTENDED";
+
+    // The maker's addresses are language texts, so that a language file can point elsewhere.
+    static constexpr int kWebSiteKey = 20002;
+    static constexpr int kSupportForumKey = 20003;
+    static constexpr int kSupportMailKey = 20004;
+    // A text in the current language, or else the built-in text of the program's key table.
+    static std::string Text(const CAppContext& context, int key);
+
+    explicit CApplication(QObject* parent = nullptr);
+    ~CApplication() override;
+
+    // Before the QApplication exists: the web engine's sandbox can't run as root, and the web
+    // views share one OpenGL context.
+    static void PrepareProcess();
+    // Makes the icons and the welcome page template available (they live in a static library).
+    static void InitResources();
+
+    // The program: start-up, then the event loop. The exit code; 0 also when start-up ended it.
+    int Run(const QStringList& arguments);
+
+    // The whole start-up. False when the process is to end: another instance took the file, or a
+    // step failed after showing its message.
+    bool InitInstance(const QStringList& arguments);
+
+    // The command-line file: the arguments after the program name joined by blanks, as one path
+    // made absolute and normal; empty when no file or folder of that name exists. Double quotes
+    // are dropped when the text as given names nothing.
+    static std::string CommandLineFile(const QStringList& arguments);
+
+    // Program folder from the executable's path; user data and default feed folders from the
+    // XDG folders ($XDG_DATA_HOME/Morvane/Tidewright/, documents folder + "Tidewright/"),
+    // created when missing. A folder that can't be determined stays empty.
+    void FindFolders(const QString& programPath);
+
+    // Start-up after the folders are known, up to the main frame: language, checks, the
+    // configuration or a first start, the command-line file, file types, the starter feed.
+    // False after a message that ends the process.
+    bool LoadWorkspace(const std::string& commandLineFile);
+
+    // The checks of the screen: 0 when it suffices, else the key of the message to show.
+    static int ScreenProblem(int width, int height, int depth);
+
+    // Loads the language file chosen last (QSettings "Language"), else the first one for the
+    // user's language, else "en-en.lng"; then the translator fields.
+    void InitLanguage();
+    // The run-time switch to another language file: on success the main frame shows the new
+    // texts and the choice is remembered. False when the file can't be loaded.
+    bool SwitchLanguage(const std::string& path);
+
+    // Opens the file named on the command line into the workspace (a file already open is left
+    // alone when checkDuplicate). False when it is not a feed; the message has been shown.
+    bool OpenCommandLineFile(const std::string& path, bool checkDuplicate);
+    // "Feed 1" (or the next number that names no file in the feed folder yet) with one new
+    // article, marked changed.
+    void CreateStarterFeed();
+
+    // Creates the main frame (its layout restored) and shows it when asked.
+    void CreateMainFrame(bool show, bool withWebViews = true);
+
+    // A file handed over by a second start: the main window comes to the front and offers it
+    // for opening. Dropped while another hand-over is still being handled; kept until the main
+    // frame exists when it comes during start-up.
+    void OnAnotherInstanceMessage(const QString& path);
+
+    // The session is ending: changed feeds are saved without asking, then the frame is closed.
+    void CommitData();
+
+    std::string ConfigPath() const { return m_context.m_userDataFolder + CMasterConfig::kFileName; }
+    bool IsFirstStart() const;
+
+    CMasterConfig m_config;
+    CMainFrame* m_pMainFrame = nullptr;
+    CAppLog m_log;
+    CGCFileTypeAccess m_fileTypes;
+    std::unique_ptr<CLanguageTable> m_pLanguageTable;
+    std::string m_programPath;
+    std::string m_translatorName;
+    std::string m_translatorMail;
+    int m_currentFeed = 0;  // index into m_config.m_feedList; negative when none
+    int m_showWizardAtStart = 0;
+
+    // Folders, zone suffix and version text live here, with pointers to the members above;
+    // this is what the core receives.
+    CAppContext m_context;
+
+    // Runs the new-feed wizard before the main window exists, on a first start without a file;
+    // true when it ran. While unset, no wizard is shown and the starter feed is created instead.
+    std::function<bool()> m_runStartWizard;
+
+private:
+    void SetTranslator();
+    void InstallTerminationHandler();
+    void OnTerminationSignal();
+
+    std::unique_ptr<CQtPrompts> m_pQtPrompts;
+    CSingleInstance* m_pSingleInstance = nullptr;
+    QSocketNotifier* m_pTerminationNotifier = nullptr;
+    bool m_handOverInProgress = false;
+    QString m_pendingHandOver;
+};

@@ -1,0 +1,55 @@
+#include "shell/LayoutSettings.h"
+
+#include <QSettings>
+
+namespace {
+
+QSettings Settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, CLayoutSettings::kOrganisation,
+        CLayoutSettings::kApplication);
+}
+
+QString LayoutKey(const char* key)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(CLayoutSettings::kLayoutGroup), QLatin1String(key));
+}
+
+}  // namespace
+
+std::string CLayoutSettings::Language()
+{
+    return Settings().value(QLatin1String(kLanguageKey)).toString().toStdString();
+}
+
+void CLayoutSettings::SetLanguage(const std::string& fileName)
+{
+    Settings().setValue(QLatin1String(kLanguageKey), QString::fromStdString(fileName));
+}
+
+QByteArray CLayoutSettings::MainWindowState()
+{
+    return Settings().value(LayoutKey(kStateKey)).toByteArray();
+}
+
+QByteArray CLayoutSettings::MainWindowGeometry()
+{
+    return Settings().value(LayoutKey(kGeometryKey)).toByteArray();
+}
+
+void CLayoutSettings::SetMainWindowLayout(const QByteArray& state, const QByteArray& geometry)
+{
+    QSettings settings = Settings();
+    settings.setValue(LayoutKey(kStateKey), state);
+    settings.setValue(LayoutKey(kGeometryKey), geometry);
+}
+
+QByteArray CLayoutSettings::HeaderState(const QString& name)
+{
+    return Settings().value(QLatin1String(kHeaderGroup) + QLatin1Char('/') + name).toByteArray();
+}
+
+void CLayoutSettings::SetHeaderState(const QString& name, const QByteArray& state)
+{
+    Settings().setValue(QLatin1String(kHeaderGroup) + QLatin1Char('/') + name, state);
+}

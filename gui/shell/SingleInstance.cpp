@@ -1,0 +1,155 @@
+#include "shell/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVariant>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLengthBytes = 4;
+constexpr char kAnswer = '1';
+constexpr const char* kBufferProperty = "handOverBuffer";
+
+// A peer of another user can't reach the socket through its permissions; checked again here
+// because the path is acted upon.
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    const int descriptor = static_cast<int>(socket.socketDescriptor());
+    if (descriptor < 0 || getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == geteuid();
+}
+
+}  // namespace
+
+CSingleInstance::CSingleInstance(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CSingleInstance::~CSingleInstance() = default;
+
+QString CSingleInstance::DefaultServerName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/')
+        + QLatin1String(kInstanceName);
+}
+
+bool CSingleInstance::IsListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+QByteArray CSingleInstance::EncodeMessage(const QString& path)
+{
+    const QByteArray bytes = path.toUtf8();
+    QByteArray message(kLengthBytes, '\0');
+    qToBigEndian(static_cast<quint32>(bytes.size()), message.data());
+    return message + bytes;
+}
+
+CSingleInstance::Decoded CSingleInstance::DecodeMessage(const QByteArray& data, QString& path)
+{
+    if (data.size() < kLengthBytes)
+        return Decoded::Incomplete;
+    const quint32 length = qFromBigEndian<quint32>(data.constData());
+    if (length == 0 || length > static_cast<quint32>(kMaxPathBytes))
+        return Decoded::Invalid;
+    const qsizetype total = kLengthBytes + static_cast<qsizetype>(length);
+    if (data.size() < total)
+        return Decoded::Incomplete;
+    if (data.size() > total)
+        return Decoded::Invalid;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(data.mid(kLengthBytes));
+    if (decoder.hasError() || !text.startsWith(QLatin1Char('/')))
+        return Decoded::Invalid;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return Decoded::Invalid;
+    }
+    path = text;
+    return Decoded::Complete;
+}
+
+bool CSingleInstance::HandOver(QLocalSocket& socket, const QString& file)
+{
+    if (!file.isEmpty()) {
+        socket.write(EncodeMessage(file));
+        if (socket.waitForBytesWritten(kAnswerTimeoutMs))
+            socket.waitForReadyRead(kAnswerTimeoutMs);
+    }
+    socket.disconnectFromServer();
+    return false;
+}
+
+bool CSingleInstance::Start(const QString& fileToHandOver, const QString& serverName)
+{
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (probe.waitForConnected(kConnectTimeoutMs))
+        return HandOver(probe, fileToHandOver);
+
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(serverName) && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        // Either a live instance that started a moment ago, or the socket file of a crashed run.
+        QLocalSocket again;
+        again.connectToServer(serverName);
+        if (again.waitForConnected(kConnectTimeoutMs))
+            return HandOver(again, fileToHandOver);
+        QLocalServer::removeServer(serverName);
+        m_server->listen(serverName);
+    }
+    // Without a server the program still runs; it just can't receive hand-overs.
+    connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
+    return true;
+}
+
+void CSingleInstance::OnNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            continue;
+        }
+        QTimer::singleShot(kIdleTimeoutMs, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Receive(socket); });
+        if (socket->bytesAvailable() > 0)
+            Receive(socket);
+    }
+}
+
+void CSingleInstance::Receive(QLocalSocket* socket)
+{
+    QByteArray buffer = socket->property(kBufferProperty).toByteArray();
+    // Never more than one message's worth, however much the peer sends.
+    const qint64 room = kLengthBytes + kMaxPathBytes + 1 - buffer.size();
+    buffer += socket->read(room);
+    QString path;
+    switch (DecodeMessage(buffer, path)) {
+    case Decoded::Incomplete:
+        socket->setProperty(kBufferProperty, buffer);
+        return;
+    case Decoded::Invalid:
+        socket->abort();
+        return;
+    case Decoded::Complete:
+        break;
+    }
+    socket->setProperty(kBufferProperty, QVariant());
+    socket->write(QByteArray(1, kAnswer));
+    socket->flush();
+    socket->disconnectFromServer();
+    emit FileReceived(path);
+}

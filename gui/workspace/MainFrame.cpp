@@ -1,0 +1,768 @@
+#include "workspace/MainFrame.h"
+
+#include "shell/Application.h"
+#include "app/LanguageChoice.h"
+#include "app/LanguageTexts.h"
+#include "app/LanguageTable.h"
+#include "shell/LayoutSettings.h"
+#include "shell/TranslateWindow.h"
+#include "app/UpdateCheck.h"
+#include "feed/ArchiveFile.h"
+#include "feed/RssWriter.h"
+#include "workspace/DlgLeftTree.h"
+#include "app/FeedPromptText.h"
+#include "workspace/FormWelcome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandInfo {
+    int id;
+    int menuKey;
+    const char* menuText;
+    const char* shortcut;  // null: none
+    int accelKey;          // 0: no accelerator text
+    const char* accelText;
+    int descriptionKey;
+    const char* description;
+    const char* icon;  // freedesktop name, also the bundled fallback's file name; null: none
+};
+
+// The command table. The edit commands show their keys but leave the keys to the edit boxes.
+constexpr CommandInfo kCommands[] = {
+    {CMainFrame::kWizard, 38004, "&Assistent...", "Ctrl+W", 45001, "Strg + W", 41001,
+        "Öffnet den Assistenten zur Feed Erstellung.", "tools-wizard"},
+    {CMainFrame::kNewFeed, 38005, "&Neu", "Ctrl+N", 45002, "Strg + N", 41002, "Erstellt einen neuen Feed.",
+        "document-new"},
+    {CMainFrame::kOpenFeed, 38006, "Ö&ffnen...", "Ctrl+O", 45003, "Strg + O", 41003,
+        "Öffnet einen vorhandenen Feed.", "document-open"},
+    {CMainFrame::kSave, 38007, "&Speichern", "Ctrl+S", 45004, "Strg + S", 41004, "Speichert den gewählten Feed.",
+        "document-save"},
+    {CMainFrame::kSaveAs, 38008, "Speichern &unter...", nullptr, 0, nullptr, 41005,
+        "Speichert den gewählten Feed unter anderem Namen.", "document-save-as"},
+    {CMainFrame::kDelete, 38009, "&Löschen", "Ctrl+D", 45005, "Strg + D", 41006, "Löscht den gewählten Feed.",
+        "edit-delete"},
+    {CMainFrame::kUpload, 38011, "U&pload...", "Ctrl+U", 45006, "Strg + U", 41007,
+        "Lädt den gewählten Feed über FTP auf einen Webserver hoch.", "document-send"},
+    {CMainFrame::kExport, 38013, "&Export...", "Ctrl+E", 45007, "Strg + E", 41008,
+        "Exportiert den gewählten Feed in andere Formate.", "document-export"},
+    {CMainFrame::kPreview, 38026, "Feed &Vorschau...", "Ctrl+P", 45008, "Strg + P", 41025,
+        "Zeigt eine Vorschau des gewählten Feeds.", "document-print-preview"},
+    {CMainFrame::kExit, 38012, "&Beenden", "Ctrl+Q", 45009, "Strg + Q", 41009,
+        "Beendet die Anwendung und fordert zum Speichern der Feeds auf.", "application-exit"},
+    {CMainFrame::kUndo, 38020, "&Rückgängig", nullptr, 45010, "Strg + Z", 41019,
+        "Macht den letzten Vorgang rückgängig.", "edit-undo"},
+    {CMainFrame::kCut, 38021, "Ausschnei&den", nullptr, 45011, "Strg + X", 41020,
+        "Überträgt die Auswahl in die Zwischenablage.", "edit-cut"},
+    {CMainFrame::kCopy, 38022, "&Kopieren", nullptr, 45012, "Strg + C", 41021,
+        "Kopiert die Auswahl in die Zwischenablage.", "edit-copy"},
+    {CMainFrame::kPaste, 38023, "E&infügen", nullptr, 45013, "Strg + V", 41022,
+        "Fügt den Inhalt der Zwischenablage ein.", "edit-paste"},
+    {CMainFrame::kClear, 38024, "&Löschen", nullptr, 45014, "Enf", 41023, "Löscht die Auswahl.", "edit-clear"},
+    {CMainFrame::kSelectAll, 38025, "&Alles auswählen", nullptr, 45019, "Strg + A", 41024,
+        "Markiert das gesamte Dokument.", "edit-select-all"},
+    {CMainFrame::kToggleToolBar, 38001, "&Symbolleiste", nullptr, 0, nullptr, 41016,
+        "Blendet die Symbolleiste ein oder aus.", nullptr},
+    {CMainFrame::kToggleNavigation, 38002, "&Navigationsfenster", nullptr, 0, nullptr, 41017,
+        "Blendet das Navigationsfenster ein oder aus.", nullptr},
+    {CMainFrame::kToggleStatusBar, 38003, "S&tatusleiste", nullptr, 0, nullptr, 41018,
+        "Blendet die Statusleiste ein oder aus.", nullptr},
+    {CMainFrame::kHtmlEditor, 38014, "&HTML Editor...", "Ctrl+H", 45015, "Strg + H", 41010,
+        "Öffnet den HTML Editor zum Erstellen einer Beschreibung.", "text-html"},
+    {CMainFrame::kOptions, 38027, "&Optionen...", nullptr, 0, nullptr, 41026,
+        "Öffnet das Fenster mit den Optionen von Tidewright.", "preferences-system"},
+    {CMainFrame::kSupportForum, 38015, "&Support Forum", "F1", 45016, "F1", 41011,
+        "Öffnet die Webseite des Support Forums.", "help-browser"},
+    {CMainFrame::kCheckUpdates, 38016, "&Updates suchen", nullptr, 0, nullptr, 41012,
+        "Sucht nach verfügbaren Updates.", "system-software-update"},
+    {CMainFrame::kAbout, 38017, "&Info über Tidewright...", nullptr, 0, nullptr, 41013,
+        "Zeigt Programm-, Versions- und Copyrightinformationen an.", "help-about"},
+};
+
+// Commands whose dialogs or views are not part of the program yet: shown, never enabled.
+constexpr int kNotYetAvailable[] = {
+    CMainFrame::kWizard, CMainFrame::kUpload, CMainFrame::kExport,
+    CMainFrame::kPreview, CMainFrame::kHtmlEditor, CMainFrame::kOptions,
+};
+
+struct MenuTitle {
+    int key;
+    const char* german;
+};
+constexpr MenuTitle kMenuTitles[] = {
+    {40001, "&Feed"}, {40002, "&Bearbeiten"}, {40003, "&Ansicht"}, {40004, "&Tools"}, {40005, "&Hilfe"},
+};
+
+constexpr int kSeparator = 0;
+// Menu entries; 0 is a separator.
+const std::initializer_list<int> kMenuEntries[] = {
+    {CMainFrame::kWizard, kSeparator, CMainFrame::kNewFeed, CMainFrame::kOpenFeed, kSeparator, CMainFrame::kSave,
+        CMainFrame::kSaveAs, kSeparator, CMainFrame::kDelete, kSeparator, CMainFrame::kUpload, kSeparator,
+        CMainFrame::kExport, kSeparator, CMainFrame::kPreview, kSeparator, CMainFrame::kExit},
+    {CMainFrame::kUndo, kSeparator, CMainFrame::kCut, CMainFrame::kCopy, CMainFrame::kPaste, CMainFrame::kClear,
+        kSeparator, CMainFrame::kSelectAll},
+    {CMainFrame::kToggleToolBar, CMainFrame::kToggleNavigation, CMainFrame::kToggleStatusBar},
+    {CMainFrame::kHtmlEditor, CMainFrame::kOptions},
+    {CMainFrame::kSupportForum, CMainFrame::kCheckUpdates, kSeparator, CMainFrame::kAbout},
+};
+
+const std::initializer_list<int> kToolBarEntries = {
+    CMainFrame::kWizard, kSeparator, CMainFrame::kNewFeed, CMainFrame::kOpenFeed, kSeparator, CMainFrame::kSave,
+    CMainFrame::kSaveAs, kSeparator, CMainFrame::kDelete, kSeparator, CMainFrame::kUpload, kSeparator,
+    CMainFrame::kExport, kSeparator, CMainFrame::kPreview, kSeparator, CMainFrame::kHtmlEditor, kSeparator,
+    CMainFrame::kOptions, kSeparator, CMainFrame::kSupportForum, CMainFrame::kCheckUpdates, CMainFrame::kAbout,
+};
+
+constexpr int kViewIds[] = {
+    CDlgLeftTree::kWelcomeView, CDlgLeftTree::kChannelView, CDlgLeftTree::kArticleView, CDlgLeftTree::kFeedInfoView,
+};
+
+// The language sections of the views, for their re-translation.
+struct ViewSection {
+    int viewId;
+    int section;
+};
+constexpr ViewSection kViewSections[] = {
+    {CDlgLeftTree::kWelcomeView, 2},
+    {CDlgLeftTree::kFeedInfoView, 3},
+    {CDlgLeftTree::kArticleView, 4},
+    {CDlgLeftTree::kChannelView, 5},
+};
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString IdName(int id)
+{
+    return QString::number(id);
+}
+
+// Addresses come from language files: only web and mail addresses are handed to the desktop.
+void OpenWebAddress(const QString& address)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QDesktopServices::openUrl(url);
+    QApplication::restoreOverrideCursor();
+}
+
+QString Link(const QString& address, const QString& text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+QFrame* EtchedLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+}  // namespace
+
+struct CMainFrame::EditTarget {
+    QLineEdit* line = nullptr;
+    QTextEdit* text = nullptr;
+    QPlainTextEdit* plain = nullptr;
+
+    explicit operator bool() const { return line || text || plain; }
+
+    // The edit box that has the focus in the window, if the focus is in one.
+    static EditTarget Focused(const QWidget* window)
+    {
+        EditTarget target;
+        QWidget* focus = window->focusWidget();
+        if (auto* combo = qobject_cast<QComboBox*>(focus))
+            focus = combo->lineEdit();
+        if (!focus)
+            return target;
+        target.line = qobject_cast<QLineEdit*>(focus);
+        target.text = qobject_cast<QTextEdit*>(focus);
+        target.plain = qobject_cast<QPlainTextEdit*>(focus);
+        return target;
+    }
+
+    bool ReadOnly() const
+    {
+        return line ? line->isReadOnly() : text ? text->isReadOnly() : plain->isReadOnly();
+    }
+    bool HasSelection() const
+    {
+        if (line)
+            return line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
+        return text ? text->textCursor().hasSelection() : plain->textCursor().hasSelection();
+    }
+    bool CanUndo() const
+    {
+        if (line)
+            return line->isUndoAvailable();
+        return text ? text->document()->isUndoAvailable() : plain->document()->isUndoAvailable();
+    }
+    bool HasText() const
+    {
+        return line ? !line->text().isEmpty() : text ? !text->document()->isEmpty() : !plain->document()->isEmpty();
+    }
+
+    bool Enabled(int id) const
+    {
+        switch (id) {
+        case kUndo:
+            return !ReadOnly() && CanUndo();
+        case kCut:
+        case kClear:
+            return !ReadOnly() && HasSelection();
+        case kCopy:
+            return HasSelection();
+        case kPaste:
+            return !ReadOnly() && !QApplication::clipboard()->text().isEmpty();
+        case kSelectAll:
+            return HasText();
+        default:
+            return false;
+        }
+    }
+
+    void Run(int id) const
+    {
+        if (!Enabled(id))
+            return;
+        switch (id) {
+        case kUndo:
+            line ? line->undo() : text ? text->undo() : plain->undo();
+            break;
+        case kCut:
+            line ? line->cut() : text ? text->cut() : plain->cut();
+            break;
+        case kCopy:
+            line ? line->copy() : text ? text->copy() : plain->copy();
+            break;
+        case kPaste:
+            line ? line->paste() : text ? text->paste() : plain->paste();
+            break;
+        case kClear:
+            if (line)
+                line->del();
+            else if (text)
+                text->textCursor().removeSelectedText();
+            else
+                plain->textCursor().removeSelectedText();
+            break;
+        case kSelectAll:
+            line ? line->selectAll() : text ? text->selectAll() : plain->selectAll();
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+CMainFrame::CMainFrame(CApplication& app, bool withWebViews, QWidget* parent)
+    : QMainWindow(parent), m_app(app)
+{
+    CApplication::InitResources();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
+    setMinimumSize(kDefaultWidth, kDefaultHeight);
+
+    CreateCommands();
+    statusBar()->setObjectName(IdName(kStatusBarId));
+    CreateViews(withWebViews);
+    CreateMenus();
+    CreateNavigation();
+    CreateToolBar();
+    SetCommandTexts();
+    ConnectCommands();
+    RestoreLayout();
+    setWindowTitle(Q(Context().LangText(11001, "Morvane Tidewright")));
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Hiding the children while the window is torn down must not reach the handlers.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* sender : std::initializer_list<QObject*> {m_pToolBar, m_pNavigationBar, m_pLeftTree,
+             m_pLeftTree->Tree()})
+        sender->disconnect(this);
+}
+
+const CAppContext& CMainFrame::Context() const
+{
+    return m_app.m_context;
+}
+
+QAction* CMainFrame::Command(int id) const
+{
+    return findChild<QAction*>(IdName(id), Qt::FindDirectChildrenOnly);
+}
+
+QMenu* CMainFrame::Menu(int index) const
+{
+    return index >= 0 && index < 5 ? m_pMenus[index] : nullptr;
+}
+
+QWidget* CMainFrame::View(int viewId) const
+{
+    return m_pViews->findChild<QWidget*>(IdName(viewId), Qt::FindDirectChildrenOnly);
+}
+
+void CMainFrame::CreateCommands()
+{
+    for (const CommandInfo& info : kCommands) {
+        auto* action = new QAction(this);
+        action->setObjectName(IdName(info.id));
+        if (info.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+        if (info.icon) {
+            const QString name = QString::fromLatin1(info.icon);
+            action->setIcon(QIcon::fromTheme(name, QIcon(QStringLiteral(":/icons/%1.svg").arg(name))));
+        }
+        addAction(action);
+    }
+    for (int id : {kToggleToolBar, kToggleNavigation, kToggleStatusBar})
+        Command(id)->setCheckable(true);
+}
+
+void CMainFrame::SetCommandTexts()
+{
+    const CAppContext& context = Context();
+    for (const CommandInfo& info : kCommands) {
+        QAction* action = Command(info.id);
+        QString text = Q(context.LangText(info.menuKey, info.menuText));
+        if (info.accelKey)
+            text += QLatin1Char('\t') + Q(context.LangText(info.accelKey, info.accelText));
+        action->setText(text);
+        const QString description = Q(context.LangText(info.descriptionKey, info.description));
+        action->setToolTip(description);
+        action->setStatusTip(description);
+    }
+    for (int i = 0; i < 5; ++i)
+        m_pMenus[i]->setTitle(Q(context.LangText(kMenuTitles[i].key, kMenuTitles[i].german)));
+    m_pNavigationBar->setWindowTitle(Q(context.LangText(18003, "Navigationsfenster")));
+    const std::optional<std::string> language = context.m_pLanguageTable
+        ? context.m_pLanguageTable->WindowText(kSectionOptionsGeneral, 1036)
+        : std::nullopt;
+    m_pLanguageMenu->setTitle(Q(language.value_or("Sprache")));
+    FillLanguageMenu();
+}
+
+void CMainFrame::FillLanguageMenu()
+{
+    m_pLanguageMenu->clear();
+    const CAppContext& context = Context();
+    const std::vector<LanguageListEntry> languages = CLanguageChoice::ListLanguages(context.m_programFolder);
+    const int current = context.m_pLanguageTable ? CLanguageChoice::CurrentIndex(languages, context.m_pLanguageTable) : -1;
+    for (size_t i = 0; i < languages.size(); ++i) {
+        QAction* action = m_pLanguageMenu->addAction(Q(languages[i].m_languageLocal));
+        action->setCheckable(true);
+        action->setChecked(static_cast<int>(i) == current);
+        const std::string path = languages[i].m_path;
+        // Queued: switching rebuilds this very menu.
+        connect(action, &QAction::triggered, this, [this, path] {
+            QMetaObject::invokeMethod(this, [this, path] { m_app.SwitchLanguage(path); }, Qt::QueuedConnection);
+        });
+    }
+    m_pLanguageMenu->setEnabled(!languages.empty());
+}
+
+void CMainFrame::CreateMenus()
+{
+    for (int i = 0; i < 5; ++i) {
+        m_pMenus[i] = menuBar()->addMenu(QString());
+        for (int id : kMenuEntries[i]) {
+            if (id == kSeparator)
+                m_pMenus[i]->addSeparator();
+            else
+                m_pMenus[i]->addAction(Command(id));
+        }
+    }
+    // Until the options window offers the language choice, the tools menu does.
+    m_pMenus[3]->addSeparator();
+    m_pLanguageMenu = m_pMenus[3]->addMenu(QString());
+    m_pLanguageMenu->menuAction()->setObjectName(QStringLiteral("languages"));
+    connect(m_pLanguageMenu, &QMenu::aboutToShow, this, &CMainFrame::FillLanguageMenu);
+    connect(m_pMenus[0], &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    connect(m_pMenus[1], &QMenu::aboutToShow, this, &CMainFrame::UpdateEditCommands);
+    connect(m_pMenus[2], &QMenu::aboutToShow, this, &CMainFrame::UpdateViewChecks);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_pToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_pToolBar->setObjectName(IdName(kToolBarId));
+    m_pToolBar->setIconSize(QSize(16, 16));
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : kToolBarEntries) {
+        if (id == kSeparator)
+            m_pToolBar->addSeparator();
+        else
+            m_pToolBar->addAction(Command(id));
+    }
+    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateViewChecks);
+}
+
+void CMainFrame::CreateViews(bool withWebViews)
+{
+    m_pViews = new QStackedWidget(this);
+    setCentralWidget(m_pViews);
+    const CAppContext& context = Context();
+    for (int id : kViewIds) {
+        QWidget* view = nullptr;
+        if (id == CDlgLeftTree::kWelcomeView && withWebViews) {
+            m_pWelcome = new CFormWelcome(context, m_pViews);
+            view = m_pWelcome;
+        } else {
+            auto* empty = new QLabel(m_pViews);
+            empty->setAlignment(Qt::AlignCenter);
+            view = empty;
+        }
+        view->setObjectName(IdName(id));
+        m_pViews->addWidget(view);
+    }
+    m_currentViewId = CDlgLeftTree::kWelcomeView;
+    m_pViews->setCurrentWidget(View(m_currentViewId));
+}
+
+void CMainFrame::CreateNavigation()
+{
+    m_pNavigationBar = new QDockWidget(this);
+    m_pNavigationBar->setObjectName(IdName(kNavigationBarId));
+    m_pNavigationBar->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_pLeftTree = new CDlgLeftTree(m_app, m_pNavigationBar);
+    m_pNavigationBar->setWidget(m_pLeftTree);
+    connect(m_pNavigationBar, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateViewChecks);
+}
+
+void CMainFrame::ConnectCommands()
+{
+    CDlgLeftTree* tree = m_pLeftTree;
+    connect(Command(kNewFeed), &QAction::triggered, tree, &CDlgLeftTree::NewFeed);
+    connect(Command(kOpenFeed), &QAction::triggered, tree, &CDlgLeftTree::OpenFeed);
+    connect(Command(kSave), &QAction::triggered, tree, &CDlgLeftTree::SaveSelection);
+    connect(Command(kSaveAs), &QAction::triggered, tree, &CDlgLeftTree::SaveSelectionAs);
+    connect(Command(kDelete), &QAction::triggered, tree, &CDlgLeftTree::DeleteSelection);
+    connect(Command(kUpload), &QAction::triggered, tree, &CDlgLeftTree::UploadSelection);
+    connect(Command(kExport), &QAction::triggered, tree, &CDlgLeftTree::ExportSelection);
+    connect(Command(kPreview), &QAction::triggered, tree, &CDlgLeftTree::PreviewCurrentFeed);
+    connect(Command(kExit), &QAction::triggered, this, [this] { RunExitSequence(false); });
+    for (int id : {kUndo, kCut, kCopy, kPaste, kClear, kSelectAll})
+        connect(Command(id), &QAction::triggered, this, [this, id] { RouteEdit(id); });
+    connect(Command(kToggleToolBar), &QAction::triggered, m_pToolBar, &QWidget::setVisible);
+    connect(Command(kToggleNavigation), &QAction::triggered, m_pNavigationBar, &QWidget::setVisible);
+    connect(Command(kToggleStatusBar), &QAction::triggered, this, [this](bool visible) {
+        statusBar()->setVisible(visible);
+        UpdateViewChecks();
+    });
+    connect(Command(kSupportForum), &QAction::triggered, this, &CMainFrame::OnSupportForum);
+    connect(Command(kCheckUpdates), &QAction::triggered, this, &CMainFrame::OnCheckUpdates);
+    connect(Command(kAbout), &QAction::triggered, this, &CMainFrame::OnAbout);
+
+    connect(tree, &CDlgLeftTree::ViewRequested, this, &CMainFrame::ShowView);
+    connect(tree, &CDlgLeftTree::TitleRequested, this, &QWidget::setWindowTitle);
+    connect(tree, &CDlgLeftTree::CommandRequested, this, &CMainFrame::OnCommandRequested);
+    // Connected after the tree's own handlers, which set the current feed first.
+    connect(tree->Tree(), &QTreeWidget::itemSelectionChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(tree->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditCommands);
+}
+
+void CMainFrame::RestoreLayout()
+{
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pNavigationBar);
+    resize(kDefaultWidth, kDefaultHeight);
+    resizeDocks({m_pNavigationBar}, {kNavigationWidth}, Qt::Horizontal);
+    const QByteArray geometry = CLayoutSettings::MainWindowGeometry();
+    const QByteArray state = CLayoutSettings::MainWindowState();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (!state.isEmpty())
+        restoreState(state);
+}
+
+void CMainFrame::ShowView(int viewId)
+{
+    if (viewId == m_currentViewId)
+        return;
+    QWidget* view = View(viewId);
+    if (!view)
+        return;
+    m_pViews->setCurrentWidget(view);
+    m_currentViewId = viewId;
+}
+
+void CMainFrame::OnCommandRequested(int id)
+{
+    QAction* action = Command(id);
+    if (action && action->isEnabled())
+        action->trigger();
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    for (const CommandInfo& info : kCommands)
+        Command(info.id)->setEnabled(true);
+
+    const QTreeWidget* tree = m_pLeftTree->Tree();
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    const QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.constFirst();
+    const bool childSelected = item && item->parent() && item->parent() != m_pLeftTree->RootItem();
+    Command(kDelete)->setEnabled(!childSelected);
+    Command(kPreview)->setEnabled(m_app.m_currentFeed >= 0);
+    for (int id : kNotYetAvailable)
+        Command(id)->setEnabled(false);
+    UpdateEditCommands();
+    UpdateViewChecks();
+}
+
+void CMainFrame::UpdateEditCommands()
+{
+    const EditTarget target = EditTarget::Focused(this);
+    for (int id : {kUndo, kCut, kCopy, kPaste, kClear, kSelectAll})
+        Command(id)->setEnabled(target && target.Enabled(id));
+}
+
+void CMainFrame::RouteEdit(int id)
+{
+    if (const EditTarget target = EditTarget::Focused(this))
+        target.Run(id);
+    UpdateEditCommands();
+}
+
+void CMainFrame::UpdateViewChecks()
+{
+    Command(kToggleToolBar)->setChecked(m_pToolBar->isVisibleTo(this));
+    Command(kToggleNavigation)->setChecked(m_pNavigationBar->isVisibleTo(this));
+    Command(kToggleStatusBar)->setChecked(statusBar()->isVisibleTo(this));
+}
+
+void CMainFrame::OpenProposedFile(const QString& path)
+{
+    m_pLeftTree->OpenProposedFile(path);
+}
+
+void CMainFrame::BringToFront()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (isHidden())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool CMainFrame::ConfirmExit(bool shutdown)
+{
+    const CAppContext& context = Context();
+    IPrompts& prompts = *context.m_pPrompts;
+    CMasterConfig& config = m_app.m_config;
+    if (!shutdown && config.m_askOnExit) {
+        const std::string question = context.LangText(16027, "Wollen Sie Tidewright wirklich Beenden ?");
+        if (prompts.AskOnExit(question, config.m_askOnExit) != IPrompts::Ok)
+            return false;
+    }
+
+    // In shutdown mode the answer is Ja for all feeds from the start.
+    IPrompts::SaveFeedAnswer answer;
+    if (shutdown)
+        answer = {IPrompts::Ok, 1, 1};
+    for (std::size_t i = 0; i < config.m_feedList.size(); ++i) {
+        CFeedDocument& feed = *config.m_feedList[i];
+        if (feed.m_removed || (!feed.m_changed && !feed.m_archiveChanged))
+            continue;
+        if (!answer.forAll) {
+            answer = prompts.AskSaveFeed(CFeedPromptText::ChangeMessage(context, feed.m_title,
+                                             context.LangText(16009, "Aktuelle Änderungen speichern ?")),
+                false);
+        }
+        if (answer.result == IPrompts::Cancel)
+            return false;
+        if (answer.result != IPrompts::Ok || !answer.save)
+            continue;
+        if (feed.m_changed && !CRssWriter::WriteFeed(feed) && !shutdown)
+            prompts.Message(CFeedPromptText::SaveErrorMessage(context, feed.m_folder, feed.m_fileName));
+        if (feed.m_archiveChanged && !CArchiveFile::WriteArchive(feed) && !shutdown) {
+            prompts.Message(
+                CFeedPromptText::SaveErrorMessage(context, context.m_userDataFolder, feed.m_archiveFileName));
+        }
+        m_pLeftTree->UpdateFeedLabel(static_cast<int>(i));
+    }
+    return true;
+}
+
+bool CMainFrame::RunExitSequence(bool shutdown)
+{
+    if (m_closeApproved)
+        return true;
+    if (!ConfirmExit(shutdown))
+        return false;
+    m_closeApproved = true;
+    close();
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_closeApproved && !ConfirmExit(false)) {
+        event->ignore();
+        return;
+    }
+    m_closeApproved = true;
+    OnDestroyWindow();
+    event->accept();
+}
+
+void CMainFrame::OnDestroyWindow()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_pLeftTree->StoreExpandedStates();
+    m_app.m_config.Save(m_app.ConfigPath(), m_app.m_context);
+    CLayoutSettings::SetMainWindowLayout(saveState(), saveGeometry());
+}
+
+void CMainFrame::ApplyLanguage()
+{
+    const CAppContext& context = Context();
+    if (m_pWelcome)
+        m_pWelcome->BuildWelcomePage();
+    // The rebuilt tree opens the nodes as the feeds remember them: the user's latest choice.
+    m_pLeftTree->StoreExpandedStates();
+    m_pLeftTree->RebuildTree();
+    SetCommandTexts();
+    for (const ViewSection& view : kViewSections)
+        TranslateWindow(View(view.viewId), view.section, context.m_pLanguageTable);
+    TranslateWindow(m_pLeftTree, CDlgLeftTree::kLanguageSection, context.m_pLanguageTable);
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnSupportForum()
+{
+    OpenWebAddress(Q(CApplication::Text(Context(), CApplication::kSupportForumKey)));
+}
+
+void CMainFrame::OnCheckUpdates()
+{
+    const CAppContext& context = Context();
+    const CUpdateCheck check(context);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CUpdateCheck::Result result = check.Check();
+    QApplication::restoreOverrideCursor();
+    if (result.m_outcome == CUpdateCheck::Outcome::NewerAvailable) {
+        if (context.m_pPrompts->AskYesNo(check.QuestionText(result)) == IPrompts::Yes)
+            OpenWebAddress(Q(result.m_downloadPage));
+    } else {
+        context.m_pPrompts->Message(check.NoNewVersionText(), IPrompts::Information);
+    }
+}
+
+std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
+{
+    const CAppContext& context = Context();
+    const QString nameAndVersion = QStringLiteral("%1 %2").arg(
+        Q(context.LangText(11001, "Morvane Tidewright")), Q(context.m_versionText));
+
+    auto dialog = std::make_unique<QDialog>(this);
+    dialog->setWindowTitle(Q(context.LangText(15003, "Über")) + QLatin1Char(' ') + nameAndVersion);
+
+    auto* icon = new QLabel(dialog.get());
+    icon->setPixmap(windowIcon().pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+
+    auto* name = new QLabel(nameAndVersion, dialog.get());
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    auto* copyright = new QLabel(
+        Q(context.LangText(15004, "Copyright (C) Morvane Software Solutions. Alle Rechte vorbehalten.")), dialog.get());
+
+    auto linkLabel = [&dialog](const QString& html, const QString& toolTip) {
+        auto* label = new QLabel(html, dialog.get());
+        label->setTextFormat(Qt::RichText);
+        label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        label->setOpenExternalLinks(true);
+        label->setToolTip(toolTip);
+        return label;
+    };
+    const QString web = Q(CApplication::Text(context, CApplication::kWebSiteKey));
+    const QString mail = Q(CApplication::Text(context, CApplication::kSupportMailKey));
+    auto* links = new QGridLayout;
+    links->addWidget(new QLabel(Q(context.LangText(15005, "Web :")), dialog.get()), 0, 0);
+    links->addWidget(linkLabel(Link(web, web), Q(context.LangText(15001, "Erfahren Sie mehr über Tidewright"))), 0, 1);
+    links->addWidget(new QLabel(Q(context.LangText(15006, "E-Mail :")), dialog.get()), 1, 0);
+    links->addWidget(
+        linkLabel(Link(QStringLiteral("mailto:") + mail, mail), Q(context.LangText(15002, "Fragen Sie unseren Support"))),
+        1, 1);
+    links->setColumnStretch(1, 1);
+
+    const QString translatorMail = Q(m_app.m_translatorMail);
+    auto* credit = new QLabel(Q(context.LangText(15008, "Deutsche Übersetzung von :")), dialog.get());
+    auto* translator = new QLabel(Q(m_app.m_translatorName), dialog.get());
+    auto* translatorLink = linkLabel(Link(QStringLiteral("mailto:") + translatorMail, translatorMail), QString());
+
+    auto* buttons = new QDialogButtonBox(dialog.get());
+    QPushButton* ok = buttons->addButton(Q(context.LangText(15007, "OK")), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(name);
+    column->addWidget(copyright);
+    column->addWidget(EtchedLine(dialog.get()));
+    column->addLayout(links);
+    column->addWidget(EtchedLine(dialog.get()));
+    column->addWidget(credit);
+    column->addWidget(translator);
+    column->addWidget(translatorLink);
+    column->addStretch(1);
+    column->addWidget(buttons);
+
+    auto* layout = new QHBoxLayout(dialog.get());
+    layout->setContentsMargins(13, 13, 13, 13);
+    layout->setSpacing(13);
+    layout->addWidget(icon);
+    layout->addLayout(column, 1);
+    return dialog;
+}
+
+void CMainFrame::OnAbout()
+{
+    const std::unique_ptr<QDialog> about = CreateAboutBox();
+    about->exec();
+}

@@ -1,0 +1,268 @@
+#include "app/AppContext.h"
+#include "app/LanguageTable.h"
+#include "app/MasterConfig.h"
+#include "app/UpdateCheck.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Outcome = CUpdateCheck::Outcome;
+
+// A loopback socket bound to a port the system picked; listening but never accepting, it
+// is a server that takes the request and never answers.
+struct LoopbackSocket {
+    int fd = -1;
+    int port = 0;
+
+    LoopbackSocket()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback port");
+        port = ntohs(address.sin_port);
+    }
+    ~LoopbackSocket() { Close(); }
+    void Close()
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+};
+
+bool Accepts(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+// Python's static file server on 127.0.0.1, serving a folder; stopped with the object.
+class HttpServer {
+public:
+    explicit HttpServer(const std::string& folder)
+    {
+        LoopbackSocket probe;
+        m_port = probe.port;
+        probe.Close();
+        const std::string port = std::to_string(m_port);
+        const char* argv[] = {"/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", port.c_str(),
+                              "--directory", folder.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            throw std::runtime_error("python3 did not start");
+        for (int i = 0; i < 200 && !Accepts(m_port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ~HttpServer()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    pid_t m_pid = 0;
+    int m_port = 0;
+};
+
+std::string VersionFile(const std::string& products)
+{
+    return "<?xml version=\"1.0\"?>\n<Morvane><Products " + products + "/></Morvane>\n";
+}
+
+// A well-formed version file naming 1.2.0.0, padded with a comment to exactly `size` bytes.
+std::string VersionFileOfSize(std::size_t size)
+{
+    const std::string head = "<Morvane><Products Tidewright=\"1.2.0.0\"/><!--";
+    const std::string tail = "--></Morvane>";
+    return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+}
+
+class UpdateCheckTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("no_proxy", "127.0.0.1", 1);
+        s_root = std::make_unique<TempFolder>();
+        s_root->Write("dwnld/newer-fourth.xml", VersionFile("Other=\"9.0\" Tidewright=\"1.1.15.0\""));
+        s_root->Write("dwnld/newer-second.xml", VersionFile("Tidewright=\"1.2.0.0\""));
+        s_root->Write("dwnld/equal.xml", VersionFile("Tidewright=\"1.1.14.0\""));
+        s_root->Write("dwnld/older.xml", VersionFile("Tidewright=\"1.1.13.9\""));
+        s_root->Write("dwnld/no-attribute.xml", VersionFile("Other=\"2.0.0.0\""));
+        s_root->Write("dwnld/wrong-root.xml", "<Other><Products Tidewright=\"2.0.0.0\"/></Other>");
+        s_root->Write("dwnld/not-xml.xml", "<html><body>Tidewright=\"2.0.0.0\"<br></body>");
+        s_root->Write("dwnld/at-limit.xml", VersionFileOfSize(CUpdateCheck::kMaxVersionFileSize));
+        s_root->Write("dwnld/over-limit.xml", VersionFileOfSize(CUpdateCheck::kMaxVersionFileSize + 1));
+        // The server answers "/moved" with a redirect to "/moved/", which serves index.html.
+        s_root->Write("moved/index.html", VersionFile("Tidewright=\"1.2.0.0\""));
+        s_server = std::make_unique<HttpServer>(s_root->Path());
+    }
+    static void TearDownTestSuite()
+    {
+        s_server.reset();
+        s_root.reset();
+    }
+
+    // The check as the program runs it: the address comes from text 20001 of a language file.
+    CUpdateCheck::Result CheckAt(const std::string& address,
+                                 const std::string& downloadPage = "https://download.example/tidewright")
+    {
+        std::string file = "language=English\nlanguagelocal=English\ntranslatorname=T\n"
+                           "translatoremail=t@example.org\nlanguageid=409\n\n\n\n";
+        for (int section = 0; section <= CLanguageTable::kTextSection; ++section)
+            file += "[Tidewright::Section " + std::to_string(section) + "]\n";
+        file += "20001=" + address + "\n20002=" + downloadPage + "\n";
+        m_table = CLanguageTable::Load(m_languages.Write("English.lng", file));
+        if (!m_table)
+            throw std::runtime_error("language file not loaded");
+        m_context.m_pLanguageTable = m_table.get();
+        return CUpdateCheck(m_context).Check();
+    }
+
+    static std::unique_ptr<TempFolder> s_root;
+    static std::unique_ptr<HttpServer> s_server;
+    TempFolder m_languages;
+    std::unique_ptr<CLanguageTable> m_table;
+    CAppContext m_context;
+};
+
+std::unique_ptr<TempFolder> UpdateCheckTest::s_root;
+std::unique_ptr<HttpServer> UpdateCheckTest::s_server;
+
+TEST(UpdateCheckVersionTest, ComparesPartByPartAsNumbers)
+{
+    struct Case {
+        const char* own;
+        const char* newest;
+        int expected;
+    };
+    const Case cases[] = {
+        {"1.1.14.0", "1.1.15.0", -1},   // the fourth part decides
+        {"1.1.14.0", "1.2.0.0", -1},    // the second part decides before the smaller later ones
+        {"1.1.14.0", "1.1.14.0", 0},
+        {"1.1.14.0", "1.1.14", 0},      // a missing part counts as 0
+        {"1.1.14.0", "1.1.13.99", 1},
+        {"9.0.0.0", "10.0.0.0", -1},    // numbers, not text
+        {"1.1.14.0", "", 1},            // an empty text has no parts
+        {"", "", 0},
+        {"1.1.14.0", "1.1.14a.1", -1},  // "14a" reads as 14
+        {"1.1.14.0", "1.1.x.0", 1},     // "x" reads as 0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CUpdateCheck::CompareVersions(c.own, c.newest), c.expected) << c.own << " vs " << c.newest;
+}
+
+TEST_F(UpdateCheckTest, VersionFilesFromTheServer)
+{
+    struct Case {
+        const char* path;
+        Outcome outcome;
+        const char* newest;
+    };
+    const Case cases[] = {
+        {"/dwnld/newer-fourth.xml", Outcome::NewerAvailable, "1.1.15.0"},
+        {"/dwnld/newer-second.xml", Outcome::NewerAvailable, "1.2.0.0"},
+        {"/dwnld/equal.xml", Outcome::UpToDate, "1.1.14.0"},
+        {"/dwnld/older.xml", Outcome::UpToDate, "1.1.13.9"},
+        {"/dwnld/no-attribute.xml", Outcome::NothingFetched, ""},
+        {"/dwnld/wrong-root.xml", Outcome::NothingFetched, ""},
+        {"/dwnld/not-xml.xml", Outcome::NothingFetched, ""},
+        {"/dwnld/version.xml", Outcome::NothingFetched, ""},  // 404
+        {"/moved", Outcome::NewerAvailable, "1.2.0.0"},       // redirect followed
+    };
+    for (const Case& c : cases) {
+        const CUpdateCheck::Result result = CheckAt(s_server->Url(c.path));
+        EXPECT_EQ(result.m_outcome, c.outcome) << c.path;
+        EXPECT_EQ(result.m_newestVersion, c.newest) << c.path;
+        EXPECT_EQ(result.m_downloadPage, c.outcome == Outcome::NewerAvailable ? "https://download.example/tidewright" : "")
+            << c.path;
+        EXPECT_EQ(CMasterConfig().CheckUpdate(m_context), c.newest) << c.path;
+    }
+}
+
+TEST_F(UpdateCheckTest, MessagesCarryTheVersionAsReceived)
+{
+    const CUpdateCheck::Result result = CheckAt(s_server->Url("/dwnld/newer-fourth.xml"));
+    const CUpdateCheck check(m_context);
+    EXPECT_EQ(check.QuestionText(result),
+              "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?");
+    EXPECT_EQ(check.NoNewVersionText(), "Keine neue Version verfügbar.");
+}
+
+TEST_F(UpdateCheckTest, DownloadPageIsAlwaysAWebAddress)
+{
+    const std::string newer = s_server->Url("/dwnld/newer-second.xml");
+    for (const char* page : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "x-other-app:run"})
+        EXPECT_EQ(CheckAt(newer, page).m_downloadPage, CUpdateCheck::kDownloadPageAddress) << page;
+    EXPECT_EQ(CheckAt(newer, "HTTP://mirror.example/tw").m_downloadPage, "HTTP://mirror.example/tw");
+}
+
+TEST_F(UpdateCheckTest, ResponseIsCappedAtOneMebibyte)
+{
+    EXPECT_EQ(CheckAt(s_server->Url("/dwnld/at-limit.xml")).m_outcome, Outcome::NewerAvailable);
+    EXPECT_EQ(CheckAt(s_server->Url("/dwnld/over-limit.xml")).m_outcome, Outcome::NothingFetched);
+}
+
+TEST_F(UpdateCheckTest, OnlyWebAddressesAreFetched)
+{
+    // A language file pointing at a local file that would name a newer version gets nothing.
+    const std::string local = s_root->Path() + "dwnld/newer-second.xml";
+    EXPECT_EQ(CheckAt("file://" + local).m_outcome, Outcome::NothingFetched);
+    EXPECT_FALSE(CUpdateCheck::Fetch("file://" + local));
+    EXPECT_TRUE(CUpdateCheck::Fetch(s_server->Url("/dwnld/newer-second.xml")));
+}
+
+TEST_F(UpdateCheckTest, UnreachableServerGivesNothing)
+{
+    LoopbackSocket unused;
+    const std::string address = "http://127.0.0.1:" + std::to_string(unused.port) + "/dwnld/version.xml";
+    unused.Close();
+    EXPECT_EQ(CheckAt(address).m_outcome, Outcome::NothingFetched);
+}
+
+TEST(UpdateCheckFetchTest, SilentServerTimesOut)
+{
+    LoopbackSocket silent;
+    ASSERT_EQ(listen(silent.fd, 1), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CUpdateCheck::Fetch("http://127.0.0.1:" + std::to_string(silent.port) + "/dwnld/version.xml", 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+} // namespace

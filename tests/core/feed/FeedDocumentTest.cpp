@@ -1,0 +1,204 @@
+#include "app/AppContext.h"
+#include "app/MasterConfig.h"
+#include "feed/FeedDocument.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+class FeedDocumentTest : public ::testing::Test {
+protected:
+    FeedDocumentTest()
+    {
+        m_context.m_userDataFolder = m_data.Path();
+        m_context.m_defaultFeedFolder = m_feeds.Path();
+        m_context.m_zoneSuffix = " +0100";
+        m_context.m_pConfig = &m_config;
+    }
+
+    CFeedArticle Row(const std::string& title)
+    {
+        CFeedArticle row;
+        row.m_title = title;
+        row.m_guid = "guid-" + title;
+        return row;
+    }
+
+    TempFolder m_data;
+    TempFolder m_feeds;
+    CMasterConfig m_config;
+    CAppContext m_context;
+};
+
+TEST_F(FeedDocumentTest, NewFeedGetsDefaultsWhenAutoFillIsOn)
+{
+    CFeedDocument feed(m_context, "News", true);
+    EXPECT_EQ(feed.m_fileName, "News.xml");
+    EXPECT_EQ(feed.m_language, "de");
+    EXPECT_EQ(feed.m_generator, "Morvane Tidewright");
+    EXPECT_FALSE(feed.m_docs.empty());
+    EXPECT_EQ(feed.m_pubDate, feed.m_lastBuildDate);
+    EXPECT_EQ(feed.m_pubDate.substr(feed.m_pubDate.size() - 6), " +0100");
+    EXPECT_EQ(feed.m_folder, m_feeds.Path());
+    EXPECT_EQ(feed.m_version, -1);
+    EXPECT_EQ(m_config.m_liveFeedCount, 1);
+}
+
+TEST_F(FeedDocumentTest, AutoFillOffAndMissingFeedFolder)
+{
+    m_config.m_autoFillLanguage = m_config.m_autoFillEditor = m_config.m_autoFillDocs = 0;
+    m_config.m_feedPath = m_feeds.Path() + "missing";
+    CFeedDocument feed(m_context, "News", true);
+    EXPECT_TRUE(feed.m_language.empty());
+    EXPECT_TRUE(feed.m_generator.empty());
+    EXPECT_TRUE(feed.m_docs.empty());
+    EXPECT_EQ(feed.m_folder, m_feeds.Path());
+
+    m_config.m_feedPath = m_data.Path().substr(0, m_data.Path().size() - 1);  // without the slash
+    CFeedDocument second(m_context, "Other", true);
+    EXPECT_EQ(second.m_folder, m_data.Path());
+}
+
+TEST_F(FeedDocumentTest, FeedToBeReadHasOnlyPlainValues)
+{
+    CFeedDocument feed(m_context, "Name", false);
+    EXPECT_EQ(feed.m_title, "Name");
+    EXPECT_TRUE(feed.m_fileName.empty());
+    EXPECT_TRUE(feed.m_folder.empty());
+    EXPECT_TRUE(feed.m_pubDate.empty());
+    EXPECT_EQ(feed.m_proxyType, -1);
+    EXPECT_EQ(feed.m_proxyPort, -1);
+    EXPECT_EQ(feed.m_saveProxy, 1);
+    EXPECT_EQ(feed.m_expanded, 1);
+    EXPECT_NE(feed.m_archiveFileName.find("_Archive.ar"), std::string::npos);
+}
+
+TEST_F(FeedDocumentTest, ArchiveNumbersAvoidExistingFilesAndOtherFeeds)
+{
+    m_data.Write("123_Archive.ar", "");
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, "F", false));
+        const std::string& name = m_config.m_feedList.back()->m_archiveFileName;
+        EXPECT_NE(name, "123_Archive.ar");
+        EXPECT_TRUE(names.insert(name).second) << "duplicate archive name " << name;
+    }
+}
+
+TEST_F(FeedDocumentTest, NewArticleGoesOnTopWithNextNumber)
+{
+    CFeedDocument feed(m_context, "F", false);
+    feed.AppendArticle(CFeedDocument::kArticles, Row("a"));
+    feed.AppendArticle(CFeedDocument::kArticles, Row("b"));
+    feed.NewArticle(CFeedDocument::kArticles);
+    ASSERT_EQ(feed.m_articles.Count(), 3u);
+    const CFeedArticle& top = feed.m_articles.At(0);
+    EXPECT_EQ(top.m_title, "Artikel 3");
+    EXPECT_EQ(top.m_isPermaLink, 1);
+    EXPECT_EQ(top.m_enclosureLength, 0);
+    EXPECT_EQ(top.m_pubDate.substr(top.m_pubDate.size() - 6), " +0100");
+    EXPECT_EQ(feed.m_articles.At(1).m_title, "a");
+}
+
+TEST_F(FeedDocumentTest, CloneArchiveRestoreKeepIdentity)
+{
+    CFeedDocument feed(m_context, "F", false);
+    feed.AppendArticle(CFeedDocument::kArticles, Row("a"));
+    feed.AppendArticle(CFeedDocument::kArticles, Row("b"));
+    const uint32_t idA = feed.m_articles.At(0).m_id;
+
+    feed.CloneArticle(CFeedDocument::kArticles, idA);
+    ASSERT_EQ(feed.m_articles.Count(), 3u);
+    CFeedArticle clone = feed.m_articles.At(0);
+    EXPECT_NE(clone.m_id, idA);
+    clone.m_id = idA;
+    EXPECT_EQ(clone, feed.m_articles.At(1));  // everything but the id, guid included
+
+    feed.ArchiveArticle(idA);
+    EXPECT_EQ(feed.m_articles.Count(), 2u);
+    ASSERT_EQ(feed.m_archive.Count(), 1u);
+    EXPECT_EQ(feed.m_archive.At(0).m_id, idA);
+
+    feed.RestoreArticle(idA);
+    EXPECT_TRUE(feed.m_archive.Empty());
+    EXPECT_EQ(feed.m_articles.At(2).m_id, idA);
+    EXPECT_EQ(feed.m_articles.At(2).m_title, "a");
+
+    // Unknown ids change nothing.
+    feed.DeleteArticle(CFeedDocument::kArticles, 999999);
+    feed.ArchiveArticle(999999);
+    feed.MoveArticleUp(CFeedDocument::kArchive, idA);
+    EXPECT_EQ(feed.m_articles.Count(), 3u);
+}
+
+TEST_F(FeedDocumentTest, MoveExchangesNeighboursAndStopsAtTheEnds)
+{
+    CFeedDocument feed(m_context, "F", false);
+    for (const char* title : {"0", "1", "2", "3", "4"})
+        feed.AppendArticle(CFeedDocument::kArticles, Row(title));
+    const CFeedArticle third = feed.m_articles.At(3);
+    const CFeedArticle second = feed.m_articles.At(2);
+    feed.MoveArticleUp(CFeedDocument::kArticles, third.m_id);
+    EXPECT_EQ(feed.m_articles.At(2), third);
+    EXPECT_EQ(feed.m_articles.At(3), second);
+
+    const uint32_t first = feed.m_articles.At(0).m_id;
+    const uint32_t last = feed.m_articles.At(4).m_id;
+    feed.MoveArticleUp(CFeedDocument::kArticles, first);
+    feed.MoveArticleDown(CFeedDocument::kArticles, last);
+    EXPECT_EQ(feed.m_articles.At(0).m_id, first);
+    EXPECT_EQ(feed.m_articles.At(4).m_id, last);
+    feed.MoveArticleDown(CFeedDocument::kArticles, first);
+    EXPECT_EQ(feed.m_articles.At(1).m_id, first);
+}
+
+TEST_F(FeedDocumentTest, IdsStayUniqueBeyondTheRandomRange)
+{
+    CFeedDocument feed(m_context, "F", false);
+    constexpr size_t kCount = 50000;
+    feed.m_articles.Reserve(kCount);
+    for (size_t i = 0; i < kCount; ++i)
+        feed.AppendArticle(CFeedDocument::kArticles, CFeedArticle {});
+    feed.NewArticle(CFeedDocument::kArchive);
+    std::set<uint32_t> ids;
+    for (const CFeedArticle& row : feed.m_articles.Rows())
+        ids.insert(row.m_id);
+    ids.insert(feed.m_archive.At(0).m_id);
+    EXPECT_EQ(ids.size(), kCount + 1);
+
+    // A freed id can be handed out again, but never while it is in use.
+    const uint32_t freed = feed.m_articles.At(10).m_id;
+    feed.DeleteArticle(CFeedDocument::kArticles, freed);
+    feed.NewArticle(CFeedDocument::kArticles);
+    std::set<uint32_t> after;
+    for (const CFeedArticle& row : feed.m_articles.Rows())
+        EXPECT_TRUE(after.insert(row.m_id).second);
+}
+
+TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
+{
+    CFeedDocument feed(m_context, "News", true);
+    feed.NewArticle(CFeedDocument::kArticles);
+    feed.NewArticle(CFeedDocument::kArchive);
+    const std::string archive = feed.ArchivePath();
+    m_data.Write(feed.m_archiveFileName, "<rss/>");
+    ASSERT_EQ(m_config.m_liveFeedCount, 1);
+
+    feed.Discard();
+    EXPECT_EQ(feed.m_removed, 1);
+    EXPECT_TRUE(feed.m_fileName.empty());
+    EXPECT_TRUE(feed.m_archiveFileName.empty());
+    EXPECT_TRUE(feed.m_title.empty());
+    EXPECT_EQ(feed.m_expanded, 0);
+    EXPECT_EQ(feed.m_saveProxy, 0);
+    EXPECT_TRUE(feed.m_articles.Empty());
+    EXPECT_TRUE(feed.m_archive.Empty());
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    EXPECT_EQ(m_config.m_liveFeedCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+#include "gui/support/AppFixture.h"
+
+#include "app/LanguageTable.h"
+#include "shell/LayoutSettings.h"
+#include "workspace/DlgLeftTree.h"
+#include "workspace/MainFrame.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <cstdlib>
+#include <optional>
+#include <filesystem>
+
+namespace {
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+}  // namespace
+
+class ApplicationTest : public AppFixture {
+protected:
+    void SetUp() override { CLayoutSettings::SetLanguage(std::string()); }
+};
+
+TEST_F(ApplicationTest, FirstStartReadsNoConfigurationAndStartsWithFeed1)
+{
+    ASSERT_TRUE(app.IsFirstStart());
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+
+    EXPECT_EQ(app.m_showWizardAtStart, 1);
+    EXPECT_EQ(app.m_context.m_versionText, "1.1.14.0");
+    EXPECT_EQ(app.m_config.m_feedPath, feeds.Path());
+    EXPECT_EQ(app.m_config.m_imageReplPath, feeds.Path());
+    // Without a wizard to show, the workspace gets its starter feed.
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    const CFeedDocument& feed = *app.m_config.m_feedList[0];
+    EXPECT_EQ(feed.m_title, "Feed 1");
+    EXPECT_EQ(feed.m_fileName, "Feed 1.xml");
+    EXPECT_EQ(feed.m_version, CFeedDocument::kVersion20);
+    EXPECT_EQ(feed.m_changed, 1);
+    EXPECT_EQ(feed.m_articles.Count(), 1u);
+    EXPECT_EQ(app.m_config.m_liveFeedCount, 1);
+    EXPECT_TRUE(prompts.Log().empty());
+}
+
+TEST_F(ApplicationTest, SwitchedOnFileTypesAreRegisteredAtStart)
+{
+    TempFolder xdg;
+    ScopedEnv data("XDG_DATA_HOME", (xdg.Path() + "data").c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", (xdg.Path() + "config").c_str());
+    app.m_programPath = "/opt/tidewright/bin/tidewright";
+    app.m_config.m_shellRss = 1;
+    app.m_config.m_shellXml = 0;
+    app.m_config.m_shellRdf = 1;
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    EXPECT_TRUE(app.m_fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rss));
+    EXPECT_FALSE(app.m_fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Xml));
+    EXPECT_TRUE(app.m_fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rdf));
+}
+
+TEST_F(ApplicationTest, WizardShownAtFirstStartReplacesTheStarterFeed)
+{
+    int runs = 0;
+    app.m_runStartWizard = [&runs] {
+        ++runs;
+        return true;
+    };
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(app.m_config.m_feedList.empty());
+}
+
+TEST_F(ApplicationTest, EmptyWorkspaceFromConfigurationGetsFeed1AndNoWizard)
+{
+    WriteConfig({});
+    int runs = 0;
+    app.m_runStartWizard = [&runs] {
+        ++runs;
+        return true;
+    };
+    ASSERT_FALSE(app.IsFirstStart());
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    EXPECT_EQ(app.m_showWizardAtStart, 0);
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_title, "Feed 1");
+}
+
+TEST_F(ApplicationTest, StarterFeedPassesOverAFileOfItsNameInTheFeedFolder)
+{
+    // A feed of an earlier run, deleted from the workspace but kept on disk: saving the starter
+    // feed must not overwrite it.
+    WriteFeedFile("Feed 1.xml", "Earlier");
+    WriteConfig({});
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    const CFeedDocument& feed = *app.m_config.m_feedList[0];
+    EXPECT_EQ(feed.m_title, "Feed 2");
+    EXPECT_EQ(feed.FilePath(), feeds.Path() + "Feed 2.xml");
+}
+
+TEST_F(ApplicationTest, ConfigurationFeedsAreRestoredWithoutStarterFeed)
+{
+    const std::string news = WriteFeedFile("news.xml", "News");
+    WriteConfig({news});
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_title, "News");
+}
+
+TEST_F(ApplicationTest, CommandLineFileAlreadyInWorkspaceOpensNothingNew)
+{
+    const std::string news = WriteFeedFile("news.xml", "News");
+    WriteConfig({news});
+    ASSERT_TRUE(app.LoadWorkspace(news));
+    EXPECT_EQ(app.m_config.m_feedList.size(), 1u);
+    // The same file reached through another name.
+    std::filesystem::create_symlink(news, feeds.Path() + "link.xml");
+    ASSERT_TRUE(app.OpenCommandLineFile(feeds.Path() + "link.xml", true));
+    EXPECT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_TRUE(prompts.Log().empty());
+}
+
+TEST_F(ApplicationTest, CommandLineFileJoinsTheWorkspace)
+{
+    WriteConfig({WriteFeedFile("news.xml", "News")});
+    const std::string sport = WriteFeedFile("sport.rss", "Sport");
+    ASSERT_TRUE(app.LoadWorkspace(sport));
+    ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
+    const CFeedDocument& feed = *app.m_config.m_feedList[1];
+    EXPECT_EQ(feed.m_title, "Sport");
+    EXPECT_EQ(feed.m_folder, feeds.Path());
+    EXPECT_EQ(feed.m_fileName, "sport.rss");
+    EXPECT_EQ(feed.m_changed, 0);
+}
+
+TEST_F(ApplicationTest, CommandLineFileOnFirstStartIsOpenedInsteadOfTheWizard)
+{
+    const std::string news = WriteFeedFile("news.xml", "News");
+    ASSERT_TRUE(app.LoadWorkspace(news));
+    EXPECT_EQ(app.m_showWizardAtStart, 0);
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_title, "News");
+}
+
+TEST_F(ApplicationTest, CommandLineFileThatIsNoFeedEndsTheStart)
+{
+    WriteConfig({});
+    const std::string text = feeds.Write("notes.txt", "just some notes\n");
+    EXPECT_FALSE(app.LoadWorkspace(text));
+    ASSERT_EQ(prompts.Log().size(), 1u);
+    EXPECT_EQ(prompts.Log()[0].text, "Diese Datei ist kein gültiger RSS Feed.");
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_removed, 1);
+}
+
+TEST_F(ApplicationTest, CommandLineArgumentsBecomeOneExistingPath)
+{
+    const std::string spaced = feeds.Write("my feeds/news feed.xml", Rss("News"));
+    const std::string plain = WriteFeedFile("plain.xml", "Plain");
+    const QString spacedQ = QString::fromStdString(spaced);
+    const QString plainQ = QString::fromStdString(plain);
+    const struct {
+        QStringList arguments;
+        std::string expected;
+    } cases[] = {
+        {{"tidewright"}, ""},
+        {{"tidewright", spacedQ}, spaced},
+        // The words of an unquoted path with blanks are joined again.
+        {QStringList{"tidewright"} + spacedQ.split(' '), spaced},
+        {{"tidewright", QLatin1Char('"') + spacedQ + QLatin1Char('"')}, spaced},
+        {{"tidewright", QString::fromStdString(feeds.Path() + "my feeds/../plain.xml")}, plain},
+        // Two file names are one name that doesn't exist.
+        {{"tidewright", plainQ, plainQ}, ""},
+        {{"tidewright", QString::fromStdString(feeds.Path() + "missing.xml")}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join('|').toStdString());
+        EXPECT_EQ(CApplication::CommandLineFile(c.arguments), c.expected);
+    }
+}
+
+TEST_F(ApplicationTest, ScreenChecks)
+{
+    const struct {
+        int width, height, depth, problem;
+    } cases[] = {
+        {1024, 768, 8, 0},
+        {800, 600, 4, 0},
+        {640, 480, 32, 16017},
+        {1024, 599, 32, 16017},
+        {799, 768, 32, 16017},
+        {1024, 768, 3, 16018},
+        {0, 0, 0, 0},  // nothing known: no check
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.depth));
+        EXPECT_EQ(CApplication::ScreenProblem(c.width, c.height, c.depth), c.problem);
+    }
+}
+
+TEST_F(ApplicationTest, MissingFoldersEndTheStartWithTheirMessage)
+{
+    app.m_context.m_programFolder = program.Path() + "gone/";
+    EXPECT_FALSE(app.LoadWorkspace(std::string()));
+    ASSERT_EQ(prompts.Log().size(), 1u);
+    EXPECT_EQ(prompts.Log()[0].text, "Morvane Tidewright System Path Error !");
+
+    prompts.ClearLog();
+    app.m_context.m_programFolder = program.Path();
+    app.m_context.m_userDataFolder.clear();
+    EXPECT_FALSE(app.LoadWorkspace(std::string()));
+    ASSERT_EQ(prompts.Log().size(), 1u);
+    EXPECT_EQ(prompts.Log()[0].text, "Morvane Tidewright System Fehler.\n\nKein Benutzer Pfad gefunden !");
+}
+
+TEST_F(ApplicationTest, MissingFeedFolderFallsBackToTheUserDataFolder)
+{
+    app.m_context.m_defaultFeedFolder = feeds.Path() + "gone/";
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    EXPECT_EQ(app.m_context.m_defaultFeedFolder, userData.Path());
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_folder, userData.Path());
+}
+
+TEST_F(ApplicationTest, FoldersFollowTheXdgFolders)
+{
+    TempFolder home;
+    ScopedEnv data("XDG_DATA_HOME", (home.Path() + "data").c_str());
+    ScopedEnv homeEnv("HOME", home.Path().c_str());
+    app.FindFolders(QStringLiteral("/opt/tidewright/bin/tidewright"));
+    EXPECT_EQ(app.m_programPath, "/opt/tidewright/bin/tidewright");
+    EXPECT_EQ(app.m_context.m_programFolder, "/opt/tidewright/bin/");
+    EXPECT_EQ(app.m_context.m_userDataFolder, home.Path() + "data/Morvane/Tidewright/");
+    EXPECT_TRUE(std::filesystem::is_directory(app.m_context.m_userDataFolder));
+    EXPECT_EQ(app.m_context.m_defaultFeedFolder.substr(0, home.Path().size()), home.Path());
+    EXPECT_TRUE(app.m_context.m_defaultFeedFolder.ends_with("/Tidewright/"));
+    EXPECT_TRUE(std::filesystem::is_directory(app.m_context.m_defaultFeedFolder));
+}
+
+TEST_F(ApplicationTest, LanguageChoiceOrder)
+{
+    ScopedEnv locale("LC_ALL", "de_CH.UTF-8");
+    WriteLanguageFile("a-first.lng", {{40, {"12001=Erster"}}}, "407");
+    WriteLanguageFile("b-swiss.lng", {{40, {"12001=Schweizer"}}}, "407;807");
+    WriteLanguageFile("en-en.lng", {{40, {"12001=English"}}}, "409");
+    WriteLanguageFile("chosen.lng", {{40, {"12001=Chosen"}}}, "413", "");
+
+    // Nothing chosen yet: the first file for the user's language.
+    app.InitLanguage();
+    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Schweizer");
+    EXPECT_EQ(app.m_translatorName, "Tess Ter");
+    EXPECT_EQ(app.m_translatorMail, "tess@example.org");
+
+    // A stored full path counts by its file name only, looked up in our folder.
+    CLayoutSettings::SetLanguage("/somewhere/else/chosen.lng");
+    app.InitLanguage();
+    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Chosen");
+    // A file without translator name credits the maker.
+    EXPECT_EQ(app.m_translatorName, "Morvane Software Solutions");
+    EXPECT_EQ(app.m_translatorMail, Builtin(20004));
+
+    CLayoutSettings::SetLanguage("gone.lng");
+    ScopedEnv other("LC_ALL", "fr_FR.UTF-8");
+    app.InitLanguage();
+    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "English");
+}
+
+TEST_F(ApplicationTest, WithoutLanguageFilesTheTextsAreGerman)
+{
+    app.InitLanguage();
+    EXPECT_EQ(app.m_pLanguageTable, nullptr);
+    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Feed");
+}
+
+TEST_F(ApplicationTest, SwitchLanguageRemembersTheFileAndKeepsTheOldOneOnFailure)
+{
+    const std::string english = WriteLanguageFile("en-en.lng", {{40, {"12001=Channel"}}});
+    ASSERT_TRUE(app.SwitchLanguage(english));
+    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Channel");
+    EXPECT_EQ(CLayoutSettings::Language(), "en-en.lng");
+
+    const std::string broken = program.Write("languages/broken.lng", "no header here\n");
+    EXPECT_FALSE(app.SwitchLanguage(broken));
+    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Channel");
+    EXPECT_EQ(CLayoutSettings::Language(), "en-en.lng");
+}
+
+TEST_F(ApplicationTest, HandOverOffersTheFileOnceTheFrameExists)
+{
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    const std::string news = WriteFeedFile("news.xml", "News");
+
+    // During start-up the file waits for the main frame.
+    app.OnAnotherInstanceMessage(QString::fromStdString(news));
+    EXPECT_EQ(Count("open"), 0);
+
+    prompts.SetNextPath(news);
+    app.CreateMainFrame(false, false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count("open") == 1; }, 5000));
+    EXPECT_EQ(prompts.Log().back().text, news);
+    ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
+    EXPECT_EQ(app.m_config.m_feedList[1]->m_title, "News");
+    EXPECT_NE(app.m_pMainFrame->LeftTree()->FeedNode(1), nullptr);
+
+    // A later hand-over of a file already open asks again and opens nothing new.
+    prompts.SetNextPath(news);
+    app.OnAnotherInstanceMessage(QString::fromStdString(news));
+    EXPECT_EQ(Count("open"), 2);
+    EXPECT_EQ(app.m_config.m_feedList.size(), 2u);
+}

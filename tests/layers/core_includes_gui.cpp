@@ -1,0 +1,2 @@
+// Must not compile: the core sees no GUI header.
+#include "shell/Application.h"

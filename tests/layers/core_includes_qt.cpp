@@ -1,0 +1,2 @@
+// Must not compile: the core links no Qt.
+#include <QObject>
