@@ -8,9 +8,9 @@
 // time (_cpu: steady on a busy, shared machine) and by the wall clock (_wall: includes waiting
 // for the disk and for other processes).
 
-#include "app/AppContext.h"
 #include "FeedGenerator.h"
 #include "PeakMemory.h"
+#include "app/AppContext.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
@@ -22,9 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -107,8 +107,8 @@ private:
 };
 
 // Sets counter_cpu and counter_wall to this measurement over its reference.
-void SetRatio(benchmark::State& state, const std::string& counter, const Fastest& value, const std::string& name,
-    size_t items)
+void SetRatio(
+    benchmark::State& state, const std::string& counter, const Fastest& value, const std::string& name, size_t items)
 {
     const auto base = g_fastest.find({name, items});
     if (base == g_fastest.end() || base->second.wall <= 0 || base->second.cpu <= 0)
@@ -247,9 +247,9 @@ void Register()
     // Registration order is run order: every ratio needs its reference measured before it.
     for (const size_t items : {kSmall, kLarge}) {
         const int iterations = items == kSmall ? 20 : 5;
-        for (const auto& [name, function] : {std::pair {"libxml2_parse", &LibxmlParse},
-                 std::pair {"read_feed", &ReadFeed}, std::pair {"libxml2_save", &LibxmlSave},
-                 std::pair {"write_feed", &WriteFeed}}) {
+        for (const auto& [name, function] :
+            {std::pair {"libxml2_parse", &LibxmlParse}, std::pair {"read_feed", &ReadFeed},
+                std::pair {"libxml2_save", &LibxmlSave}, std::pair {"write_feed", &WriteFeed}}) {
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(static_cast<int64_t>(items))
                 ->Iterations(iterations)
@@ -271,11 +271,13 @@ void PrintRatio(const char* label, double cpu, double wall, double goal)
         return;
     }
     std::fprintf(stderr, "  %-32s %6.2f x cpu  %6.2f x wall   (goal <= %4.1f)  %s\n", label, cpu, wall, goal,
-        cpu <= goal && wall <= goal ? "met" : cpu <= goal || wall <= goal ? "met by one clock" : "MISSED");
+        cpu <= goal && wall <= goal       ? "met"
+            : cpu <= goal || wall <= goal ? "met by one clock"
+                                          : "MISSED");
 }
 
-void PrintTimeRatio(const char* label, const std::string& name, size_t items, const std::string& base,
-    size_t baseItems, double goal)
+void PrintTimeRatio(
+    const char* label, const std::string& name, size_t items, const std::string& base, size_t baseItems, double goal)
 {
     const auto value = g_fastest.find({name, items});
     const auto reference = g_fastest.find({base, baseItems});

@@ -8,20 +8,29 @@
 namespace {
 
 constexpr std::array<std::string_view, 32> kWords {"Stadtrat", "beschließt", "neue", "Radwege", "für", "die",
-    "Innenstadt", "Bürger", "können", "ab", "Montag", "Vorschläge", "einreichen", "Gemeinde", "Haushalt",
-    "Schule", "Sanierung", "größer", "als", "geplant", "Verkehr", "Brücke", "gesperrt", "Umleitung", "über",
-    "Hauptstraße", "Wochenmarkt", "Öffnungszeiten", "ändern", "sich", "Sommer", "Fest"};
+    "Innenstadt", "Bürger", "können", "ab", "Montag", "Vorschläge", "einreichen", "Gemeinde", "Haushalt", "Schule",
+    "Sanierung", "größer", "als", "geplant", "Verkehr", "Brücke", "gesperrt", "Umleitung", "über", "Hauptstraße",
+    "Wochenmarkt", "Öffnungszeiten", "ändern", "sich", "Sommer", "Fest"};
 
 // Text and attribute content as it stands in the file.
 void AppendEscaped(std::string& out, std::string_view text)
 {
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -74,7 +83,8 @@ std::string CFeedGenerator::Description(size_t index)
     // numeric entities, and line breaks.
     std::string html = "<p><strong>" + Words(4) + "</strong> &ndash; " + Words(6) + ".</p>\n";
     html += "<p>" + Words(7) + " &bdquo;" + Words(3) + "&ldquo; " + Words(6) + " &amp; " + Words(4) + ".</p>\n";
-    html += "<ul>\n<li>" + Words(5) + "</li>\n<li>" + Words(4) + " &#8364; 12,50</li>\n<li>" + Words(5) + "</li>\n</ul>\n";
+    html +=
+        "<ul>\n<li>" + Words(5) + "</li>\n<li>" + Words(4) + " &#8364; 12,50</li>\n<li>" + Words(5) + "</li>\n</ul>\n";
     html += "<p>Mehr unter <a href=\"https://www.example.org/nachrichten/" + std::to_string(index)
         + "?quelle=rss&amp;format=voll\">" + Words(3) + "</a>.</p>";
     return html;

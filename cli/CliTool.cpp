@@ -2,10 +2,10 @@
 
 #include "FeedJson.h"
 #include "ScratchFolder.h"
+#include "TidewrightVersion.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
-#include "TidewrightVersion.h"
 
 #include <cerrno>
 #include <cstring>

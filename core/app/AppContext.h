@@ -10,10 +10,10 @@ class IPrompts;
 // What the core needs of the running application: folders, settings, log, texts, prompts.
 // The application owns one; tests build their own on temporary folders.
 struct CAppContext {
-    std::string m_programFolder;      // ends in "/"
-    std::string m_userDataFolder;     // ends in "/"
+    std::string m_programFolder;  // ends in "/"
+    std::string m_userDataFolder;  // ends in "/"
     std::string m_defaultFeedFolder;  // ends in "/"
-    std::string m_zoneSuffix;         // e.g. " +0100"; empty when the zone is unknown
+    std::string m_zoneSuffix;  // e.g. " +0100"; empty when the zone is unknown
     std::string m_versionText = "1.1.14.0";
 
     CMasterConfig* m_pConfig = nullptr;

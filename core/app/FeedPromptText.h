@@ -13,10 +13,9 @@ public:
     static std::string CutTitle(const std::string& title);
 
     // Der Feed "<title>" wurde verändert.\n\n<question>
-    static std::string ChangeMessage(const CAppContext& context, const std::string& title,
-        const std::string& question);
+    static std::string ChangeMessage(const CAppContext& context, const std::string& title, const std::string& question);
 
     // Fehler beim Speichern von :\n\n<folder><file>
-    static std::string SaveErrorMessage(const CAppContext& context, const std::string& folder,
-        const std::string& fileName);
+    static std::string SaveErrorMessage(
+        const CAppContext& context, const std::string& folder, const std::string& fileName);
 };

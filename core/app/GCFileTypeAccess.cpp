@@ -74,7 +74,7 @@ bool WriteAtomically(const std::string& path, const std::string& content)
 
 // A key file kept as its lines, so that lines we don't change are written back byte for byte.
 struct Line {
-    std::string text;    // without the line end
+    std::string text;  // without the line end
     std::string ending;  // "\n", "\r\n", or empty on a last line without one
 };
 
@@ -183,8 +183,8 @@ std::vector<std::string> Values(const std::vector<Line>& lines, const std::strin
 // Puts `id` into the list of `key` wherever the key occurs in a group named `group`; `first`
 // moves it to the front, else it is put in front only when missing. Without the key, it is
 // added after the last entry of the first such group, or in a new group at the end.
-void AddToList(std::vector<Line>& lines, const std::string& group, const std::string& key, const std::string& id,
-               bool first)
+void AddToList(
+    std::vector<Line>& lines, const std::string& group, const std::string& key, const std::string& id, bool first)
 {
     bool inGroup = false;
     bool groupSeen = false;
@@ -266,11 +266,20 @@ std::string EscapeKeyFileString(const std::string& text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        default: escaped += c;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -283,21 +292,27 @@ std::string DesktopEntry(const std::string& exec, const std::vector<std::string>
            "Name=Tidewright\n"
            "GenericName=RSS Feed Editor\n"
            "Comment=Edit and publish RSS feeds\n"
-           "Exec=" + exec + "\n"
-           "Icon=tidewright\n"
-           "Terminal=false\n"
-           "Categories=Network;\n"
-           "MimeType=" + JoinList(mimeTypes) + "\n";
+           "Exec="
+        + exec
+        + "\n"
+          "Icon=tidewright\n"
+          "Terminal=false\n"
+          "Categories=Network;\n"
+          "MimeType="
+        + JoinList(mimeTypes) + "\n";
 }
 
-} // namespace
+}  // namespace
 
 const char* CGCFileTypeAccess::MimeType(FileType type)
 {
     switch (type) {
-    case Rss: return "application/rss+xml";
-    case Xml: return "application/xml";
-    case Rdf: return "application/rdf+xml";
+    case Rss:
+        return "application/rss+xml";
+    case Xml:
+        return "application/xml";
+    case Rdf:
+        return "application/rdf+xml";
     }
     return "";
 }
@@ -346,7 +361,8 @@ bool CGCFileTypeAccess::IsFileTypeRegistered(FileType type) const
 {
     if (m_programPath.empty())
         return false;
-    const std::vector<std::string> defaults = Values(SplitLines(ReadFile(MimeAppsPath())), kDefaultGroup, MimeType(type));
+    const std::vector<std::string> defaults =
+        Values(SplitLines(ReadFile(MimeAppsPath())), kDefaultGroup, MimeType(type));
     if (defaults.empty())
         return false;
     for (const std::string& value : defaults) {

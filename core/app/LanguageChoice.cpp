@@ -14,10 +14,10 @@ std::size_t LastSeparator(const std::string& path)
     return path.find_last_of("/\\");
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<CLanguageTable> CLanguageChoice::LoadAtStartup(const CAppContext& context,
-    const std::string& storedName, std::uint32_t userLanguageId)
+std::unique_ptr<CLanguageTable> CLanguageChoice::LoadAtStartup(
+    const CAppContext& context, const std::string& storedName, std::uint32_t userLanguageId)
 {
     try {
         const std::string folder = context.m_programFolder + kFolder;

@@ -26,8 +26,8 @@ public:
     // folder; else the first file listing the user's language id; else English. Null when none
     // of these loads, then every text is the built-in German one. Never throws: a failure is
     // logged as "Exception : Init Language File" and leaves no table.
-    static std::unique_ptr<CLanguageTable> LoadAtStartup(const CAppContext& context,
-        const std::string& storedName, std::uint32_t userLanguageId);
+    static std::unique_ptr<CLanguageTable> LoadAtStartup(
+        const CAppContext& context, const std::string& storedName, std::uint32_t userLanguageId);
 
     // The translator shown in the about box: the file's, or the maker (texts 11002 and 20004)
     // when no file is loaded or it names no translator.

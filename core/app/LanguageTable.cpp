@@ -201,7 +201,7 @@ LanguageHeader ParseHeader(std::string_view head, const std::string& path)
     return header;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<CLanguageTable> CLanguageTable::Load(const std::string& path)
 {
@@ -230,8 +230,8 @@ bool CLanguageTable::ReadLanguageHeader(const std::string& path, LanguageHeader&
     return header.m_valid;
 }
 
-std::unique_ptr<CLanguageTable> CLanguageTable::FindLanguageFile(const std::string& folder,
-    const std::string& pattern, std::uint32_t languageId)
+std::unique_ptr<CLanguageTable> CLanguageTable::FindLanguageFile(
+    const std::string& folder, const std::string& pattern, std::uint32_t languageId)
 {
     for (const std::string& candidate : MatchingFiles(folder, pattern)) {
         LanguageHeader header;

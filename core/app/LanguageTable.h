@@ -42,8 +42,8 @@ public:
     static bool ReadLanguageHeader(const std::string& path, LanguageHeader& header);
     // Loads the first file of folder matching the pattern (e.g. "*.lng", by name order) with a
     // valid header that lists the language id; null when there is none.
-    static std::unique_ptr<CLanguageTable> FindLanguageFile(const std::string& folder,
-        const std::string& pattern, std::uint32_t languageId);
+    static std::unique_ptr<CLanguageTable> FindLanguageFile(
+        const std::string& folder, const std::string& pattern, std::uint32_t languageId);
     // The files of folder whose names match the pattern, letter case aside, by name.
     static std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& pattern);
 

@@ -108,7 +108,9 @@ constexpr LanguageText kTexts[] = {
     {16012, "Fehler beim Laden von :"},
     {16013, "Fehler beim Speichern von :"},
     {16014, "Kein FTP Server angegeben."},
-    {16015, "Die Datei konnte nicht überschrieben werden.\n\nPrüfen Sie ob diese Schreibgeschützt ist,\noder verwenden Sie einen anderen Dateinamen."},
+    {16015,
+        "Die Datei konnte nicht überschrieben werden.\n\nPrüfen Sie ob diese Schreibgeschützt ist,\noder verwenden Sie "
+        "einen anderen Dateinamen."},
     {16016, "Keine Template Dateien gefunden."},
     {16017, "Morvane Tidewright benötigt eine minimale Bildschirmauflösung von 800x600 Pixel."},
     {16018, "Morvane Tidewright benötigt mindestens 4 bit Farbtiefe ( 16 Farben )."},
@@ -164,23 +166,41 @@ constexpr LanguageText kTexts[] = {
     {24013, "Support Forum"},
     {24014, "Frei wählbare Styles"},
     {24015, "Sprachendatei Unterstützung "},
-    {25001, "Der Name des Feeds. Gehört dieser Feed zu einer Webseite, welche die selben Informationen\nenthält, sollten beide den selben Titel haben."},
+    {25001,
+        "Der Name des Feeds. Gehört dieser Feed zu einer Webseite, welche die selben Informationen\nenthält, sollten "
+        "beide den selben Titel haben."},
     {25002, "Die URL der Webseite, die zu diesem Feed gehört."},
     {25003, "Ausdruck oder Satz, der den Feed beschreibt."},
     {25004, "HTML Editor zum einfachen Erstellen einer Beschreibung mit HTML Formatierung."},
-    {26001, "Das Publikationsdatum für den Inhalt des Feeds. Es gibt an, wann neue Artikel in den Feed\naufgenommen wurden."},
+    {26001,
+        "Das Publikationsdatum für den Inhalt des Feeds. Es gibt an, wann neue Artikel in den Feed\naufgenommen "
+        "wurden."},
     {26002, "Das Datum an dem zuletzt etwas am Feed geändert wurde."},
     {26003, "E-Mail Adresse der für den Inhalt verantwortlichen Person."},
     {26004, "E-Mail Adresse der für technische Aufgaben in Bezug auf den Feed verantwortlichen Person."},
     {26005, "Urheberrechtsvermerk für Inhalt des Feeds."},
-    {26006, "Kategorie welcher dieser Artikel angehört. Die Kategorie wird hierarchisch dargestellt\ndurch Schrägstriche (z.B. \"Internet/Newsreader\"). Sie kann frei gewählt werden, es wird\naber empfohlen ein Standard Kategorisierungssystem zu verwenden, z.B. dmoz\n( http://www.dmoz.org )."},
-    {26007, "Das PICS Rating ( Platform for Internet Content Selection ) des Feeds. Hinter dem Begriff\nPICS verbirgt sich ein Klassifizierungssystem, welches vom Inhaltserzeuger\nbzw. -anbieter (self-rating) oder von einer Rating-Agentur (third-party rating)\nin freier Entscheidung eingesetzt wird ( https://www.w3.org/PICS/ )."},
+    {26006,
+        "Kategorie welcher dieser Artikel angehört. Die Kategorie wird hierarchisch dargestellt\ndurch Schrägstriche "
+        "(z.B. \"Internet/Newsreader\"). Sie kann frei gewählt werden, es wird\naber empfohlen ein Standard "
+        "Kategorisierungssystem zu verwenden, z.B. dmoz\n( http://www.dmoz.org )."},
+    {26007,
+        "Das PICS Rating ( Platform for Internet Content Selection ) des Feeds. Hinter dem Begriff\nPICS verbirgt sich "
+        "ein Klassifizierungssystem, welches vom Inhaltserzeuger\nbzw. -anbieter (self-rating) oder von einer "
+        "Rating-Agentur (third-party rating)\nin freier Entscheidung eingesetzt wird ( https://www.w3.org/PICS/ )."},
     {26008, "Das Programm mit dem dieser Feed erstellt wurde."},
     {26009, "Die Sprache des Feeds."},
-    {26010, "Der Link zu der Dokumentation des RSS Formats. Sollte immer auf die offizielle Seite mit\nden Spezifikationen für das RSS Format verweisen."},
-    {26011, "TTL ( Time to live ) gibt an, wie viele Minuten der Feed gepuffert ( nicht geladen ) werden soll,\nbis zur nächsten Aktualisierung. Dies spart Ihnen Traffic auf Ihrem Webspace."},
-    {26012, "Eine Angabe für den Feed Reader, zu welchen Stunden er den Feed nicht aktualisieren soll.\nGeben Sie die Stunden von 0 - 23 durch \";\" getrennt an, z.B. 12;13;18."},
-    {26013, "Eine Angabe für den Feed Reader, an welchen Tagen er den Feed nicht aktualisieren soll.\nGeben Sie die Tage auf englisch durch \";\" getrennt an, z.B. Monday;Friday;Sunday."},
+    {26010,
+        "Der Link zu der Dokumentation des RSS Formats. Sollte immer auf die offizielle Seite mit\nden Spezifikationen "
+        "für das RSS Format verweisen."},
+    {26011,
+        "TTL ( Time to live ) gibt an, wie viele Minuten der Feed gepuffert ( nicht geladen ) werden soll,\nbis zur "
+        "nächsten Aktualisierung. Dies spart Ihnen Traffic auf Ihrem Webspace."},
+    {26012,
+        "Eine Angabe für den Feed Reader, zu welchen Stunden er den Feed nicht aktualisieren soll.\nGeben Sie die "
+        "Stunden von 0 - 23 durch \";\" getrennt an, z.B. 12;13;18."},
+    {26013,
+        "Eine Angabe für den Feed Reader, an welchen Tagen er den Feed nicht aktualisieren soll.\nGeben Sie die Tage "
+        "auf englisch durch \";\" getrennt an, z.B. Monday;Friday;Sunday."},
     {26014, "Der Link zu der Webseite, die das Kategorisierungssystem enthält bzw. beschreibt."},
     {26015, "Setzt das Publikationsdatum auf die aktuelle Zeit."},
     {26016, "Setzt das Änderungsdatum auf die aktuelle Zeit."},
@@ -196,14 +216,20 @@ constexpr LanguageText kTexts[] = {
     {30001, "Gibt an, wann der Artikel publiziert wurde."},
     {30002, "E-Mail Adresse des Autors dieses Artikels."},
     {30003, "URL zu einer Webseite mit Kommentaren oder dem Artikel selber."},
-    {30004, "Eine Zeichenkette die den Artikel eindeutig identifiziert, mit dem zusätzlichen Attribut \"Permanenter Link\"."},
-    {30005, "Aktivieren Sie \"Permanenter Link\", wenn es eine gültige URL ist,\nz.B. zu dem Artikel im Internet. Wenn es keine URL ist,\nmuss \"Permanenter Link\" deaktiviert werden."},
+    {30004,
+        "Eine Zeichenkette die den Artikel eindeutig identifiziert, mit dem zusätzlichen Attribut \"Permanenter "
+        "Link\"."},
+    {30005,
+        "Aktivieren Sie \"Permanenter Link\", wenn es eine gültige URL ist,\nz.B. zu dem Artikel im Internet. Wenn es "
+        "keine URL ist,\nmuss \"Permanenter Link\" deaktiviert werden."},
     {30006, "Setzt die aktuelle Zeit für diesen Artikel."},
     {30007, "Erstellt eine GUID für diesen Artikel."},
     {31001, "Die Quelle des Artikels, falls er einem anderen Feed entnommen wurde."},
     {31002, "Der Titel des Feeds, der ursprünglich diesen Artikel enthielt."},
     {31003, "Der Link zu dem Feed, der ursprünglich diesen Artikel enthielt."},
-    {31004, "Kategorie welcher dieser Artikel angehört. Sie kann frei gewählt werden, es wird aber\nempfohlen ein Standard Kategorisierungssystem zu verwenden, z.B. dmoz ( http://www.dmoz.org )."},
+    {31004,
+        "Kategorie welcher dieser Artikel angehört. Sie kann frei gewählt werden, es wird aber\nempfohlen ein Standard "
+        "Kategorisierungssystem zu verwenden, z.B. dmoz ( http://www.dmoz.org )."},
     {31005, "Die Kategorie hierarchisch dargestellt durch Schrägstriche (z.B. \"Internet/Newsreader\")."},
     {31006, "Der Link zu der Webseite, die das Kategorisierungssystem enthält bzw. beschreibt."},
     {32001, "Die URL die angibt, wo sich der Anhang befindet. Es muss eine http URL sein."},
@@ -219,7 +245,9 @@ constexpr LanguageText kTexts[] = {
     {35003, "FTP Server Passwort."},
     {35004, "Zielordner am FTP Server ( z.B. \"/html/\" )."},
     {35005, "Dateien zum hoch laden."},
-    {36001, "Proxy Server automatisch aus den Windows Einstellungen erkennen.\nEmpfohlene Einstellung auch bei nicht vorhandenem Proxy Server."},
+    {36001,
+        "Proxy Server automatisch aus den Windows Einstellungen erkennen.\nEmpfohlene Einstellung auch bei nicht "
+        "vorhandenem Proxy Server."},
     {36002, "Niemals einen Proxy beim Verbinden verwenden."},
     {36003, "Den Proxy Server und Port manuell angeben."},
     {36004, "Proxy Server Name oder IP Adresse."},
@@ -438,16 +466,27 @@ constexpr LanguageWindowText kWindowTexts[] = {
     {kSectionFtpTransfer, 1028, "Übertragungsrate :"},
     {kSectionFtpTransfer, 2, "Abbrechen"},
     {kSectionWizardPage1, 1027, "Willkommen zum Morvane Tidewright Assistenten"},
-    {kSectionWizardPage1, 1028, "Dieser Assistent hilft Ihnen beim Erstellen eines neuen RSS Feeds.\n\nUm fortzufahren klicken Sie auf \"Weiter\", wenn Sie manuell einen neuen Feed erstellen möchten, wählen Sie \"Abbrechen\"."},
-    {kSectionWizardPage2, 1027, "Jeder Feed braucht einen Titel. Er sollte mit ein oder zwei Worten zeigen, was dieser Feed enthält."},
+    {kSectionWizardPage1, 1028,
+        "Dieser Assistent hilft Ihnen beim Erstellen eines neuen RSS Feeds.\n\nUm fortzufahren klicken Sie auf "
+        "\"Weiter\", wenn Sie manuell einen neuen Feed erstellen möchten, wählen Sie \"Abbrechen\"."},
+    {kSectionWizardPage2, 1027,
+        "Jeder Feed braucht einen Titel. Er sollte mit ein oder zwei Worten zeigen, was dieser Feed enthält."},
     {kSectionWizardPage3, 1027, "Sie müssen außerdem eine Beschreibung angeben, die den Inhalt des Feeds beschreibt."},
-    {kSectionWizardPage4, 1027, "Das letzte benötigte Element eines Feeds ist der Hyperlink. Dieser Link zeigt normalerweise auf die Webseite, die zu diesem Feed gehört und die selben Informationen enthält."},
-    {kSectionWizardPage5, 1027, "Die benötigten Feed Elemente sind vollständig.\n\nWenn Sie mit dem Assistenten nun Artikel zu dem Feed hinzufügen möchten, klicken Sie auf weiter. Um Artikel manuell zu bearbeiten, wählen Sie fertig."},
-    {kSectionWizardPage6, 1027, "Jeder Artikel braucht einen Titel. Er sollte mit ein oder zwei Worten zeigen, was diese Nachricht enthält."},
+    {kSectionWizardPage4, 1027,
+        "Das letzte benötigte Element eines Feeds ist der Hyperlink. Dieser Link zeigt normalerweise auf die Webseite, "
+        "die zu diesem Feed gehört und die selben Informationen enthält."},
+    {kSectionWizardPage5, 1027,
+        "Die benötigten Feed Elemente sind vollständig.\n\nWenn Sie mit dem Assistenten nun Artikel zu dem Feed "
+        "hinzufügen möchten, klicken Sie auf weiter. Um Artikel manuell zu bearbeiten, wählen Sie fertig."},
+    {kSectionWizardPage6, 1027,
+        "Jeder Artikel braucht einen Titel. Er sollte mit ein oder zwei Worten zeigen, was diese Nachricht enthält."},
     {kSectionWizardPage6, 1111, "Artikel : 1/1"},
-    {kSectionWizardPage7, 1027, "Sie müssen außerdem eine Beschreibung angeben, die den Inhalt des Artikels beschreibt."},
+    {kSectionWizardPage7, 1027,
+        "Sie müssen außerdem eine Beschreibung angeben, die den Inhalt des Artikels beschreibt."},
     {kSectionWizardPage7, 1111, "Artikel : 1/1"},
-    {kSectionWizardPage8, 1027, "Das letzte benötigte Element eines Artikels ist der Hyperlink. Dieser Link zeigt normalerweise auf die Webseite, die zu diesem Artikel gehört und die selben Informationen enthält."},
+    {kSectionWizardPage8, 1027,
+        "Das letzte benötigte Element eines Artikels ist der Hyperlink. Dieser Link zeigt normalerweise auf die "
+        "Webseite, die zu diesem Artikel gehört und die selben Informationen enthält."},
     {kSectionWizardPage8, 1111, "Artikel : 1/1"},
     {kSectionFeedInfo, 1032, "Dateiname :"},
     {kSectionFeedInfo, 1027, "Speicherort :"},
@@ -494,7 +533,7 @@ constexpr LanguageWindowText kWindowTexts[] = {
     {kSectionOptionsFtp, 1030, "Port :"},
 };
 
-} // namespace
+}  // namespace
 
 std::span<const LanguageText> CLanguageTexts::Texts()
 {

@@ -102,7 +102,6 @@ const std::pair<const char*, const char*> kCharsets[] = {
 constexpr int kColourSchemeCount = 10;  // the designs of the options window; -1 is the user's own
 constexpr int kMaxPort = 65535;
 
-
 // Folders end in "/"; one that ends in a backslash came from a Windows workspace and is left so.
 std::string WithSeparator(std::string folder)
 {
@@ -158,8 +157,8 @@ bool ReadColour(const CXmlNode& node, const std::string& prefix, unsigned long& 
     const auto blue = node.Attribute(prefix + "B");
     if (!red || !green || !blue)
         return false;
-    colour = CMasterConfig::Rgb(CMasterConfig::ParseInt(*red), CMasterConfig::ParseInt(*green),
-                                CMasterConfig::ParseInt(*blue));
+    colour = CMasterConfig::Rgb(
+        CMasterConfig::ParseInt(*red), CMasterConfig::ParseInt(*green), CMasterConfig::ParseInt(*blue));
     return true;
 }
 
@@ -190,8 +189,8 @@ void KeepUnreadable(const std::string& path)
     const std::string copy = path + ".unreadable";
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
     if (!error)
-        std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     error);
+        std::filesystem::permissions(
+            copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
 }
 
 // The file names the user's accounts: only the user may read it. The replacing write keeps the
@@ -234,7 +233,7 @@ int CMasterConfig::ParseBool(const std::string& text)
     static const std::string kFalse = "false";
     const bool isFalse = text.size() == kFalse.size()
         && std::equal(text.begin(), text.end(), kFalse.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return isFalse ? 0 : 1;
 }
 
@@ -331,7 +330,8 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
                 + feed.m_fileName + "\n\n" + context.LangText(16020, "Wollen Sie nach der Datei suchen ?");
             if (i + 1 < entries.size()) {
                 question += "\n\n"
-                    + context.LangText(16022, "Abbrechen: alle weiteren nicht lesbaren Feeds ohne Nachfrage schließen.");
+                    + context.LangText(
+                        16022, "Abbrechen: alle weiteren nicht lesbaren Feeds ohne Nachfrage schließen.");
                 answer = context.m_pPrompts->AskYesNoCancel(question);
             } else {
                 answer = context.m_pPrompts->AskYesNo(question);
@@ -355,9 +355,9 @@ void CMasterConfig::ReadArchiveOf(CFeedDocument& feed, const CAppContext& contex
     if (feed.m_archiveFileName.empty() || CArchiveFile::ReadArchive(feed))
         return;
     if (context.m_pPrompts)
-        context.m_pPrompts->Message(context.LangText(16012, "Fehler beim Laden von :") + context.m_userDataFolder
-                                        + feed.m_archiveFileName,
-                                    IPrompts::Error);
+        context.m_pPrompts->Message(
+            context.LangText(16012, "Fehler beim Laden von :") + context.m_userDataFolder + feed.m_archiveFileName,
+            IPrompts::Error);
     feed.ClearArchive();
 }
 
@@ -499,7 +499,8 @@ void CMasterConfig::LocateFeedFile(size_t index, const CAppContext& context)
         ReadArchiveOf(feed, context);
     } else {
         feed.Discard();
-        context.m_pPrompts->Message(context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."), IPrompts::Error);
+        context.m_pPrompts->Message(
+            context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."), IPrompts::Error);
     }
 }
 
@@ -523,9 +524,8 @@ std::string CMasterConfig::NewFeedTitle(const CAppContext& context) const
     for (int number = m_liveFeedCount + 1;; ++number) {
         const std::string title = name + " " + std::to_string(number);
         const std::string fileName = title + ".xml";
-        const bool listed = std::any_of(m_feedList.begin(), m_feedList.end(), [&](const auto& feed) {
-            return feed && (feed->m_title == title || feed->m_fileName == fileName);
-        });
+        const bool listed = std::any_of(m_feedList.begin(), m_feedList.end(),
+            [&](const auto& feed) { return feed && (feed->m_title == title || feed->m_fileName == fileName); });
         std::error_code error;
         if (!listed && !std::filesystem::exists(std::filesystem::symlink_status(folder + fileName, error)))
             return title;

@@ -61,7 +61,7 @@ bool FromBase64(const std::string& text, std::vector<unsigned char>& data)
     data.resize(text.size() / 4 * 3 + 3);
     size_t length = 0;
     if (sodium_base642bin(data.data(), data.size(), text.data(), text.size(), nullptr, &length, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL)
+            sodium_base64_VARIANT_ORIGINAL)
         != 0)
         return false;
     data.resize(length);
@@ -126,8 +126,8 @@ std::string CPasswordProtector::ProtectPassword(const std::string& plain)
         return {};
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
     randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
-                          plain.size(), box.data(), m_key.data());
+    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
+        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), box.data(), m_key.data());
     return ToBase64(box.data(), box.size());
 }
 
@@ -140,8 +140,9 @@ std::string CPasswordProtector::UnprotectPassword(const std::string& stored)
         || !EnsureKey(false))
         return UnscrambleLegacy(stored);
     std::string plain(box.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), box.data() + crypto_secretbox_NONCEBYTES,
-                                   box.size() - crypto_secretbox_NONCEBYTES, box.data(), m_key.data())
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+            box.data() + crypto_secretbox_NONCEBYTES, box.size() - crypto_secretbox_NONCEBYTES, box.data(),
+            m_key.data())
         != 0)
         return UnscrambleLegacy(stored);
     return plain;
@@ -220,8 +221,7 @@ bool CPasswordProtector::StoreInSecretService()
     std::string text = ToBase64(m_key.data(), m_key.size());
     GError* error = nullptr;
     const gboolean stored = secret_password_store_sync(KeySchema(), SECRET_COLLECTION_DEFAULT,
-                                                       "Tidewright password key", text.c_str(), nullptr, &error,
-                                                       kAttributeName, kAttributeValue, nullptr);
+        "Tidewright password key", text.c_str(), nullptr, &error, kAttributeName, kAttributeValue, nullptr);
     if (error)
         g_error_free(error);
     sodium_memzero(text.data(), text.size());

@@ -11,7 +11,7 @@ public:
     enum Icon { Information, Warning, Error, Question };
 
     struct FileFilter {
-        std::string label;    // e.g. "RSS Dateien (*.rss,*.xml,*.rdf)"
+        std::string label;  // e.g. "RSS Dateien (*.rss,*.xml,*.rdf)"
         std::string pattern;  // e.g. "*.rss;*.xml;*.rdf"
     };
 
@@ -26,8 +26,8 @@ public:
     // A file to open; empty when cancelled.
     virtual std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) = 0;
     // A file to save to; empty when cancelled.
-    virtual std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
-                                       const std::string& proposedName) = 0;
+    virtual std::string ChooseSaveFile(
+        const std::vector<FileFilter>& filters, const std::string& startFolder, const std::string& proposedName) = 0;
     // A folder; empty when cancelled.
     virtual std::string ChooseFolder(const std::string& title, const std::string& startFolder) = 0;
     // A colour as 0x00BBGGRR; false when cancelled.

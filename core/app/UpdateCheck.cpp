@@ -1,8 +1,8 @@
 #include "app/UpdateCheck.h"
 
+#include "TidewrightVersion.h"
 #include "app/AppContext.h"
 #include "feed/XmlDocument.h"
-#include "TidewrightVersion.h"
 
 #include <curl/curl.h>
 
@@ -59,7 +59,7 @@ struct CurlCleanup {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 
-} // namespace
+}  // namespace
 
 std::string CUpdateCheck::NewestVersion() const
 {

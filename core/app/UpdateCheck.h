@@ -13,14 +13,14 @@ class CUpdateCheck {
 public:
     enum class Outcome {
         NewerAvailable,  // the server names a version above the running one
-        UpToDate,        // the server names the running version or an older one
+        UpToDate,  // the server names the running version or an older one
         NothingFetched,  // no answer, not XML, or no version in it
     };
 
     struct Result {
         Outcome m_outcome = Outcome::NothingFetched;
         std::string m_newestVersion;  // as the version file has it; empty when nothing was read
-        std::string m_downloadPage;   // the http(s) page to offer for downloading (text 20002)
+        std::string m_downloadPage;  // the http(s) page to offer for downloading (text 20002)
     };
 
     // Language texts of the two addresses, so that a language file can point elsewhere.

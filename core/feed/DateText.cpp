@@ -13,12 +13,12 @@
 namespace {
 
 constexpr std::array<const char*, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<const char*, 12> kFullMonthNames = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE",
-    "JULY", "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-constexpr std::array<const char*, 7> kFullDayNames = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
-    "FRIDAY", "SATURDAY"};
+constexpr std::array<const char*, 12> kMonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<const char*, 12> kFullMonthNames = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
+    "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+constexpr std::array<const char*, 7> kFullDayNames = {
+    "SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 bool IsLeap(int year)
 {
@@ -45,8 +45,8 @@ bool ValidTime(const CDateText::Time& t)
 // 0 = Sunday, for the proleptic Gregorian calendar.
 int DayOfWeek(const CDateText::Date& d)
 {
-    const std::chrono::year_month_day ymd {std::chrono::year(d.year), std::chrono::month(static_cast<unsigned>(d.month)),
-        std::chrono::day(static_cast<unsigned>(d.day))};
+    const std::chrono::year_month_day ymd {std::chrono::year(d.year),
+        std::chrono::month(static_cast<unsigned>(d.month)), std::chrono::day(static_cast<unsigned>(d.day))};
     return static_cast<int>(std::chrono::weekday(std::chrono::sys_days(ymd)).c_encoding());
 }
 
@@ -328,8 +328,9 @@ std::string CDateText::Compose(const Date& date, const Time& time, const std::st
         return "Invalid DateTime";
     // Names come from our own tables: the C library would follow the user's locale.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04d %02d:%02d:%02d", kDayNames[static_cast<size_t>(DayOfWeek(date))],
-        date.day, kMonthNames[static_cast<size_t>(date.month - 1)], date.year, time.hour, time.minute, time.second);
+    std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04d %02d:%02d:%02d",
+        kDayNames[static_cast<size_t>(DayOfWeek(date))], date.day, kMonthNames[static_cast<size_t>(date.month - 1)],
+        date.year, time.hour, time.minute, time.second);
     return buffer + zoneSuffix;
 }
 

@@ -13,7 +13,7 @@ public:
     struct Date {
         int year = 0;
         int month = 0;  // 1..12
-        int day = 0;    // 1..31
+        int day = 0;  // 1..31
         bool operator==(const Date&) const = default;
     };
     struct Time {

@@ -253,9 +253,8 @@ void CFeedDocument::Discard()
     for (std::string* field : {&m_fileName, &m_archiveFileName, &m_folder, &m_ftpServer, &m_ftpUser, &m_ftpPassword,
              &m_ftpFolder, &m_proxy, &m_encoding, &m_styleType, &m_styleHref, &m_styleTitle, &m_styleCharset,
              &m_styleMedia, &m_title, &m_link, &m_description, &m_pubDate, &m_lastBuildDate, &m_managingEditor,
-             &m_webMaster, &m_copyright, &m_category, &m_categoryDomain, &m_rating, &m_generator, &m_language,
-             &m_docs, &m_ttl, &m_skipHours, &m_skipDays, &m_imageUrl, &m_imageTitle, &m_imageLink,
-             &m_imageDescription}) {
+             &m_webMaster, &m_copyright, &m_category, &m_categoryDomain, &m_rating, &m_generator, &m_language, &m_docs,
+             &m_ttl, &m_skipHours, &m_skipDays, &m_imageUrl, &m_imageTitle, &m_imageLink, &m_imageDescription}) {
         field->clear();
     }
     for (int* number : {&m_version, &m_expanded, &m_changed, &m_archiveChanged, &m_proxyType, &m_proxyPort,

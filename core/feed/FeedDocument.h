@@ -61,7 +61,7 @@ public:
     std::string m_docs;
     std::string m_ttl;
     std::string m_skipHours;  // hours joined by ";"
-    std::string m_skipDays;   // day names joined by ";"
+    std::string m_skipDays;  // day names joined by ";"
     std::string m_imageUrl;
     std::string m_imageTitle;
     std::string m_imageLink;
@@ -115,7 +115,7 @@ private:
 
     const CAppContext& m_context;
     std::minstd_rand m_random;
-    std::vector<bool> m_usedIds;    // a bit per id, for constant-time checks
-    uint32_t m_usedInRange = 0;     // ids in use below the random range's end
+    std::vector<bool> m_usedIds;  // a bit per id, for constant-time checks
+    uint32_t m_usedInRange = 0;  // ids in use below the random range's end
     uint32_t m_lowestFreeCandidate = 0;
 };

@@ -329,11 +329,21 @@ CFeedArticle CRssReader::ReadItem(const CXmlNode& item)
                 break;
             seen |= 1u << field;
             switch (field) {
-            case kTitle: article.m_title = child.Text(); break;
-            case kLink: article.m_link = child.Text(); break;
-            case kDescription: article.m_description = WithCrLf(child.Text()); break;
-            case kPubDate: article.m_pubDate = child.Text(); break;
-            case kAuthor: article.m_author = child.Text(); break;
+            case kTitle:
+                article.m_title = child.Text();
+                break;
+            case kLink:
+                article.m_link = child.Text();
+                break;
+            case kDescription:
+                article.m_description = WithCrLf(child.Text());
+                break;
+            case kPubDate:
+                article.m_pubDate = child.Text();
+                break;
+            case kAuthor:
+                article.m_author = child.Text();
+                break;
             case kCategory:
                 article.m_category = child.Text();
                 article.m_categoryDomain = child.Attribute("domain").value_or(std::string());
@@ -342,7 +352,9 @@ CFeedArticle CRssReader::ReadItem(const CXmlNode& item)
                 article.m_guid = child.Text();
                 article.m_isPermaLink = child.Attribute("isPermaLink") == "false" ? 0 : 1;
                 break;
-            case kComments: article.m_comments = child.Text(); break;
+            case kComments:
+                article.m_comments = child.Text();
+                break;
             case kSource:
                 article.m_source = child.Text();
                 article.m_sourceUrl = child.Attribute("url").value_or(std::string());

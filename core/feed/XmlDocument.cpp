@@ -19,8 +19,7 @@ void RecordError(void* userData, xmlErrorPtr error)
         CXmlParseScope::Record(*static_cast<std::string*>(context->_private), error);
 }
 
-template <typename Read>
-xmlDocPtr Parse(std::string& error, Read read)
+template <typename Read> xmlDocPtr Parse(std::string& error, Read read)
 {
     CXmlParseScope scope;
     xmlParserCtxtPtr context = xmlNewParserCtxt();
@@ -67,7 +66,8 @@ void WriteElement(CXmlStreamWriter& writer, const xmlNode* element)
 {
     writer.StartElement(QualifiedName(element->name, element->ns));
     for (const xmlNs* ns = element->nsDef; ns; ns = ns->next) {
-        const std::string name = ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix)) : "xmlns";
+        const std::string name =
+            ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix)) : "xmlns";
         writer.Attribute(name, ns->href ? reinterpret_cast<const char*>(ns->href) : "");
     }
     for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
@@ -84,7 +84,7 @@ void WriteElement(CXmlStreamWriter& writer, const xmlNode* element)
         if (child->type == XML_ELEMENT_NODE)
             hasElements = true;
         else if ((child->type == XML_TEXT_NODE && !IsBlank(Content(child))) || child->type == XML_CDATA_SECTION_NODE
-                 || child->type == XML_ENTITY_REF_NODE)
+            || child->type == XML_ENTITY_REF_NODE)
             hasText = true;
     }
     if (hasElements && hasText)
@@ -173,7 +173,8 @@ bool CXmlDocument::LoadMemory(const std::string& text)
         return false;
     }
     xmlDocPtr document = Parse(m_lastError, [&](xmlParserCtxtPtr context) {
-        return xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr, CXmlParseScope::Options());
+        return xmlCtxtReadMemory(
+            context, text.data(), static_cast<int>(text.size()), nullptr, nullptr, CXmlParseScope::Options());
     });
     Adopt(document);
     return m_doc != nullptr;
@@ -231,8 +232,8 @@ void CXmlDocument::AppendProcessingInstruction(const std::string& name, const st
         return;
     }
     xmlDoc* document = Document();
-    xmlNode* instruction = xmlNewDocPI(document, reinterpret_cast<const xmlChar*>(name.c_str()),
-        reinterpret_cast<const xmlChar*>(data.c_str()));
+    xmlNode* instruction = xmlNewDocPI(
+        document, reinterpret_cast<const xmlChar*>(name.c_str()), reinterpret_cast<const xmlChar*>(data.c_str()));
     if (instruction)
         xmlAddChild(reinterpret_cast<xmlNode*>(document), instruction);
 }

@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 
-
 namespace {
 
 const char* Chars(const xmlChar* text)
@@ -124,10 +123,14 @@ std::string CXmlNode::Name() const
     if (!m_node)
         return {};
     switch (m_node->type) {
-    case XML_TEXT_NODE: return "#text";
-    case XML_CDATA_SECTION_NODE: return "#cdata-section";
-    case XML_COMMENT_NODE: return "#comment";
-    default: break;
+    case XML_TEXT_NODE:
+        return "#text";
+    case XML_CDATA_SECTION_NODE:
+        return "#cdata-section";
+    case XML_COMMENT_NODE:
+        return "#comment";
+    default:
+        break;
     }
     std::string name;
     if (m_node->type == XML_ELEMENT_NODE && m_node->ns && m_node->ns->prefix)
@@ -266,5 +269,6 @@ void CXmlNode::SetText(const std::string& text)
 void CXmlNode::SetAttribute(const std::string& name, const std::string& value)
 {
     if (m_node && m_node->type == XML_ELEMENT_NODE)
-        xmlSetProp(m_node, reinterpret_cast<const xmlChar*>(name.c_str()), reinterpret_cast<const xmlChar*>(value.c_str()));
+        xmlSetProp(
+            m_node, reinterpret_cast<const xmlChar*>(name.c_str()), reinterpret_cast<const xmlChar*>(value.c_str()));
 }

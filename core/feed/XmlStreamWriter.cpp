@@ -42,8 +42,8 @@ bool IsEncodingName(const std::string& encoding)
     if (encoding.empty() || !((encoding[0] >= 'A' && encoding[0] <= 'Z') || (encoding[0] >= 'a' && encoding[0] <= 'z')))
         return false;
     for (char c : encoding) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
-            || c == '-';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '_' || c == '-';
         if (!ok)
             return false;
     }
@@ -147,19 +147,34 @@ void AppendEscaped(std::string& out, std::string_view text, Context context)
                 i += length;
                 continue;
             }
-        } else if (c == '\r' && (context == Context::Markup || (context == Context::LineText && IsLineBreak(p, n, i)))) {
+        } else if (c == '\r'
+            && (context == Context::Markup || (context == Context::LineText && IsLineBreak(p, n, i)))) {
             ++i;
             continue;
         }
         out.append(text.data() + run, i - run);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
             if (c >= 0x80)
                 out += "\xEF\xBF\xBD";

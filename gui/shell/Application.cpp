@@ -4,12 +4,12 @@
 #include "app/LanguageId.h"
 #include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
-#include "shell/LayoutSettings.h"
-#include "shell/QtPrompts.h"
-#include "shell/SingleInstance.h"
 #include "feed/ArchiveFile.h"
 #include "feed/DateText.h"
 #include "feed/RssReader.h"
+#include "shell/LayoutSettings.h"
+#include "shell/QtPrompts.h"
+#include "shell/SingleInstance.h"
 #include "workspace/MainFrame.h"
 
 #include <QApplication>
@@ -23,8 +23,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <system_error>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -65,8 +65,7 @@ std::string MakeFolder(const QString& base, const QString& sub)
 
 }  // namespace
 
-CApplication::CApplication(QObject* parent)
-    : QObject(parent)
+CApplication::CApplication(QObject* parent) : QObject(parent)
 {
     m_context.m_pConfig = &m_config;
     m_context.m_pLog = &m_log;
@@ -157,8 +156,8 @@ void CApplication::FindFolders(const QString& programPath)
         m_context.m_programFolder = QFileInfo(programPath).absolutePath().toStdString() + "/";
     m_context.m_userDataFolder = MakeFolder(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Morvane/Tidewright"));
-    m_context.m_defaultFeedFolder = MakeFolder(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("Tidewright"));
+    m_context.m_defaultFeedFolder =
+        MakeFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("Tidewright"));
 }
 
 int CApplication::ScreenProblem(int width, int height, int depth)
@@ -300,8 +299,8 @@ bool CApplication::OpenCommandLineFile(const std::string& path, bool checkDuplic
         return false;
     }
     if (!feed.m_archiveFileName.empty() && !CArchiveFile::ReadArchive(feed)) {
-        m_context.m_pPrompts->Message(m_context.LangText(16012, "Fehler beim Laden von :")
-            + m_context.m_userDataFolder + feed.m_archiveFileName);
+        m_context.m_pPrompts->Message(
+            m_context.LangText(16012, "Fehler beim Laden von :") + m_context.m_userDataFolder + feed.m_archiveFileName);
         feed.ClearArchive();
     }
     return true;
@@ -326,7 +325,8 @@ void CApplication::CreateMainFrame(bool show, bool withWebViews)
         m_pMainFrame->show();
     if (!m_pendingHandOver.isEmpty()) {
         const QString path = std::exchange(m_pendingHandOver, QString());
-        QMetaObject::invokeMethod(this, [this, path] { OnAnotherInstanceMessage(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path] { OnAnotherInstanceMessage(path); }, Qt::QueuedConnection);
     }
 }
 

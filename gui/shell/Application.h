@@ -1,10 +1,10 @@
 #pragma once
 
+#include "TidewrightVersion.h"
 #include "app/AppContext.h"
 #include "app/AppLog.h"
 #include "app/GCFileTypeAccess.h"
 #include "app/MasterConfig.h"
-#include "TidewrightVersion.h"
 
 #include <QObject>
 #include <QString>

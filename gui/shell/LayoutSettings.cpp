@@ -6,8 +6,8 @@ namespace {
 
 QSettings Settings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, CLayoutSettings::kOrganisation,
-        CLayoutSettings::kApplication);
+    return QSettings(
+        QSettings::NativeFormat, QSettings::UserScope, CLayoutSettings::kOrganisation, CLayoutSettings::kApplication);
 }
 
 QString LayoutKey(const char* key)

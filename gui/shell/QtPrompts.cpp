@@ -75,8 +75,8 @@ IPrompts::Answer CQtPrompts::AskYesNoCancel(const std::string& text)
         Report("question", text);
         return Cancel;
     }
-    QMessageBox box(QMessageBox::Question, Caption(), Q(text),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_owner);
+    QMessageBox box(
+        QMessageBox::Question, Caption(), Q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_owner);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Yes;
@@ -108,8 +108,8 @@ std::string CQtPrompts::ChooseOpenFile(const std::vector<FileFilter>& filters, c
     return QFileDialog::getOpenFileName(m_owner, Caption(), Q(startFolder), QtFilter(filters)).toStdString();
 }
 
-std::string CQtPrompts::ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
-                                       const std::string& proposedName)
+std::string CQtPrompts::ChooseSaveFile(
+    const std::vector<FileFilter>& filters, const std::string& startFolder, const std::string& proposedName)
 {
     if (m_unattended)
         return {};

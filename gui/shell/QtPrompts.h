@@ -28,7 +28,7 @@ public:
     Answer AskYesNoCancel(const std::string& text) override;
     std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) override;
     std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
-                               const std::string& proposedName) override;
+        const std::string& proposedName) override;
     // The chosen folder ends in "/".
     std::string ChooseFolder(const std::string& title, const std::string& startFolder) override;
     bool ChooseColour(unsigned long& colour) override;

@@ -31,10 +31,7 @@ bool PeerIsThisUser(const QLocalSocket& socket)
 
 }  // namespace
 
-CSingleInstance::CSingleInstance(QObject* parent)
-    : QObject(parent)
-{
-}
+CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
 
 CSingleInstance::~CSingleInstance() = default;
 

@@ -43,8 +43,8 @@ CDlgAskOnExit::CDlgAskOnExit(const CAppContext& context, int& askOnExit, QWidget
     m_message = context.LangText(16027, "Wollen Sie Tidewright wirklich Beenden ?");
 }
 
-IPrompts::Answer CDlgAskOnExit::Ask(const CAppContext& context, QWidget* parent, const std::string& message,
-    int& askOnExit)
+IPrompts::Answer CDlgAskOnExit::Ask(
+    const CAppContext& context, QWidget* parent, const std::string& message, int& askOnExit)
 {
     CDlgAskOnExit dialog(context, askOnExit, parent);
     if (!message.empty())

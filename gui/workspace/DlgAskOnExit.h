@@ -26,8 +26,8 @@ public:
 
     // Shows the question modally: Ok for Ja, Cancel for Nein. An empty message shows the
     // built-in question.
-    static IPrompts::Answer Ask(const CAppContext& context, QWidget* parent, const std::string& message,
-        int& askOnExit);
+    static IPrompts::Answer Ask(
+        const CAppContext& context, QWidget* parent, const std::string& message, int& askOnExit);
 
     // The question; the built-in one unless the caller replaces it before showing.
     std::string m_message;

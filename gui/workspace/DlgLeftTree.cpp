@@ -1,16 +1,16 @@
 #include "workspace/DlgLeftTree.h"
 
 #include "app/AppContext.h"
-#include "shell/Application.h"
+#include "app/FeedPromptText.h"
 #include "app/MasterConfig.h"
-#include "shell/TranslateWindow.h"
 #include "feed/ArchiveFile.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
 #include "publish/ImageCollector.h"
 #include "publish/RelativePath.h"
-#include "app/FeedPromptText.h"
+#include "shell/Application.h"
+#include "shell/TranslateWindow.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -41,14 +41,32 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kRootMenuEntries[] = {
-    {32809, "Assistent..."}, {0, nullptr}, {32802, "Neu"}, {32782, "Öffnen..."}, {0, nullptr},
-    {32791, "Speichern"}, {32806, "Speichern unter..."}, {0, nullptr}, {32792, "Löschen"}, {0, nullptr},
-    {32793, "Upload..."}, {0, nullptr}, {32821, "Export..."},
+    {32809, "Assistent..."},
+    {0, nullptr},
+    {32802, "Neu"},
+    {32782, "Öffnen..."},
+    {0, nullptr},
+    {32791, "Speichern"},
+    {32806, "Speichern unter..."},
+    {0, nullptr},
+    {32792, "Löschen"},
+    {0, nullptr},
+    {32793, "Upload..."},
+    {0, nullptr},
+    {32821, "Export..."},
 };
 
 constexpr MenuEntry kFeedMenuEntries[] = {
-    {32791, "Speichern"}, {32806, "Speichern unter..."}, {0, nullptr}, {32792, "Löschen"}, {0, nullptr},
-    {32793, "Upload..."}, {0, nullptr}, {32821, "Export..."}, {0, nullptr}, {32888, "Feed Vorschau..."},
+    {32791, "Speichern"},
+    {32806, "Speichern unter..."},
+    {0, nullptr},
+    {32792, "Löschen"},
+    {0, nullptr},
+    {32793, "Upload..."},
+    {0, nullptr},
+    {32821, "Export..."},
+    {0, nullptr},
+    {32888, "Feed Vorschau..."},
 };
 
 // Marks the actions a context menu made for itself, so that the window's own command actions
@@ -57,8 +75,7 @@ constexpr const char* kOwnActionProperty = "treeMenuAction";
 
 }  // namespace
 
-CDlgLeftTree::CDlgLeftTree(CApplication& app, QWidget* parent)
-    : QWidget(parent), m_app(app)
+CDlgLeftTree::CDlgLeftTree(CApplication& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
     m_pTree = new QTreeWidget(this);
     SetControlId(m_pTree, kTreeControlId);
@@ -395,8 +412,8 @@ void CDlgLeftTree::OpenFile(const std::string& startFolder)
         return;
     }
     if (!feed.m_archiveFileName.empty() && !CArchiveFile::ReadArchive(feed)) {
-        Prompts().Message(Context().LangText(16012, "Fehler beim Laden von :") + Context().m_userDataFolder
-            + feed.m_archiveFileName);
+        Prompts().Message(
+            Context().LangText(16012, "Fehler beim Laden von :") + Context().m_userDataFolder + feed.m_archiveFileName);
         feed.ClearArchive();
     }
     AddFeedNode(index, false, true);
@@ -514,8 +531,8 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
     // Only an href inside the folder is followed: the feed came from elsewhere.
     if (!feed.m_styleHref.empty() && CRelativePath::StaysInside(feed.m_styleHref)) {
         std::error_code error;
-        std::filesystem::copy_file(oldFolder + feed.m_styleHref, feed.m_folder + feed.m_styleHref,
-            std::filesystem::copy_options::none, error);
+        std::filesystem::copy_file(
+            oldFolder + feed.m_styleHref, feed.m_folder + feed.m_styleHref, std::filesystem::copy_options::none, error);
     }
     if (WriteArchiveFile(feed))
         SetFeedLabel(feedIndex, false);
@@ -549,8 +566,10 @@ void CDlgLeftTree::UploadSelection()
         if (!feed.m_changed)
             continue;
         if (!answer.forAll) {
-            answer = Prompts().AskSaveFeed(CFeedPromptText::ChangeMessage(Context(), feed.m_title,
-                Context().LangText(16021, "Aktuelle Änderungen vor dem Upload speichern ?")), !allFeeds);
+            answer =
+                Prompts().AskSaveFeed(CFeedPromptText::ChangeMessage(Context(), feed.m_title,
+                                          Context().LangText(16021, "Aktuelle Änderungen vor dem Upload speichern ?")),
+                    !allFeeds);
         }
         if (answer.result == IPrompts::Cancel)
             return;
@@ -598,8 +617,10 @@ void CDlgLeftTree::PreviewCurrentFeed()
     if (!feed)
         return;
     if (feed->m_changed) {
-        const IPrompts::SaveFeedAnswer answer = Prompts().AskSaveFeed(CFeedPromptText::ChangeMessage(Context(),
-            feed->m_title, Context().LangText(16028, "Aktuelle Änderungen vor der Vorschau speichern ?")), true);
+        const IPrompts::SaveFeedAnswer answer =
+            Prompts().AskSaveFeed(CFeedPromptText::ChangeMessage(Context(), feed->m_title,
+                                      Context().LangText(16028, "Aktuelle Änderungen vor der Vorschau speichern ?")),
+                true);
         if (answer.result == IPrompts::Cancel)
             return;
         if (answer.save && WriteFeedFile(*feed) && !feed->m_archiveChanged)

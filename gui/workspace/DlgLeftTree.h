@@ -44,11 +44,11 @@ public:
     enum Menu { kNoMenu = 0, kRootMenu = 176, kFeedMenu = 149 };
     // Editing pages that must fill themselves again from the current feed.
     enum Pages {
-        kChannelPages,      // "Feed", "Feed (Optional)", "Bild", in that order
-        kFeedPage,          // "Feed" alone
-        kImagePage,         // "Bild" alone
+        kChannelPages,  // "Feed", "Feed (Optional)", "Bild", in that order
+        kFeedPage,  // "Feed" alone
+        kImagePage,  // "Bild" alone
         kFirstArticlePage,  // the first article page
-        kFeedInfoPages,     // file facts first, then the style sheet
+        kFeedInfoPages,  // file facts first, then the style sheet
     };
 
     CDlgLeftTree(CApplication& app, QWidget* parent = nullptr);

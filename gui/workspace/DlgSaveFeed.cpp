@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CDlgSaveFeed::CDlgSaveFeed(const CAppContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context)
+CDlgSaveFeed::CDlgSaveFeed(const CAppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     setWindowTitle(QStringLiteral("Feed(s) speichern"));
 
@@ -44,8 +43,8 @@ CDlgSaveFeed::CDlgSaveFeed(const CAppContext& context, QWidget* parent)
     TranslateWindow(this, kLanguageSection, m_context.m_pLanguageTable);
 }
 
-IPrompts::SaveFeedAnswer CDlgSaveFeed::Ask(const CAppContext& context, QWidget* parent, const std::string& message,
-    bool single)
+IPrompts::SaveFeedAnswer CDlgSaveFeed::Ask(
+    const CAppContext& context, QWidget* parent, const std::string& message, bool single)
 {
     CDlgSaveFeed dialog(context, parent);
     dialog.m_message = message;

@@ -26,8 +26,8 @@ public:
     explicit CDlgSaveFeed(const CAppContext& context, QWidget* parent = nullptr);
 
     // Shows the prompt modally and returns what was answered.
-    static IPrompts::SaveFeedAnswer Ask(const CAppContext& context, QWidget* parent, const std::string& message,
-        bool single);
+    static IPrompts::SaveFeedAnswer Ask(
+        const CAppContext& context, QWidget* parent, const std::string& message, bool single);
 
     // Set by the caller before the dialog is shown.
     std::string m_message;

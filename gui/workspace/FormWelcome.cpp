@@ -1,8 +1,8 @@
 #include "workspace/FormWelcome.h"
 
 #include "app/AppContext.h"
-#include "shell/Application.h"
 #include "app/MasterConfig.h"
+#include "shell/Application.h"
 #include "shell/TranslateWindow.h"
 
 #include <QDesktopServices>
@@ -119,8 +119,7 @@ protected:
 
 }  // namespace
 
-CFormWelcome::CFormWelcome(const CAppContext& context, QWidget* parent)
-    : QWebEngineView(parent), m_context(context)
+CFormWelcome::CFormWelcome(const CAppContext& context, QWidget* parent) : QWebEngineView(parent), m_context(context)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setPage(new CWelcomePage(this));
@@ -161,8 +160,8 @@ QString CFormWelcome::BuildPageHtml(const QByteArray& pageTemplate, const CAppCo
 
     page.replace(QStringLiteral("###PAGETITLE###"), QString());
     page.replace(QStringLiteral("###BIGTITLE###"), Html(context, 24001, "Willkommen bei Tidewright"));
-    page.replace(QStringLiteral("###SMALLTITLE###"),
-        Html(context, 24002, "Tidewright ist ein leistungsstarker RSS Editor."));
+    page.replace(
+        QStringLiteral("###SMALLTITLE###"), Html(context, 24002, "Tidewright ist ein leistungsstarker RSS Editor."));
     page.replace(QStringLiteral("###FUNCTIONS###"), Html(context, 24003, "Funktionen :"));
     page.replace(QStringLiteral("###INETLINKS###"), Html(context, 24011, "Tidewright im Internet :"));
 
@@ -178,7 +177,8 @@ QString CFormWelcome::BuildPageHtml(const QByteArray& pageTemplate, const CAppCo
     QString linkList;
     for (const auto& [address, name] : links) {
         const QString url = QString::fromStdString(CApplication::Text(context, address)).toHtmlEscaped();
-        linkList += QString(linkEntry).replace(kLinkAddress, url).replace(kLinkName, Html(context, name.key, name.german));
+        linkList +=
+            QString(linkEntry).replace(kLinkAddress, url).replace(kLinkName, Html(context, name.key, name.german));
     }
     page.replace(kLinksBegin, linkList);
     return page;

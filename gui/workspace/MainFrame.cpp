@@ -1,16 +1,16 @@
 #include "workspace/MainFrame.h"
 
-#include "shell/Application.h"
+#include "app/FeedPromptText.h"
 #include "app/LanguageChoice.h"
-#include "app/LanguageTexts.h"
 #include "app/LanguageTable.h"
-#include "shell/LayoutSettings.h"
-#include "shell/TranslateWindow.h"
+#include "app/LanguageTexts.h"
 #include "app/UpdateCheck.h"
 #include "feed/ArchiveFile.h"
 #include "feed/RssWriter.h"
+#include "shell/Application.h"
+#include "shell/LayoutSettings.h"
+#include "shell/TranslateWindow.h"
 #include "workspace/DlgLeftTree.h"
-#include "app/FeedPromptText.h"
 #include "workspace/FormWelcome.h"
 
 #include <QAction>
@@ -51,7 +51,7 @@ struct CommandInfo {
     int menuKey;
     const char* menuText;
     const char* shortcut;  // null: none
-    int accelKey;          // 0: no accelerator text
+    int accelKey;  // 0: no accelerator text
     const char* accelText;
     int descriptionKey;
     const char* description;
@@ -64,8 +64,8 @@ constexpr CommandInfo kCommands[] = {
         "Öffnet den Assistenten zur Feed Erstellung.", "tools-wizard"},
     {CMainFrame::kNewFeed, 38005, "&Neu", "Ctrl+N", 45002, "Strg + N", 41002, "Erstellt einen neuen Feed.",
         "document-new"},
-    {CMainFrame::kOpenFeed, 38006, "Ö&ffnen...", "Ctrl+O", 45003, "Strg + O", 41003,
-        "Öffnet einen vorhandenen Feed.", "document-open"},
+    {CMainFrame::kOpenFeed, 38006, "Ö&ffnen...", "Ctrl+O", 45003, "Strg + O", 41003, "Öffnet einen vorhandenen Feed.",
+        "document-open"},
     {CMainFrame::kSave, 38007, "&Speichern", "Ctrl+S", 45004, "Strg + S", 41004, "Speichert den gewählten Feed.",
         "document-save"},
     {CMainFrame::kSaveAs, 38008, "Speichern &unter...", nullptr, 0, nullptr, 41005,
@@ -103,16 +103,20 @@ constexpr CommandInfo kCommands[] = {
         "Öffnet das Fenster mit den Optionen von Tidewright.", "preferences-system"},
     {CMainFrame::kSupportForum, 38015, "&Support Forum", "F1", 45016, "F1", 41011,
         "Öffnet die Webseite des Support Forums.", "help-browser"},
-    {CMainFrame::kCheckUpdates, 38016, "&Updates suchen", nullptr, 0, nullptr, 41012,
-        "Sucht nach verfügbaren Updates.", "system-software-update"},
+    {CMainFrame::kCheckUpdates, 38016, "&Updates suchen", nullptr, 0, nullptr, 41012, "Sucht nach verfügbaren Updates.",
+        "system-software-update"},
     {CMainFrame::kAbout, 38017, "&Info über Tidewright...", nullptr, 0, nullptr, 41013,
         "Zeigt Programm-, Versions- und Copyrightinformationen an.", "help-about"},
 };
 
 // Commands whose dialogs or views are not part of the program yet: shown, never enabled.
 constexpr int kNotYetAvailable[] = {
-    CMainFrame::kWizard, CMainFrame::kUpload, CMainFrame::kExport,
-    CMainFrame::kPreview, CMainFrame::kHtmlEditor, CMainFrame::kOptions,
+    CMainFrame::kWizard,
+    CMainFrame::kUpload,
+    CMainFrame::kExport,
+    CMainFrame::kPreview,
+    CMainFrame::kHtmlEditor,
+    CMainFrame::kOptions,
 };
 
 struct MenuTitle {
@@ -120,7 +124,11 @@ struct MenuTitle {
     const char* german;
 };
 constexpr MenuTitle kMenuTitles[] = {
-    {40001, "&Feed"}, {40002, "&Bearbeiten"}, {40003, "&Ansicht"}, {40004, "&Tools"}, {40005, "&Hilfe"},
+    {40001, "&Feed"},
+    {40002, "&Bearbeiten"},
+    {40003, "&Ansicht"},
+    {40004, "&Tools"},
+    {40005, "&Hilfe"},
 };
 
 constexpr int kSeparator = 0;
@@ -137,14 +145,36 @@ const std::initializer_list<int> kMenuEntries[] = {
 };
 
 const std::initializer_list<int> kToolBarEntries = {
-    CMainFrame::kWizard, kSeparator, CMainFrame::kNewFeed, CMainFrame::kOpenFeed, kSeparator, CMainFrame::kSave,
-    CMainFrame::kSaveAs, kSeparator, CMainFrame::kDelete, kSeparator, CMainFrame::kUpload, kSeparator,
-    CMainFrame::kExport, kSeparator, CMainFrame::kPreview, kSeparator, CMainFrame::kHtmlEditor, kSeparator,
-    CMainFrame::kOptions, kSeparator, CMainFrame::kSupportForum, CMainFrame::kCheckUpdates, CMainFrame::kAbout,
+    CMainFrame::kWizard,
+    kSeparator,
+    CMainFrame::kNewFeed,
+    CMainFrame::kOpenFeed,
+    kSeparator,
+    CMainFrame::kSave,
+    CMainFrame::kSaveAs,
+    kSeparator,
+    CMainFrame::kDelete,
+    kSeparator,
+    CMainFrame::kUpload,
+    kSeparator,
+    CMainFrame::kExport,
+    kSeparator,
+    CMainFrame::kPreview,
+    kSeparator,
+    CMainFrame::kHtmlEditor,
+    kSeparator,
+    CMainFrame::kOptions,
+    kSeparator,
+    CMainFrame::kSupportForum,
+    CMainFrame::kCheckUpdates,
+    CMainFrame::kAbout,
 };
 
 constexpr int kViewIds[] = {
-    CDlgLeftTree::kWelcomeView, CDlgLeftTree::kChannelView, CDlgLeftTree::kArticleView, CDlgLeftTree::kFeedInfoView,
+    CDlgLeftTree::kWelcomeView,
+    CDlgLeftTree::kChannelView,
+    CDlgLeftTree::kArticleView,
+    CDlgLeftTree::kFeedInfoView,
 };
 
 // The language sections of the views, for their re-translation.
@@ -218,10 +248,7 @@ struct CMainFrame::EditTarget {
         return target;
     }
 
-    bool ReadOnly() const
-    {
-        return line ? line->isReadOnly() : text ? text->isReadOnly() : plain->isReadOnly();
-    }
+    bool ReadOnly() const { return line ? line->isReadOnly() : text ? text->isReadOnly() : plain->isReadOnly(); }
     bool HasSelection() const
     {
         if (line)
@@ -292,8 +319,7 @@ struct CMainFrame::EditTarget {
     }
 };
 
-CMainFrame::CMainFrame(CApplication& app, bool withWebViews, QWidget* parent)
-    : QMainWindow(parent), m_app(app)
+CMainFrame::CMainFrame(CApplication& app, bool withWebViews, QWidget* parent) : QMainWindow(parent), m_app(app)
 {
     CApplication::InitResources();
     setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
@@ -316,8 +342,8 @@ CMainFrame::~CMainFrame()
 {
     // Hiding the children while the window is torn down must not reach the handlers.
     disconnect(qApp, nullptr, this, nullptr);
-    for (QObject* sender : std::initializer_list<QObject*> {m_pToolBar, m_pNavigationBar, m_pLeftTree,
-             m_pLeftTree->Tree()})
+    for (QObject* sender :
+        std::initializer_list<QObject*> {m_pToolBar, m_pNavigationBar, m_pLeftTree, m_pLeftTree->Tree()})
         sender->disconnect(this);
 }
 
@@ -374,9 +400,8 @@ void CMainFrame::SetCommandTexts()
     for (int i = 0; i < 5; ++i)
         m_pMenus[i]->setTitle(Q(context.LangText(kMenuTitles[i].key, kMenuTitles[i].german)));
     m_pNavigationBar->setWindowTitle(Q(context.LangText(18003, "Navigationsfenster")));
-    const std::optional<std::string> language = context.m_pLanguageTable
-        ? context.m_pLanguageTable->WindowText(kSectionOptionsGeneral, 1036)
-        : std::nullopt;
+    const std::optional<std::string> language =
+        context.m_pLanguageTable ? context.m_pLanguageTable->WindowText(kSectionOptionsGeneral, 1036) : std::nullopt;
     m_pLanguageMenu->setTitle(Q(language.value_or("Sprache")));
     FillLanguageMenu();
 }
@@ -386,7 +411,8 @@ void CMainFrame::FillLanguageMenu()
     m_pLanguageMenu->clear();
     const CAppContext& context = Context();
     const std::vector<LanguageListEntry> languages = CLanguageChoice::ListLanguages(context.m_programFolder);
-    const int current = context.m_pLanguageTable ? CLanguageChoice::CurrentIndex(languages, context.m_pLanguageTable) : -1;
+    const int current =
+        context.m_pLanguageTable ? CLanguageChoice::CurrentIndex(languages, context.m_pLanguageTable) : -1;
     for (size_t i = 0; i < languages.size(); ++i) {
         QAction* action = m_pLanguageMenu->addAction(Q(languages[i].m_languageLocal));
         action->setCheckable(true);
@@ -394,7 +420,8 @@ void CMainFrame::FillLanguageMenu()
         const std::string path = languages[i].m_path;
         // Queued: switching rebuilds this very menu.
         connect(action, &QAction::triggered, this, [this, path] {
-            QMetaObject::invokeMethod(this, [this, path] { m_app.SwitchLanguage(path); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, path] { m_app.SwitchLanguage(path); }, Qt::QueuedConnection);
         });
     }
     m_pLanguageMenu->setEnabled(!languages.empty());
@@ -695,8 +722,8 @@ void CMainFrame::OnCheckUpdates()
 std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
 {
     const CAppContext& context = Context();
-    const QString nameAndVersion = QStringLiteral("%1 %2").arg(
-        Q(context.LangText(11001, "Morvane Tidewright")), Q(context.m_versionText));
+    const QString nameAndVersion =
+        QStringLiteral("%1 %2").arg(Q(context.LangText(11001, "Morvane Tidewright")), Q(context.m_versionText));
 
     auto dialog = std::make_unique<QDialog>(this);
     dialog->setWindowTitle(Q(context.LangText(15003, "Über")) + QLatin1Char(' ') + nameAndVersion);
@@ -726,8 +753,8 @@ std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
     links->addWidget(new QLabel(Q(context.LangText(15005, "Web :")), dialog.get()), 0, 0);
     links->addWidget(linkLabel(Link(web, web), Q(context.LangText(15001, "Erfahren Sie mehr über Tidewright"))), 0, 1);
     links->addWidget(new QLabel(Q(context.LangText(15006, "E-Mail :")), dialog.get()), 1, 0);
-    links->addWidget(
-        linkLabel(Link(QStringLiteral("mailto:") + mail, mail), Q(context.LangText(15002, "Fragen Sie unseren Support"))),
+    links->addWidget(linkLabel(Link(QStringLiteral("mailto:") + mail, mail),
+                         Q(context.LangText(15002, "Fragen Sie unseren Support"))),
         1, 1);
     links->setColumnStretch(1, 1);
 

@@ -92,8 +92,8 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
 {
     const json feed = Dump(kData + "full-latin1.xml");
 
-    EXPECT_EQ(Keys(feed), (std::set<std::string> {"accepted", "version", "encoding", "stylesheet", "channel", "image",
-                              "items"}));
+    EXPECT_EQ(Keys(feed),
+        (std::set<std::string> {"accepted", "version", "encoding", "stylesheet", "channel", "image", "items"}));
     EXPECT_EQ(Keys(feed["stylesheet"]), (std::set<std::string> {"type", "href", "title", "charset", "media"}));
     EXPECT_EQ(Keys(feed["channel"]),
         (std::set<std::string> {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor",
@@ -104,8 +104,9 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
     EXPECT_EQ(feed["accepted"], true);
     EXPECT_EQ(feed["version"], 3);
     EXPECT_EQ(feed["encoding"], "ISO-8859-1");
-    EXPECT_EQ(feed["stylesheet"], (json {{"type", "text/xsl"}, {"href", "ansicht.xsl"}, {"title", "Ansicht"},
-                                      {"charset", "ISO-8859-1"}, {"media", "screen"}}));
+    EXPECT_EQ(feed["stylesheet"],
+        (json {{"type", "text/xsl"}, {"href", "ansicht.xsl"}, {"title", "Ansicht"}, {"charset", "ISO-8859-1"},
+            {"media", "screen"}}));
 
     const json& channel = feed["channel"];
     EXPECT_EQ(channel["title"], "Grüße aus Köln");
@@ -123,15 +124,16 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
 
     ASSERT_EQ(feed["items"].size(), 2u);
     const json& first = feed["items"][0];
-    EXPECT_EQ(first, (json {{"title", "Rhein über die Ufer"}, {"link", "https://www.example.org/koeln/hochwasser"},
-                         {"description", "<b>Pegel</b> bei 8 m &amp; steigend\r\nZweite Zeile"},
-                         {"pubDate", "Sun, 02 Mar 2025 18:00:00 +0100"}, {"author", "lisa@example.org (Lisa Brück)"},
-                         {"guid", "koeln-hochwasser-1"}, {"isPermaLink", 0},
-                         {"comments", "https://www.example.org/koeln/hochwasser#kommentare"},
-                         {"source", "Wetterdienst"}, {"sourceUrl", "https://www.example.org/wetter.xml"},
-                         {"category", "Wetter"}, {"categoryDomain", "https://www.example.org/themen"},
-                         {"enclosureUrl", "https://www.example.org/koeln/pegel.mp3"}, {"enclosureLength", 12345},
-                         {"enclosureType", "audio/mpeg"}}));
+    EXPECT_EQ(first,
+        (json {{"title", "Rhein über die Ufer"}, {"link", "https://www.example.org/koeln/hochwasser"},
+            {"description", "<b>Pegel</b> bei 8 m &amp; steigend\r\nZweite Zeile"},
+            {"pubDate", "Sun, 02 Mar 2025 18:00:00 +0100"}, {"author", "lisa@example.org (Lisa Brück)"},
+            {"guid", "koeln-hochwasser-1"}, {"isPermaLink", 0},
+            {"comments", "https://www.example.org/koeln/hochwasser#kommentare"}, {"source", "Wetterdienst"},
+            {"sourceUrl", "https://www.example.org/wetter.xml"}, {"category", "Wetter"},
+            {"categoryDomain", "https://www.example.org/themen"},
+            {"enclosureUrl", "https://www.example.org/koeln/pegel.mp3"}, {"enclosureLength", 12345},
+            {"enclosureType", "audio/mpeg"}}));
     const json& second = feed["items"][1];
     EXPECT_EQ(second["title"], "Nur ein Titel");
     EXPECT_EQ(second["isPermaLink"], 1);
@@ -244,8 +246,8 @@ TEST(CliRepair, RefusedFeedWritesNothing)
 
 TEST(CliUsage, HelpListsBothCommands)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string> {"--help"},
-             std::vector<std::string> {"-h"}, std::vector<std::string> {"repair", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string> {"--help"}, std::vector<std::string> {"-h"},
+             std::vector<std::string> {"repair", "--help"}}) {
         const Result result = RunCli(args);
 
         EXPECT_EQ(result.status, 0);
@@ -258,7 +260,7 @@ TEST(CliUsage, HelpListsBothCommands)
 struct BadInput {
     const char* name;
     std::vector<std::string> args;  // "@" stands for the case's fixture path
-    std::string fixture;            // copied into a fresh folder; "" for none
+    std::string fixture;  // copied into a fresh folder; "" for none
     int status;
     std::string message;
 };

@@ -42,8 +42,8 @@ std::string ScriptedPrompts::ChooseOpenFile(const std::vector<FileFilter>& filte
     return NextPath();
 }
 
-std::string ScriptedPrompts::ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
-                                            const std::string& proposedName)
+std::string ScriptedPrompts::ChooseSaveFile(
+    const std::vector<FileFilter>& filters, const std::string& startFolder, const std::string& proposedName)
 {
     m_asked.push_back({"save", startFolder, proposedName});
     m_lastFilters = filters;

@@ -15,7 +15,7 @@ public:
                            // "savefeed", "askonexit"
         std::string text;  // message text, or the start folder of a chooser
         std::string detail = {};  // "save": the proposed file name
-        bool single = false;      // "savefeed": the prompt was in single mode
+        bool single = false;  // "savefeed": the prompt was in single mode
     };
 
     struct ExitAnswer {
@@ -38,7 +38,7 @@ public:
     Answer AskYesNoCancel(const std::string& text) override;
     std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) override;
     std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
-                               const std::string& proposedName) override;
+        const std::string& proposedName) override;
     std::string ChooseFolder(const std::string& title, const std::string& startFolder) override;
     bool ChooseColour(unsigned long& colour) override;
     SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;

@@ -1,5 +1,5 @@
-#include "TidewrightVersion.h"
 #include "app/AppLog.h"
+#include "TidewrightVersion.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -61,8 +61,7 @@ protected:
         Set("XDG_CONFIG_DIRS", m_home.Path() + "system-config");
         Set("XDG_CURRENT_DESKTOP", "X-Generic");
         for (const char* name : {"KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID",
-                                 "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION", "XDG_SESSION_DESKTOP",
-                                 "XDG_MENU_PREFIX"})
+                 "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION", "XDG_SESSION_DESKTOP", "XDG_MENU_PREFIX"})
             Set(name, std::nullopt);
     }
     void TearDown() override
@@ -234,4 +233,4 @@ TEST(GCFileTypeAccessExecTest, QuotesOnlyWhereNeeded)
         EXPECT_EQ(CGCFileTypeAccess::ExecValue(path), exec) << path;
 }
 
-} // namespace
+}  // namespace

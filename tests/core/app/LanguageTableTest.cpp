@@ -1,8 +1,8 @@
+#include "app/LanguageTable.h"
 #include "app/AppContext.h"
 #include "app/AppLog.h"
 #include "app/LanguageChoice.h"
 #include "app/LanguageId.h"
-#include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
 #include "app/TextEncoding.h"
 #include "support/TempFolder.h"
@@ -52,16 +52,27 @@ TEST(LanguageHeaderTest, FieldsAndValidity)
     const std::string full = Header("407; 807 ;c07");
     const Case cases[] = {
         {"all five keys", full, true},
-        {"CR LF and a byte-order mark", "\xEF\xBB\xBF" + std::string("language=Test\r\nlanguagelocal=L\r\n"
-            "translatorname=N\r\ntranslatoremail=M\r\nlanguageid=407\r\n"), true},
-        {"empty values still count", "language=\nlanguagelocal=\ntranslatorname=\ntranslatoremail=\nlanguageid=\n", true},
+        {"CR LF and a byte-order mark",
+            "\xEF\xBB\xBF"
+                + std::string("language=Test\r\nlanguagelocal=L\r\n"
+                              "translatorname=N\r\ntranslatoremail=M\r\nlanguageid=407\r\n"),
+            true},
+        {"empty values still count", "language=\nlanguagelocal=\ntranslatorname=\ntranslatoremail=\nlanguageid=\n",
+            true},
         {"a key missing", "language=Test\nlanguagelocal=L\ntranslatorname=N\nlanguageid=407\n", false},
-        {"a key after the first empty line", "language=Test\nlanguagelocal=L\ntranslatorname=N\n   \n"
-            "translatoremail=M\nlanguageid=407\n", false},
-        {"keys are case-sensitive", "Language=Test\nlanguagelocal=L\ntranslatorname=N\ntranslatoremail=M\n"
-            "languageid=407\n", false},
-        {"a key beyond the first 2000 bytes", "language=Test\nlanguagelocal=L\ntranslatorname=N\n"
-            "translatoremail=" + std::string(2000, 'x') + "\nlanguageid=407\n", false},
+        {"a key after the first empty line",
+            "language=Test\nlanguagelocal=L\ntranslatorname=N\n   \n"
+            "translatoremail=M\nlanguageid=407\n",
+            false},
+        {"keys are case-sensitive",
+            "Language=Test\nlanguagelocal=L\ntranslatorname=N\ntranslatoremail=M\n"
+            "languageid=407\n",
+            false},
+        {"a key beyond the first 2000 bytes",
+            "language=Test\nlanguagelocal=L\ntranslatorname=N\n"
+            "translatoremail="
+                + std::string(2000, 'x') + "\nlanguageid=407\n",
+            false},
         {"empty file", "", false},
         {"truncated", "language=Test\nlanguageloc", false},
         {"binary", std::string("\x00\xFF\xFE\x01language=\x00\n\x89PNG\r\n", 17), false},
@@ -103,13 +114,15 @@ TEST(LanguageHeaderTest, ValuesAreTrimmedAndCut)
 TEST(LanguageTableTest, EntriesSectionsAndKeys)
 {
     // Line 9 holds the first section header; the "\n" are written as in a file.
-    const std::string text = LanguageFile(41, {
-        {0, "1067=First\r\n1067 = Later wins   \r\n  1068\t=\t padded\t\n=no key\nno sign here\n"
-            "\"a \"\"quoted\"\" = key\" = quoted value\n\"unclosed = x\nABC=letters\n"},
-        {37, "0=Wirklich beenden?\n"},
-        {39, "16020=Not a program text\n"},
-        {40, "16020=Search for it?\n16001=Zwei\\nZeilen\n0=zero\n-5=negative\n16015=\n"},
-    });
+    const std::string text = LanguageFile(41,
+        {
+            {0,
+                "1067=First\r\n1067 = Later wins   \r\n  1068\t=\t padded\t\n=no key\nno sign here\n"
+                "\"a \"\"quoted\"\" = key\" = quoted value\n\"unclosed = x\nABC=letters\n"},
+            {37, "0=Wirklich beenden?\n"},
+            {39, "16020=Not a program text\n"},
+            {40, "16020=Search for it?\n16001=Zwei\\nZeilen\n0=zero\n-5=negative\n16015=\n"},
+        });
     TempFolder folder;
     const auto table = LoadText(folder, text);
     ASSERT_TRUE(table);
@@ -218,18 +231,24 @@ TEST(TextEncodingTest, Utf8CheckAndWindows1252)
 {
     const std::pair<std::string, bool> checks[] = {
         {"plain", true},
-        {"Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80", true},
-        {"\xC0\x80", false},          // overlong NUL
-        {"\xE0\x80\xAF", false},      // overlong slash
-        {"\xED\xA0\x80", false},      // surrogate
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC \xF0\x9F\x98\x80",
+            true},
+        {"\xC0\x80", false},  // overlong NUL
+        {"\xE0\x80\xAF", false},  // overlong slash
+        {"\xED\xA0\x80", false},  // surrogate
         {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
-        {"\xC3", false},              // cut short
-        {"Gr\xF6\xDF" "e", false},
+        {"\xC3", false},  // cut short
+        {"Gr\xF6\xDF"
+         "e",
+            false},
     };
     for (const auto& [bytes, valid] : checks)
         EXPECT_EQ(CTextEncoding::IsValidUtf8(bytes), valid) << bytes;
     EXPECT_EQ(CTextEncoding::Windows1252ToUtf8("\x80\x81\x9F\xA0\xE4\xFF"), "€\xC2\x81Ÿ\xC2\xA0äÿ");
-    EXPECT_EQ(CTextEncoding::ToUtf8("Gr\xF6\xDF" "e"), "Größe");
+    EXPECT_EQ(CTextEncoding::ToUtf8("Gr\xF6\xDF"
+                                    "e"),
+        "Größe");
     EXPECT_EQ(CTextEncoding::ToUtf8("Größe"), "Größe");
 }
 
@@ -296,8 +315,8 @@ TEST_F(LanguageChoiceTest, StartupOrder)
 TEST_F(LanguageChoiceTest, TranslatorFallsBackToTheMaker)
 {
     m_folder.Write("languages/named.lng", LanguageFile(1, {}, Header("407", "Deutsch", "Erika")));
-    m_folder.Write("languages/anonymous.lng",
-        LanguageFile(41, {{40, "11002=Maker Ltd\n"}}, Header("409", "English", "")));
+    m_folder.Write(
+        "languages/anonymous.lng", LanguageFile(41, {{40, "11002=Maker Ltd\n"}}, Header("409", "English", "")));
     std::string name;
     std::string mail;
     CLanguageChoice::Translator(CLanguageTable::Load(m_folder.Path() + "languages/named.lng").get(), name, mail);
@@ -335,11 +354,28 @@ TEST_F(LanguageChoiceTest, LanguageListAndStoredName)
 TEST(LanguageIdTest, LocaleNames)
 {
     const std::pair<const char*, std::uint32_t> cases[] = {
-        {"de_CH.UTF-8", 0x0807}, {"de_DE@euro", 0x0407}, {"de_AT", 0x0C07}, {"de_LU", 0x1007},
-        {"de_LI.ISO-8859-1", 0x1407}, {"de", 0x0407}, {"de_BE.UTF-8", 0x0407}, {"DE-ch", 0x0807},
-        {"en_US.UTF-8", 0x0409}, {"en_GB", 0x0809}, {"en_AU", 0x0C09}, {"en_CA", 0x1009},
-        {"en_NZ", 0x1409}, {"en_IE", 0x1809}, {"fr_CA", 0x0C0C}, {"pt_BR", 0x0416}, {"zh_TW", 0x0404},
-        {"C", 0x0409}, {"POSIX", 0x0409}, {"C.UTF-8", 0x0409}, {"", 0x0409}, {"xx_YY", 0},
+        {"de_CH.UTF-8", 0x0807},
+        {"de_DE@euro", 0x0407},
+        {"de_AT", 0x0C07},
+        {"de_LU", 0x1007},
+        {"de_LI.ISO-8859-1", 0x1407},
+        {"de", 0x0407},
+        {"de_BE.UTF-8", 0x0407},
+        {"DE-ch", 0x0807},
+        {"en_US.UTF-8", 0x0409},
+        {"en_GB", 0x0809},
+        {"en_AU", 0x0C09},
+        {"en_CA", 0x1009},
+        {"en_NZ", 0x1409},
+        {"en_IE", 0x1809},
+        {"fr_CA", 0x0C0C},
+        {"pt_BR", 0x0416},
+        {"zh_TW", 0x0404},
+        {"C", 0x0409},
+        {"POSIX", 0x0409},
+        {"C.UTF-8", 0x0409},
+        {"", 0x0409},
+        {"xx_YY", 0},
     };
     for (const auto& [locale, id] : cases)
         EXPECT_EQ(CLanguageId::FromLocale(locale), id) << locale;
@@ -372,8 +408,9 @@ TEST(ShippedLanguageFilesTest, CoverEveryKeyAndSection)
     };
     const Shipped files[] = {
         {"de-de.lng", {0x407, 0x807, 0xC07, 0x1007, 0x1407}},
-        {"en-en.lng", {0x409, 0x809, 0xC09, 0x1009, 0x1409, 0x1809, 0x1C09, 0x2009, 0x2409, 0x2809,
-                          0x2C09, 0x3009, 0x3409, 0x4009, 0x4409, 0x4809}},
+        {"en-en.lng",
+            {0x409, 0x809, 0xC09, 0x1009, 0x1409, 0x1809, 0x1C09, 0x2009, 0x2409, 0x2809, 0x2C09, 0x3009, 0x3409,
+                0x4009, 0x4409, 0x4809}},
     };
     const std::string folder = TIDEWRIGHT_SOURCE_DIR "/resources/languages/";
     for (const Shipped& shipped : files) {

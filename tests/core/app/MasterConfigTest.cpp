@@ -1,7 +1,7 @@
+#include "app/MasterConfig.h"
 #include "TidewrightVersion.h"
 #include "app/AppContext.h"
 #include "app/AppLog.h"
-#include "app/MasterConfig.h"
 #include "feed/XmlDocument.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,11 +30,11 @@ const std::string kData = std::string(TIDEWRIGHT_TEST_DATA) + "/app/";
 const char* const kArchiveWithOneItem = "<?xml version='1.0'?><rss version=\"2.0\"><channel><title>A</title>"
                                         "<item><title>Alt</title><guid>g-1</guid></item></channel></rss>";
 
-std::string Entry(const std::string& name, const std::string& folder, const std::string& file,
-                  const std::string& archive = "")
+std::string Entry(
+    const std::string& name, const std::string& folder, const std::string& file, const std::string& archive = "")
 {
-    return "<" + name + "><Path>" + folder + "</Path><File>" + file + "</File><FileAr>" + archive + "</FileAr></"
-        + name + ">";
+    return "<" + name + "><Path>" + folder + "</Path><File>" + file + "</File><FileAr>" + archive + "</FileAr></" + name
+        + ">";
 }
 
 std::string ConfigText(const std::string& feeds, const std::string& rest = "")
@@ -155,9 +155,8 @@ TEST(MasterConfigValues, FlagAndIntegerText)
     EXPECT_EQ(CMasterConfig::FormatBool(0), "false");
     EXPECT_EQ(CMasterConfig::FormatBool(-3), "true");
 
-    const std::pair<const char*, int> numbers[] = {{"42", 42},      {"  -5", -5},           {"+7", 7},
-                                                   {"12abc", 12},   {"abc", 0},             {"", 0},
-                                                   {"- 3", 0},      {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+    const std::pair<const char*, int> numbers[] = {{"42", 42}, {"  -5", -5}, {"+7", 7}, {"12abc", 12}, {"abc", 0},
+        {"", 0}, {"- 3", 0}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
     for (const auto& [text, value] : numbers)
         EXPECT_EQ(CMasterConfig::ParseInt(text), value) << '"' << text << '"';
 }
@@ -227,8 +226,8 @@ TEST_F(MasterConfigTest, AbsurdValues)
 
 TEST_F(MasterConfigTest, UnusableFilesLeaveDefaults)
 {
-    const char* const files[] = {"missing.config", "empty.config", "truncated.config", "binary.config",
-                                 "other-root.config"};
+    const char* const files[] = {
+        "missing.config", "empty.config", "truncated.config", "binary.config", "other-root.config"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
         const std::string path = m_data.Path() + file;
@@ -248,8 +247,8 @@ TEST_F(MasterConfigTest, UnusableFilesLeaveDefaults)
     }
     EXPECT_TRUE(m_prompts.Log().empty());
     // What can't be parsed is kept aside, since the next save replaces it.
-    EXPECT_EQ(TempFolder::Read(m_data.Path() + "truncated.config.unreadable"),
-              TempFolder::Read(kData + "truncated.config"));
+    EXPECT_EQ(
+        TempFolder::Read(m_data.Path() + "truncated.config.unreadable"), TempFolder::Read(kData + "truncated.config"));
     EXPECT_FALSE(std::filesystem::exists(m_data.Path() + "empty.config.unreadable"));
     EXPECT_FALSE(std::filesystem::exists(m_data.Path() + "missing.config.unreadable"));
 }
@@ -369,12 +368,12 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     const CXmlNode root = document.Root();
     EXPECT_EQ(root.Name(), "Tidewright");
     EXPECT_EQ(ChildNames(root),
-              (std::vector<std::string> {"FeedList", "Settings", "Shell", "FTP", "AutFillFeed", "FeedSettings"}));
+        (std::vector<std::string> {"FeedList", "Settings", "Shell", "FTP", "AutFillFeed", "FeedSettings"}));
     EXPECT_EQ(ChildNames(root.SelectSingleNode("FeedList")), std::vector<std::string> {"Feed1"});
     const CXmlNode feed = root.SelectSingleNode("FeedList/Feed1");
-    EXPECT_EQ(ChildNames(feed), (std::vector<std::string> {"Path", "File", "FileAr", "Expanded", "FTP", "FTPUser",
-                                                           "FTPPass", "FTPFolder", "ProxyType", "Proxy", "ProxyPort",
-                                                           "SaveProxy"}));
+    EXPECT_EQ(ChildNames(feed),
+        (std::vector<std::string> {"Path", "File", "FileAr", "Expanded", "FTP", "FTPUser", "FTPPass", "FTPFolder",
+            "ProxyType", "Proxy", "ProxyPort", "SaveProxy"}));
     EXPECT_EQ(feed.SelectSingleNode("Path").Text(), m_feeds.Path());
     EXPECT_EQ(feed.SelectSingleNode("FileAr").Text(), "12_Archive.ar");
     EXPECT_EQ(feed.SelectSingleNode("Expanded").Text(), "true");
@@ -383,17 +382,16 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     EXPECT_EQ(feed.SelectSingleNode("SaveProxy").Text(), "true");
 
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("Settings")),
-              (std::vector<std::string> {"ShowToolTips", "AskOnExit", "ColourScheme", "ColorBackgroundR",
-                                         "ColorBackgroundG", "ColorBackgroundB", "ColorEffectR", "ColorEffectG",
-                                         "ColorEffectB"}));
+        (std::vector<std::string> {"ShowToolTips", "AskOnExit", "ColourScheme", "ColorBackgroundR", "ColorBackgroundG",
+            "ColorBackgroundB", "ColorEffectR", "ColorEffectG", "ColorEffectB"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("Shell")), (std::vector<std::string> {"RSS", "XML", "RDF"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FTP")),
-              (std::vector<std::string> {"FTP", "FTPUser", "FTPPass", "FTPFolder", "ProxyType", "Proxy", "ProxyPort",
-                                         "ImageReplPath"}));
+        (std::vector<std::string> {
+            "FTP", "FTPUser", "FTPPass", "FTPFolder", "ProxyType", "Proxy", "ProxyPort", "ImageReplPath"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("AutFillFeed")),
-              (std::vector<std::string> {"Language", "Editor", "Docs"}));
+        (std::vector<std::string> {"Language", "Editor", "Docs"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FeedSettings")),
-              (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate"}));
+        (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate"}));
     const CXmlNode settings = root.SelectSingleNode("Settings");
     EXPECT_EQ(settings.Attribute("ShowToolTips"), "true");
     EXPECT_EQ(settings.Attribute("ColorBackgroundR"), "131");
@@ -447,7 +445,7 @@ TEST_F(MasterConfigTest, UnreadableFeedDeclinedIsDiscardedWithItsArchive)
     ASSERT_EQ(m_prompts.Log().size(), 1u);
     EXPECT_EQ(m_prompts.Log()[0].kind, "yesno");
     EXPECT_EQ(m_prompts.Log()[0].text,
-              "Fehler beim Laden von :\n\n" + m_feeds.Path() + "weg.xml\n\nWollen Sie nach der Datei suchen ?");
+        "Fehler beim Laden von :\n\n" + m_feeds.Path() + "weg.xml\n\nWollen Sie nach der Datei suchen ?");
     ASSERT_EQ(config.m_feedList.size(), 1u);
     EXPECT_EQ(config.m_feedList[0]->m_removed, 1);
     EXPECT_EQ(config.m_liveFeedCount, 0);
@@ -460,8 +458,8 @@ TEST_F(MasterConfigTest, LocatingAFeed)
     WriteFeed("andere.xml");
     const std::string notRss = m_feeds.Write("notiz.txt", "kein Feed");
     m_data.Write("5_Archive.ar", kArchiveWithOneItem);
-    const std::string feeds = Entry("Feed1", m_feeds.Path(), "andere.xml")
-        + Entry("Feed2", m_feeds.Path(), "alt.xml", "5_Archive.ar");
+    const std::string feeds =
+        Entry("Feed1", m_feeds.Path(), "andere.xml") + Entry("Feed2", m_feeds.Path(), "alt.xml", "5_Archive.ar");
     const std::string settings = "<FeedSettings FeedPath=\"" + m_feeds.Path() + "\"/>";
 
     struct Case {
@@ -472,29 +470,29 @@ TEST_F(MasterConfigTest, LocatingAFeed)
     };
     const std::vector<Case> cases = {
         {"found elsewhere", moved,
-         [&](const CFeedDocument& feed) {
-             EXPECT_EQ(feed.m_removed, 0);
-             EXPECT_EQ(feed.m_folder, m_feeds.Path() + "neu/");
-             EXPECT_EQ(feed.m_fileName, "hafen.xml");
-             EXPECT_EQ(feed.m_title, "Hafenbericht");
-             EXPECT_EQ(feed.m_archive.Count(), 1u);
-         },
-         {"yesno", "open"}},
+            [&](const CFeedDocument& feed) {
+                EXPECT_EQ(feed.m_removed, 0);
+                EXPECT_EQ(feed.m_folder, m_feeds.Path() + "neu/");
+                EXPECT_EQ(feed.m_fileName, "hafen.xml");
+                EXPECT_EQ(feed.m_title, "Hafenbericht");
+                EXPECT_EQ(feed.m_archive.Count(), 1u);
+            },
+            {"yesno", "open"}},
         {"cancelled", "",
-         [&](const CFeedDocument& feed) {
-             EXPECT_EQ(feed.m_removed, 0);
-             EXPECT_EQ(feed.m_title, "Feed2") << "the entry name stays the title of an unread feed";
-             EXPECT_EQ(feed.m_fileName, "alt.xml");
-         },
-         {"yesno", "open"}},
+            [&](const CFeedDocument& feed) {
+                EXPECT_EQ(feed.m_removed, 0);
+                EXPECT_EQ(feed.m_title, "Feed2") << "the entry name stays the title of an unread feed";
+                EXPECT_EQ(feed.m_fileName, "alt.xml");
+            },
+            {"yesno", "open"}},
         {"already open", m_feeds.Path() + "./andere.xml",
-         [&](const CFeedDocument& feed) {
-             EXPECT_EQ(feed.m_removed, 0);
-             EXPECT_EQ(feed.m_fileName, "alt.xml");
-         },
-         {"yesno", "open"}},
+            [&](const CFeedDocument& feed) {
+                EXPECT_EQ(feed.m_removed, 0);
+                EXPECT_EQ(feed.m_fileName, "alt.xml");
+            },
+            {"yesno", "open"}},
         {"not a feed", notRss, [&](const CFeedDocument& feed) { EXPECT_EQ(feed.m_removed, 1); },
-         {"yesno", "open", "message"}},
+            {"yesno", "open", "message"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,7 +525,7 @@ TEST_F(MasterConfigTest, ArchiveProblems)
     WriteFeed("hafen.xml");
     m_data.Write("9_Archive.ar", "<rss version=\"2.0\"><channel><item>");
     CMasterConfig& config = LoadText(ConfigText(Entry("Feed1", m_feeds.Path(), "hafen.xml", "9_Archive.ar")
-                                                + Entry("Feed2", m_feeds.Path(), "hafen.xml", "10_Archive.ar")));
+        + Entry("Feed2", m_feeds.Path(), "hafen.xml", "10_Archive.ar")));
     ASSERT_EQ(m_prompts.Log().size(), 1u) << "a missing archive is no problem, a corrupt one is";
     EXPECT_EQ(m_prompts.Log()[0].kind, "message");
     EXPECT_EQ(m_prompts.Log()[0].text, "Fehler beim Laden von :" + m_data.Path() + "9_Archive.ar");
@@ -546,7 +544,7 @@ TEST_F(MasterConfigTest, ManyUnreadableFeedsCanBeClosedAtOnce)
     std::string feeds;
     for (int i = 1; i <= kCount; ++i)
         feeds += Entry("Feed" + std::to_string(i), "/nowhere/", "f" + std::to_string(i) + ".xml",
-                       std::to_string(i) + "_Archive.ar");
+            std::to_string(i) + "_Archive.ar");
     const std::string firstArchive = m_data.Write("1_Archive.ar", kArchiveWithOneItem);
     const std::string lastArchive = m_data.Write(std::to_string(kCount) + "_Archive.ar", kArchiveWithOneItem);
     m_prompts.SetNextAnswer(IPrompts::Cancel);

@@ -64,7 +64,7 @@ TEST_F(PasswordProtectorTest, RoundTripThroughKeyFileOnlyTheUserCanRead)
     EXPECT_NE(stored, plain);
     EXPECT_EQ(stored.find("Geheim"), std::string::npos);
     EXPECT_EQ(stored.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-              std::string::npos);
+        std::string::npos);
     EXPECT_NE(m_protector.ProtectPassword(plain), stored) << "every value gets its own nonce";
     EXPECT_EQ(m_protector.UnprotectPassword(stored), plain);
     EXPECT_EQ(m_protector.Source(), CPasswordProtector::KeySource::KeyFile);
@@ -94,10 +94,9 @@ TEST_F(PasswordProtectorTest, OlderScrambledFormIsRead)
         const char* plain;
     };
     const Case cases[] = {
-        {"plhkhj", "geheim"},
-        {"\xC3\xA7s", "p\xC3\xA4"},        // "çs" holds "pä": 0xE4 + 3 = 0xE7
-        {"\xE2\x82\xAC", "}"},             // "€" is code 0x80 = '}' + 3
-        {"\x01", "\xC3\xBE"},              // 0x01 - 3 wraps to 0xFE, "þ"
+        {"plhkhj", "geheim"}, {"\xC3\xA7s", "p\xC3\xA4"},  // "çs" holds "pä": 0xE4 + 3 = 0xE7
+        {"\xE2\x82\xAC", "}"},  // "€" is code 0x80 = '}' + 3
+        {"\x01", "\xC3\xBE"},  // 0x01 - 3 wraps to 0xFE, "þ"
         {"$4#q\xC3\xA7wlsdN", "Kapit\xC3\xA4n 1!"},  // not Base64: "$" and "#"
     };
     for (const Case& c : cases) {

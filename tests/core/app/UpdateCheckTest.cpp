@@ -1,7 +1,7 @@
+#include "app/UpdateCheck.h"
 #include "app/AppContext.h"
 #include "app/LanguageTable.h"
 #include "app/MasterConfig.h"
-#include "app/UpdateCheck.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ public:
         probe.Close();
         const std::string port = std::to_string(m_port);
         const char* argv[] = {"/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", port.c_str(),
-                              "--directory", folder.c_str(), nullptr};
+            "--directory", folder.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -140,8 +140,8 @@ protected:
     }
 
     // The check as the program runs it: the address comes from text 20001 of a language file.
-    CUpdateCheck::Result CheckAt(const std::string& address,
-                                 const std::string& downloadPage = "https://download.example/tidewright")
+    CUpdateCheck::Result CheckAt(
+        const std::string& address, const std::string& downloadPage = "https://download.example/tidewright")
     {
         std::string file = "language=English\nlanguagelocal=English\ntranslatorname=T\n"
                            "translatoremail=t@example.org\nlanguageid=409\n\n\n\n";
@@ -173,16 +173,13 @@ TEST(UpdateCheckVersionTest, ComparesPartByPartAsNumbers)
         int expected;
     };
     const Case cases[] = {
-        {"1.1.14.0", "1.1.15.0", -1},   // the fourth part decides
-        {"1.1.14.0", "1.2.0.0", -1},    // the second part decides before the smaller later ones
-        {"1.1.14.0", "1.1.14.0", 0},
-        {"1.1.14.0", "1.1.14", 0},      // a missing part counts as 0
-        {"1.1.14.0", "1.1.13.99", 1},
-        {"9.0.0.0", "10.0.0.0", -1},    // numbers, not text
-        {"1.1.14.0", "", 1},            // an empty text has no parts
-        {"", "", 0},
-        {"1.1.14.0", "1.1.14a.1", -1},  // "14a" reads as 14
-        {"1.1.14.0", "1.1.x.0", 1},     // "x" reads as 0
+        {"1.1.14.0", "1.1.15.0", -1},  // the fourth part decides
+        {"1.1.14.0", "1.2.0.0", -1},  // the second part decides before the smaller later ones
+        {"1.1.14.0", "1.1.14.0", 0}, {"1.1.14.0", "1.1.14", 0},  // a missing part counts as 0
+        {"1.1.14.0", "1.1.13.99", 1}, {"9.0.0.0", "10.0.0.0", -1},  // numbers, not text
+        {"1.1.14.0", "", 1},  // an empty text has no parts
+        {"", "", 0}, {"1.1.14.0", "1.1.14a.1", -1},  // "14a" reads as 14
+        {"1.1.14.0", "1.1.x.0", 1},  // "x" reads as 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(CUpdateCheck::CompareVersions(c.own, c.newest), c.expected) << c.own << " vs " << c.newest;
@@ -198,19 +195,18 @@ TEST_F(UpdateCheckTest, VersionFilesFromTheServer)
     const Case cases[] = {
         {"/dwnld/newer-fourth.xml", Outcome::NewerAvailable, "1.1.15.0"},
         {"/dwnld/newer-second.xml", Outcome::NewerAvailable, "1.2.0.0"},
-        {"/dwnld/equal.xml", Outcome::UpToDate, "1.1.14.0"},
-        {"/dwnld/older.xml", Outcome::UpToDate, "1.1.13.9"},
+        {"/dwnld/equal.xml", Outcome::UpToDate, "1.1.14.0"}, {"/dwnld/older.xml", Outcome::UpToDate, "1.1.13.9"},
         {"/dwnld/no-attribute.xml", Outcome::NothingFetched, ""},
-        {"/dwnld/wrong-root.xml", Outcome::NothingFetched, ""},
-        {"/dwnld/not-xml.xml", Outcome::NothingFetched, ""},
+        {"/dwnld/wrong-root.xml", Outcome::NothingFetched, ""}, {"/dwnld/not-xml.xml", Outcome::NothingFetched, ""},
         {"/dwnld/version.xml", Outcome::NothingFetched, ""},  // 404
-        {"/moved", Outcome::NewerAvailable, "1.2.0.0"},       // redirect followed
+        {"/moved", Outcome::NewerAvailable, "1.2.0.0"},  // redirect followed
     };
     for (const Case& c : cases) {
         const CUpdateCheck::Result result = CheckAt(s_server->Url(c.path));
         EXPECT_EQ(result.m_outcome, c.outcome) << c.path;
         EXPECT_EQ(result.m_newestVersion, c.newest) << c.path;
-        EXPECT_EQ(result.m_downloadPage, c.outcome == Outcome::NewerAvailable ? "https://download.example/tidewright" : "")
+        EXPECT_EQ(
+            result.m_downloadPage, c.outcome == Outcome::NewerAvailable ? "https://download.example/tidewright" : "")
             << c.path;
         EXPECT_EQ(CMasterConfig().CheckUpdate(m_context), c.newest) << c.path;
     }
@@ -220,8 +216,8 @@ TEST_F(UpdateCheckTest, MessagesCarryTheVersionAsReceived)
 {
     const CUpdateCheck::Result result = CheckAt(s_server->Url("/dwnld/newer-fourth.xml"));
     const CUpdateCheck check(m_context);
-    EXPECT_EQ(check.QuestionText(result),
-              "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?");
+    EXPECT_EQ(
+        check.QuestionText(result), "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?");
     EXPECT_EQ(check.NoNewVersionText(), "Keine neue Version verfügbar.");
 }
 
@@ -265,4 +261,4 @@ TEST(UpdateCheckFetchTest, SilentServerTimesOut)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
+#include "feed/ArchiveFile.h"
 #include "TidewrightVersion.h"
 #include "app/AppContext.h"
 #include "app/AppLog.h"
-#include "feed/ArchiveFile.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
@@ -125,8 +125,9 @@ TEST_F(ArchiveFileTest, EmptyTitleAndEmptyListStillWriteTheChannel)
 
 TEST_F(ArchiveFileTest, ReadAppendsItemsInOrderWithIdsDistinctFromTheArticles)
 {
-    m_data.Write("7_Archive.ar", "<rss><channel><title>ignored</title><item><title>a</title></item>"
-                                 "<item><title>b</title><description>x\ny</description></item></channel></rss>");
+    m_data.Write("7_Archive.ar",
+        "<rss><channel><title>ignored</title><item><title>a</title></item>"
+        "<item><title>b</title><description>x\ny</description></item></channel></rss>");
     auto feed = Feed("7_Archive.ar");
     for (int i = 0; i < 20; ++i)
         feed->AppendArticle(CFeedDocument::kArticles, Article(std::to_string(i)));
@@ -148,7 +149,8 @@ TEST_F(ArchiveFileTest, FailedWriteKeepsTheOldArchiveAndTheFlag)
     auto feed = Feed();
     const std::string old = m_data.Write("123_Archive.ar", "old archive");
     feed->m_archiveChanged = 1;
-    std::filesystem::permissions(m_data.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        m_data.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_EQ(CArchiveFile::WriteArchive(*feed), 0);
     std::filesystem::permissions(m_data.Path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(feed->m_archiveChanged, 1);

@@ -1,5 +1,5 @@
-#include "app/AppContext.h"
 #include "feed/DateText.h"
+#include "app/AppContext.h"
 #include "feed/FeedDocument.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +110,10 @@ TEST(DateTextTest, ParseAcceptsTheCommonForms)
 
 TEST(DateTextTest, ParseRefusesWhatIsNoDate)
 {
-    for (const char* text : {"", "gestern", "31 Feb 2005 10:00:00", "12 Dec 2004 25:00:00", "12 Foo 2004",
-             "1 2 3", "\xff\xfe",
-             // Numbers past the int range are no date, not one wrapped around into range.
-             "25 DEC 4294969296", "4294967321 DEC 2004", "2004-4294967297-25", "12/25/4294969296"}) {
+    for (const char* text :
+        {"", "gestern", "31 Feb 2005 10:00:00", "12 Dec 2004 25:00:00", "12 Foo 2004", "1 2 3", "\xff\xfe",
+            // Numbers past the int range are no date, not one wrapped around into range.
+            "25 DEC 4294969296", "4294967321 DEC 2004", "2004-4294967297-25", "12/25/4294969296"}) {
         const std::string normalised = CDateText::Normalise(text);
         EXPECT_FALSE(CDateText::ParseDate(normalised).has_value()) << text;
     }

@@ -1,6 +1,6 @@
+#include "feed/FeedDocument.h"
 #include "app/AppContext.h"
 #include "app/MasterConfig.h"
-#include "feed/FeedDocument.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

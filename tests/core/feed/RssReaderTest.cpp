@@ -1,8 +1,8 @@
+#include "feed/RssReader.h"
 #include "TidewrightVersion.h"
 #include "app/AppContext.h"
 #include "app/AppLog.h"
 #include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -80,14 +80,9 @@ TEST_F(RssReaderTest, RefusesWhatIsNoRssFeedOfAKnownVersion)
         const char* file;
         int result;
     } cases[] = {
-        {kData, "rdf-root.xml", 0},
-        {kData, "rss-version-201.xml", 0},
-        {kData, "rss-no-version.xml", 0},
-        {kData, "not-well-formed.xml", 0},
-        {kData, "no-such-file.xml", 0},
-        {m_feeds.Path(), "feed_Archive.ar", 0},
-        {m_feeds.Path(), "rss-200.xml", 0},
-        {m_feeds.Path(), "root-not-rss.xml", 0},
+        {kData, "rdf-root.xml", 0}, {kData, "rss-version-201.xml", 0}, {kData, "rss-no-version.xml", 0},
+        {kData, "not-well-formed.xml", 0}, {kData, "no-such-file.xml", 0}, {m_feeds.Path(), "feed_Archive.ar", 0},
+        {m_feeds.Path(), "rss-200.xml", 0}, {m_feeds.Path(), "root-not-rss.xml", 0},
         {m_feeds.Path(), "feed_archive.ar", 1},  // the archive ending is compared exactly
     };
     for (const Case& c : cases) {
@@ -171,7 +166,8 @@ TEST_F(RssReaderTest, ReadsEveryChannelElementAndOnlyTheFirstOfEach)
 
 TEST_F(RssReaderTest, MissingChannelElementsKeepTheirValues)
 {
-    auto feed = FromText("<rss version='0.92'><channel><link>l</link><image><width>wide</width></image></channel></rss>");
+    auto feed =
+        FromText("<rss version='0.92'><channel><link>l</link><image><width>wide</width></image></channel></rss>");
     feed->m_encoding = "kept";
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
     EXPECT_EQ(feed->m_title, "Constructed");
@@ -232,7 +228,8 @@ TEST_F(RssReaderTest, StyleSheetValuesRunToTheQuoteThatOpenedThem)
         {"<?xml-stylesheet type=\xC3\x9D\xC3\x9Dx' href='a'?>", "\xC3\x9Dx", "a", ""},
     };
     for (const Case& c : cases) {
-        auto feed = FromText(std::string("<?xml version='1.0'?>") + c.instructions + "<rss version='2.0'><channel/></rss>");
+        auto feed =
+            FromText(std::string("<?xml version='1.0'?>") + c.instructions + "<rss version='2.0'><channel/></rss>");
         ASSERT_EQ(CRssReader::ReadFeed(*feed), 1) << c.instructions;
         EXPECT_EQ(feed->m_styleType, c.type) << c.instructions;
         EXPECT_EQ(feed->m_styleHref, c.href) << c.instructions;
@@ -254,9 +251,8 @@ TEST_F(RssReaderTest, LineFeedsBecomeCrLfWithoutDoublingACarriageReturn)
 
 TEST_F(RssReaderTest, LeadingIntegerReadsLikeAtoi)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"12abc", 12}, {"  42", 42}, {"-7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1}};
+    const std::pair<const char*, int> cases[] = {{"12abc", 12}, {"  42", 42}, {"-7x", -7}, {"+3", 3}, {"abc", 0},
+        {"", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(CRssReader::LeadingInteger(text), value) << text;
 }

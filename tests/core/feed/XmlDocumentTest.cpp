@@ -45,7 +45,8 @@ TEST(XmlDocumentTest, EntityExpansionBombsAreRefused)
     EXPECT_FALSE(document.LoadFile(kData + "billion-laughs.xml"));
 
     // One large entity referenced many times: 100 kB times 20,000 would be 2 GB of text.
-    const std::string quadratic = "<!DOCTYPE rss [<!ENTITY a '" + std::string(100000, 'x') + "'>]><rss version='2.0'><title>";
+    const std::string quadratic =
+        "<!DOCTYPE rss [<!ENTITY a '" + std::string(100000, 'x') + "'>]><rss version='2.0'><title>";
     std::string text = quadratic;
     for (int i = 0; i < 20000; ++i)
         text += "&a;";
@@ -76,7 +77,8 @@ TEST(XmlDocumentTest, PathsFindTheFirstMatchInDocumentOrder)
     const std::vector<CXmlNode> channels = document.Root().ChildNodes();
     ASSERT_EQ(channels.size(), 2u);
     EXPECT_EQ(channels[0].Name(), "channel");
-    ASSERT_TRUE(document.LoadMemory("<?xml version='1.0'?>\n<?xml-stylesheet type='text/xsl' href='a'?>\n<!-- c -->\n<rss/>"));
+    ASSERT_TRUE(
+        document.LoadMemory("<?xml version='1.0'?>\n<?xml-stylesheet type='text/xsl' href='a'?>\n<!-- c -->\n<rss/>"));
     const std::vector<CXmlNode> top = document.ChildNodes();
     ASSERT_EQ(top.size(), 3u);
     EXPECT_EQ(top[0].NodeType(), CXmlNode::ProcessingInstruction);
@@ -112,7 +114,8 @@ TEST(XmlDocumentTest, BuiltDocumentSavesAndLoadsBackWithEscapes)
 
 TEST(XmlDocumentTest, LoadedDocumentSavesInItsDeclaredEncodingWithoutDoublingIndentation)
 {
-    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n  <a>Caf\xE9</a>\n  <p>mixed <b>bold</b> text</p>\n</r>\n";
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n  <a>Caf\xE9</a>\n  <p>mixed "
+                               "<b>bold</b> text</p>\n</r>\n";
     CXmlDocument document;
     ASSERT_TRUE(document.LoadMemory(latin1));
     const std::string once = document.SaveToString();

@@ -1,6 +1,6 @@
+#include "publish/ImageCollector.h"
 #include "app/AppContext.h"
 #include "feed/FeedDocument.h"
-#include "publish/ImageCollector.h"
 #include "publish/RelativePath.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +22,16 @@ TEST(ImageCollectorTest, CollectsOnlyFilesInsideTheImageFolder)
     const CollectCase cases[] = {
         {R"(<img src="a.gif">)", {"a.gif"}},
         {R"(<img src="pics/a.gif"> and <img alt="" src="./b c.png">)", {"pics/a.gif", "./b c.png"}},
-        {R"(<img src="C:\Bilder\a.gif">)", {}},
-        {R"(<img src="ab\x.png">)", {}},
-        {R"(<img src="/etc/passwd">)", {}},
-        {R"(<img src="\\server\share\x.png">)", {}},
-        {R"(<img src="../x.png">)", {}},
-        {R"(<img src="pics/../../x.png">)", {}},
-        {R"(<img src="pics\..\..\x.png">)", {}},
-        {R"(<img src="pics/..">)", {}},
-        {R"(<img src="http://example.org/a.png">)", {}},
-        {R"(<img src="https://example.org/a.png">)", {}},
-        {R"(<img src="data:image/png;base64,AAAA">)", {}},
-        {R"(<img src="file:///etc/passwd">)", {}},
-        {R"(<img src="x-y.z+1:thing">)", {}},
-        {R"(<img src=a.gif>)", {}},         // no quote right after src=
-        {R"(<img SRC="a.gif">)", {}},       // case-sensitive
-        {R"(<img src="">)", {}},            // names no file
-        {R"(<img src="a.gif)", {}},         // no closing quote
+        {R"(<img src="C:\Bilder\a.gif">)", {}}, {R"(<img src="ab\x.png">)", {}}, {R"(<img src="/etc/passwd">)", {}},
+        {R"(<img src="\\server\share\x.png">)", {}}, {R"(<img src="../x.png">)", {}},
+        {R"(<img src="pics/../../x.png">)", {}}, {R"(<img src="pics\..\..\x.png">)", {}},
+        {R"(<img src="pics/..">)", {}}, {R"(<img src="http://example.org/a.png">)", {}},
+        {R"(<img src="https://example.org/a.png">)", {}}, {R"(<img src="data:image/png;base64,AAAA">)", {}},
+        {R"(<img src="file:///etc/passwd">)", {}}, {R"(<img src="x-y.z+1:thing">)", {}},
+        {R"(<img src=a.gif>)", {}},  // no quote right after src=
+        {R"(<img SRC="a.gif">)", {}},  // case-sensitive
+        {R"(<img src="">)", {}},  // names no file
+        {R"(<img src="a.gif)", {}},  // no closing quote
         {R"(<img src="..a.gif" src="a..b.gif">)", {"..a.gif", "a..b.gif"}},  // dots inside a name are fine
     };
     for (const CollectCase& c : cases) {
@@ -64,7 +57,7 @@ TEST(ImageCollectorTest, ImageFolderDecidesWhereFilesAreRead)
     EXPECT_FALSE(CImageCollector::CollectImages(R"(<img src="a.gif">)", "", folders, files));
     EXPECT_TRUE(files.empty());
     EXPECT_TRUE(CImageCollector::CollectImages(R"(<img src="a.gif">)", "/home/u/Bilder", folders, files));
-    EXPECT_EQ(folders, std::vector<std::string>{"/home/u/Bilder/"});
+    EXPECT_EQ(folders, std::vector<std::string> {"/home/u/Bilder/"});
 }
 
 TEST(ImageCollectorTest, RelativePathsStayInsideTheirFolder)

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(ApplicationTest, CommandLineArgumentsBecomeOneExistingPath)
         {{"tidewright"}, ""},
         {{"tidewright", spacedQ}, spaced},
         // The words of an unquoted path with blanks are joined again.
-        {QStringList{"tidewright"} + spacedQ.split(' '), spaced},
+        {QStringList {"tidewright"} + spacedQ.split(' '), spaced},
         {{"tidewright", QLatin1Char('"') + spacedQ + QLatin1Char('"')}, spaced},
         {{"tidewright", QString::fromStdString(feeds.Path() + "my feeds/../plain.xml")}, plain},
         // Two file names are one name that doesn't exist.
@@ -206,13 +206,8 @@ TEST_F(ApplicationTest, ScreenChecks)
     const struct {
         int width, height, depth, problem;
     } cases[] = {
-        {1024, 768, 8, 0},
-        {800, 600, 4, 0},
-        {640, 480, 32, 16017},
-        {1024, 599, 32, 16017},
-        {799, 768, 32, 16017},
-        {1024, 768, 3, 16018},
-        {0, 0, 0, 0},  // nothing known: no check
+        {1024, 768, 8, 0}, {800, 600, 4, 0}, {640, 480, 32, 16017}, {1024, 599, 32, 16017}, {799, 768, 32, 16017},
+        {1024, 768, 3, 16018}, {0, 0, 0, 0},  // nothing known: no check
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.depth));

@@ -1,13 +1,13 @@
-#include "app/AppContext.h"
 #include "shell/QtPrompts.h"
+#include "app/AppContext.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 TEST(QtPromptsTest, FiltersBecomeQtPatterns)
 {
-    EXPECT_EQ(CQtPrompts::QtFilter({{"RSS Dateien (*.rss,*.xml,*.rdf)", "*.rss;*.xml;*.rdf"},
-                  {"Alle Dateien (*.*)", "*.*"}}),
+    EXPECT_EQ(
+        CQtPrompts::QtFilter({{"RSS Dateien (*.rss,*.xml,*.rdf)", "*.rss;*.xml;*.rdf"}, {"Alle Dateien (*.*)", "*.*"}}),
         QStringLiteral("RSS Dateien (*.rss *.xml *.rdf);;Alle Dateien (*.*)"));
     EXPECT_EQ(CQtPrompts::QtFilter({{"Vorlagen", "*.html"}}), QStringLiteral("Vorlagen (*.html)"));
 }

@@ -1,7 +1,7 @@
+#include "shell/SingleInstance.h"
 #include "app/AppContext.h"
 #include "app/AppLog.h"
 #include "app/MasterConfig.h"
-#include "shell/SingleInstance.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 
@@ -90,8 +90,8 @@ TEST(SingleInstanceTest, FirstInstanceAnswersAWellFormedHandOverOnly)
     ASSERT_TRUE(first.IsListening());
     // Only the user may reach the socket.
     const auto perms = std::filesystem::status(runtime.ServerName().toStdString()).permissions();
-    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-        std::filesystem::perms::none);
+    EXPECT_EQ(
+        perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
     QSignalSpy received(&first, &CSingleInstance::FileReceived);
 
     for (const QByteArray& bad : {Length(0), Length(100000), CSingleInstance::EncodeMessage(QStringLiteral("x.xml"))}) {
@@ -168,7 +168,7 @@ TEST(SingleInstanceTest, SecondStartHandsItsFileToTheRunningProgram)
     const QString socket = base + QStringLiteral("runtime/TidewrightApp");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 60000));
 
-    for (const QStringList& arguments : {QStringList{QString::fromStdString(handed)}, QStringList{}}) {
+    for (const QStringList& arguments : {QStringList {QString::fromStdString(handed)}, QStringList {}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         QProcess second;
         ASSERT_TRUE(start(second, arguments));

@@ -15,8 +15,7 @@ class TranslateWindowTest : public AppFixture {};
 TEST_F(TranslateWindowTest, EveryDescendantWithAnEntryGetsItsText)
 {
     const std::unique_ptr<CLanguageTable> table = CLanguageTable::Load(WriteLanguageFile("en-en.lng",
-        {{20, {"0=Save feed(s)", "1096=Message", "1095=Apply to all feeds", "1=Yes"}},
-            {21, {"1096=Wrong section"}}}));
+        {{20, {"0=Save feed(s)", "1096=Message", "1095=Apply to all feeds", "1=Yes"}}, {21, {"1096=Wrong section"}}}));
     ASSERT_NE(table, nullptr);
 
     QDialog dialog;

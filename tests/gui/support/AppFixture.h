@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/Application.h"
 #include "app/LanguageTexts.h"
 #include "feed/FeedDocument.h"
+#include "shell/Application.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Application.h"
 #include "feed/FeedDocument.h"
+#include "shell/Application.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 #include "workspace/DlgLeftTree.h"

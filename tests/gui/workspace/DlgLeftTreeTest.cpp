@@ -81,13 +81,14 @@ TEST_F(DlgLeftTreeTest, SelectionSetsCurrentFeedViewAndTitle)
         int currentFeed;
         int view;
         int articleKind;  // 0: no article view request
-        int pages;        // -1: no page refresh
+        int pages;  // -1: no page refresh
         std::string title;
     } cases[] = {
         {1, -1, 1, CDlgLeftTree::kChannelView, 0, CDlgLeftTree::kChannelPages, "Morvane Tidewright - Beta"},
         {0, 0, 0, CDlgLeftTree::kArticleView, 2, -1, "Morvane Tidewright - Alpha -> Artikel"},
         {1, 1, 1, CDlgLeftTree::kArticleView, 1, -1, "Morvane Tidewright - Beta -> Artikel Archiv"},
-        {0, 2, 0, CDlgLeftTree::kFeedInfoView, 0, CDlgLeftTree::kFeedInfoPages, "Morvane Tidewright - Alpha -> Feed Info"},
+        {0, 2, 0, CDlgLeftTree::kFeedInfoView, 0, CDlgLeftTree::kFeedInfoPages,
+            "Morvane Tidewright - Alpha -> Feed Info"},
         {0, -2, -1, CDlgLeftTree::kWelcomeView, 0, -1, ""},
     };
     for (const Case& c : cases) {
@@ -127,7 +128,7 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
     } cases[] = {
         {"Alpha", "Alpha.xml", "Feed 3"},
         {"Feed 3", "Feed 3.xml", "Feed 4"},
-        {"Other", "Feed 3.xml", "Feed 4"},   // a file of that name is taken as well
+        {"Other", "Feed 3.xml", "Feed 4"},  // a file of that name is taken as well
         {"feed 3", "feed 3.xml", "Feed 3"},  // names compare case-sensitively
         // Saving the new feed would overwrite it, a feed deleted in an earlier run, say.
         {"Alpha", "Alpha.xml", "Feed 5", "Feed 3.xml"},
@@ -329,8 +330,8 @@ TEST_F(DlgLeftTreeTest, ContextMenuDependsOnTheNodeHit)
 {
     AddFeed("Alpha");
     MakeTree();
-    const QStringList rootMenu = {"32809", "-", "32802", "32782", "-", "32791", "32806", "-", "32792", "-", "32793",
-        "-", "32821"};
+    const QStringList rootMenu = {
+        "32809", "-", "32802", "32782", "-", "32791", "32806", "-", "32792", "-", "32793", "-", "32821"};
     const QStringList feedMenu = {"32791", "32806", "-", "32792", "-", "32793", "-", "32821", "-", "32888"};
     struct Case {
         QTreeWidgetItem* item;

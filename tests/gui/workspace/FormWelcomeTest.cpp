@@ -89,16 +89,19 @@ TEST_F(FormWelcomeTest, LanguageTextsAndFontAreShownAsText)
     app.m_config.m_treeFontName = "Sans}</STYLE><script>";
     app.m_config.m_treeFontSize = 14;
     const std::string file = WriteLanguageFile("en-en.lng",
-        {{40, {"24001=Welcome to <b>Tidewright</b>", "24009=FTP & more", "24013=Forum",
-                  "20003=https://forum.example/?a=1&b=2"}}});
+        {{40,
+            {"24001=Welcome to <b>Tidewright</b>", "24009=FTP & more", "24013=Forum",
+                "20003=https://forum.example/?a=1&b=2"}}});
     app.m_pLanguageTable = CLanguageTable::Load(file);
     app.m_context.m_pLanguageTable = app.m_pLanguageTable.get();
 
     const QString page = Page(app.m_context);
-    EXPECT_TRUE(page.startsWith(QStringLiteral("<STYLE TYPE=\"text/css\">BODY{font-family:SansSTYLEscript;font-size:14pt}")));
+    EXPECT_TRUE(
+        page.startsWith(QStringLiteral("<STYLE TYPE=\"text/css\">BODY{font-family:SansSTYLEscript;font-size:14pt}")));
     EXPECT_TRUE(page.contains(QStringLiteral("<h2>Welcome to &lt;b&gt;Tidewright&lt;/b&gt;</h2>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<li>FTP &amp; more</li>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"https://forum.example/?a=1&amp;b=2\" target=\"_blank\">Forum</a>")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<a href=\"https://forum.example/?a=1&amp;b=2\" target=\"_blank\">Forum</a>")));
     EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
 }
 

@@ -106,7 +106,8 @@ TEST_F(MainFrameTest, CommandTableGivesTextsKeysDescriptionsAndIcons)
         {32857, "&Symbolleiste", "", "Blendet die Symbolleiste ein oder aus.", false},
         {32772, "&Navigationsfenster", "", "Blendet das Navigationsfenster ein oder aus.", false},
         {59393, "S&tatusleiste", "", "Blendet die Statusleiste ein oder aus.", false},
-        {32850, "&HTML Editor...\tStrg + H", "Ctrl+H", "Öffnet den HTML Editor zum Erstellen einer Beschreibung.", true},
+        {32850, "&HTML Editor...\tStrg + H", "Ctrl+H", "Öffnet den HTML Editor zum Erstellen einer Beschreibung.",
+            true},
         {32894, "&Optionen...", "", "Öffnet das Fenster mit den Optionen von Tidewright.", true},
         {32817, "&Support Forum\tF1", "F1", "Öffnet die Webseite des Support Forums.", true},
         {32818, "&Updates suchen", "", "Sucht nach verfügbaren Updates.", true},
@@ -441,8 +442,9 @@ TEST_F(MainFrameTest, LanguageSwitchRetranslatesMenusToolbarPaneAndTree)
     MakeFrame();
     Tree().FeedNode(1)->setExpanded(false);
     const std::string english = WriteLanguageFile("en-en.lng",
-        {{40, {"40001=&File", "38005=&New", "45002=Ctrl + N", "41002=Creates a new feed.", "18003=Navigation",
-                  "12002=Articles", "12005=Workspace"}}});
+        {{40,
+            {"40001=&File", "38005=&New", "45002=Ctrl + N", "41002=Creates a new feed.", "18003=Navigation",
+                "12002=Articles", "12005=Workspace"}}});
     ASSERT_TRUE(app.SwitchLanguage(english));
 
     EXPECT_EQ(Frame().Menu(0)->title(), QStringLiteral("&File"));
@@ -519,14 +521,14 @@ TEST_F(MainFrameTest, UpdateCheckAsksOnlyForANewerVersion)
 
     MakeFrame();
     const std::string address = "http://127.0.0.1:" + port.toStdString() + "/dwnld/version.xml";
-    ASSERT_TRUE(app.SwitchLanguage(WriteLanguageFile("up.lng",
-        {{40, {"20001=" + address, "20002=https://download.example/"}}})));
+    ASSERT_TRUE(app.SwitchLanguage(
+        WriteLanguageFile("up.lng", {{40, {"20001=" + address, "20002=https://download.example/"}}})));
 
     prompts.SetNextAnswer(IPrompts::Yes);
     Command(CMainFrame::kCheckUpdates)->trigger();
     ASSERT_EQ(Count("yesno"), 1);
-    EXPECT_EQ(prompts.Log().back().text,
-        "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?");
+    EXPECT_EQ(
+        prompts.Log().back().text, "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?");
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls[0], QUrl(QStringLiteral("https://download.example/")));
 
@@ -560,4 +562,3 @@ TEST_F(MainFrameTest, AboutBoxNamesVersionLinksAndTranslator)
              QStringLiteral("href=\"") + QString::fromStdString(Builtin(20002))})
         EXPECT_TRUE(all.contains(expected)) << expected.toStdString();
 }
-

@@ -1,8 +1,8 @@
 #include "app/AppContext.h"
+#include "app/FeedPromptText.h"
 #include "shell/TranslateWindow.h"
 #include "workspace/DlgAskOnExit.h"
 #include "workspace/DlgSaveFeed.h"
-#include "app/FeedPromptText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,8 +15,7 @@
 
 namespace {
 
-template <typename T>
-T* Control(QWidget& dialog, int id)
+template <typename T> T* Control(QWidget& dialog, int id)
 {
     for (T* widget : dialog.findChildren<T*>()) {
         if (ControlId(widget) == id)
@@ -58,8 +57,8 @@ TEST(FeedPromptTextTest, TitlesLongerThan35CharactersAreCutToTheirFirst32)
 TEST(FeedPromptTextTest, MessagesUseTheFixedFormats)
 {
     CAppContext context;
-    EXPECT_EQ(CFeedPromptText::ChangeMessage(context, "News", "Frage ?"),
-        "Der Feed \"News\" wurde verändert.\n\nFrage ?");
+    EXPECT_EQ(
+        CFeedPromptText::ChangeMessage(context, "News", "Frage ?"), "Der Feed \"News\" wurde verändert.\n\nFrage ?");
     EXPECT_EQ(CFeedPromptText::ChangeMessage(context, Repeat("x", 40), "Q"),
         "Der Feed \"" + Repeat("x", 32) + "...\" wurde verändert.\n\nQ");
     EXPECT_EQ(CFeedPromptText::SaveErrorMessage(context, "/feeds/", "News.xml"),

@@ -199,7 +199,8 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
     EXPECT_EQ(alpha.m_description, R"(<img src="a.gif">)");
     EXPECT_EQ(alpha.m_archive.At(0).m_description, R"(<img src="old.gif">)");
     ASSERT_EQ(Count("savefeed"), 1);
-    EXPECT_EQ(prompts.Log()[0].text, "Der Feed \"Alpha\" wurde verändert.\n\nAktuelle Änderungen vor dem Upload speichern ?");
+    EXPECT_EQ(
+        prompts.Log()[0].text, "Der Feed \"Alpha\" wurde verändert.\n\nAktuelle Änderungen vor dem Upload speichern ?");
     EXPECT_TRUE(prompts.Log()[0].single);
     EXPECT_TRUE(Exists(feeds.Path() + "Alpha.xml"));
     EXPECT_EQ(alpha.m_changed, 0);
@@ -214,7 +215,8 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
     ASSERT_EQ(uploads.count(), 1);
     EXPECT_EQ(Strings(uploads.at(0).at(0)), (QStringList {"Alpha.xml", "a.gif", "pics/b.png"}));
     const QString imageFolder = QString::fromStdString(images);
-    EXPECT_EQ(Strings(uploads.at(0).at(1)), (QStringList {QString::fromStdString(feeds.Path()), imageFolder, imageFolder}));
+    EXPECT_EQ(
+        Strings(uploads.at(0).at(1)), (QStringList {QString::fromStdString(feeds.Path()), imageFolder, imageFolder}));
 }
 
 TEST_F(SaveOperationsTest, UploadFromTheRootFollowsTheChangePrompts)
