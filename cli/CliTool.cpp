@@ -148,7 +148,7 @@ int CCliTool::Repair(const Arguments& arguments)
     const fs::path resolved = fs::weakly_canonical(target, error);
     if (!error)
         target = resolved;
-    const std::string saveError = m_context.LangText(16013, "Fehler beim Speichern von :") + " " + target.string();
+    const std::string saveError = m_context.LangText(16013) + " " + target.string();
     if (fs::is_directory(target, error)) {
         Error(saveError + " (a folder)");
         return kExitNotWritten;
@@ -202,7 +202,7 @@ std::unique_ptr<CFeedDocument> CCliTool::Load(const std::string& path, bool& com
     const int accepted = CRssReader::ReadFeed(*feed);
     const bool logged = ReportLogged(path);
     if (!accepted) {
-        Error(path + ": " + m_context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."));
+        Error(path + ": " + m_context.LangText(16001));
         return nullptr;
     }
     complete = !logged;

@@ -2,16 +2,42 @@
 
 #include "app/AppLog.h"
 #include "app/LanguageTable.h"
+#include "app/LanguageTexts.h"
+#include "app/MasterConfig.h"
 
-std::string CAppContext::LangText(int key, const std::string& german) const
+std::string CAppContext::LangText(int key) const
 {
-    if (m_pLanguageTable)
-        return m_pLanguageTable->LangText(key, german);
-    return german;
+    const std::string german(CLanguageTexts::German(key));
+    return m_pLanguageTable ? m_pLanguageTable->LangText(key, german) : german;
 }
 
-void CAppContext::Log(const std::string& text) const
+void CAppContext::Log(const std::string& line) const
 {
     if (m_pLog)
-        m_pLog->Write(text);
+        m_pLog->Write(line);
+}
+
+std::string CAppContext::NewArticleTitle(size_t number) const
+{
+    return LangText(14005) + " " + std::to_string(number);
+}
+
+IFeedEnvironment::NewFeedDefaults CAppContext::NewFeedValues() const
+{
+    NewFeedDefaults defaults;
+    // Without a configuration every switch counts as on, as its default is.
+    if (!m_pConfig || m_pConfig->m_autoFillLanguage)
+        defaults.m_language = LangText(21001);
+    if (!m_pConfig || m_pConfig->m_autoFillEditor)
+        defaults.m_generator = LangText(11001);
+    if (!m_pConfig || m_pConfig->m_autoFillDocs)
+        defaults.m_docs = LangText(21002);
+    defaults.m_folder = CMasterConfig::NewFeedFolder(*this);
+    return defaults;
+}
+
+void CAppContext::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const
+{
+    if (m_pConfig)
+        m_pConfig->AddHeldArchiveNumbers(asking, numbers);
 }

@@ -20,12 +20,11 @@ std::string CFeedPromptText::CutTitle(const std::string& title)
 std::string CFeedPromptText::ChangeMessage(
     const CAppContext& context, const std::string& title, const std::string& question)
 {
-    return context.LangText(16007, "Der Feed") + " \"" + CutTitle(title) + "\" "
-        + context.LangText(16008, "wurde verändert.") + "\n\n" + question;
+    return context.LangText(16007) + " \"" + CutTitle(title) + "\" " + context.LangText(16008) + "\n\n" + question;
 }
 
 std::string CFeedPromptText::SaveErrorMessage(
     const CAppContext& context, const std::string& folder, const std::string& fileName)
 {
-    return context.LangText(16013, "Fehler beim Speichern von :") + "\n\n" + folder + fileName;
+    return context.LangText(16013) + "\n\n" + folder + fileName;
 }

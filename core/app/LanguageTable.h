@@ -26,7 +26,7 @@ public:
     // Only this much of a file is read for its header.
     static constexpr std::size_t kHeaderBytes = 2000;
     // Larger files are refused: no language file comes near this.
-    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024 * 1024;
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t {16} * 1024 * 1024;
 
     struct Entry {
         std::string m_key;

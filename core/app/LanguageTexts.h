@@ -44,6 +44,14 @@ enum LanguageSection : int {
     kSectionTexts = 40,
 };
 
+// The maker's addresses are language texts, so that a language file can point elsewhere.
+enum AddressKey : int {
+    kVersionFileKey = 20001,
+    kWebSiteKey = 20002,
+    kSupportForumKey = 20003,
+    kSupportMailKey = 20004,
+};
+
 struct LanguageText {
     int m_key;
     std::string_view m_german;

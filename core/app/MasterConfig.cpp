@@ -1,9 +1,10 @@
 #include "app/MasterConfig.h"
 
 #include "app/AppContext.h"
+#include "app/FeedFiles.h"
 #include "app/Prompts.h"
-#include "feed/ArchiveFile.h"
 #include "feed/RssReader.h"
+#include "feed/TextNumber.h"
 #include "feed/XmlDocument.h"
 
 #include <fcntl.h>
@@ -157,8 +158,8 @@ bool ReadColour(const CXmlNode& node, const std::string& prefix, unsigned long& 
     const auto blue = node.Attribute(prefix + "B");
     if (!red || !green || !blue)
         return false;
-    colour = CMasterConfig::Rgb(
-        CMasterConfig::ParseInt(*red), CMasterConfig::ParseInt(*green), CMasterConfig::ParseInt(*blue));
+    colour =
+        CMasterConfig::Rgb(CTextNumber::ParseInt(*red), CTextNumber::ParseInt(*green), CTextNumber::ParseInt(*blue));
     return true;
 }
 
@@ -237,25 +238,6 @@ int CMasterConfig::ParseBool(const std::string& text)
     return isFalse ? 0 : 1;
 }
 
-int CMasterConfig::ParseInt(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            break;
-    }
-    if (negative)
-        value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 void CMasterConfig::Load(const std::string& path, CAppContext& context)
 {
     context.m_pConfig = this;
@@ -288,6 +270,7 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
             entries.push_back(child);
     }
     m_feedList.reserve(m_feedList.size() + entries.size());
+    const CFeedFiles files(context);
     bool closeRest = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const CXmlNode& entry = entries[i];
@@ -312,53 +295,38 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
         if (auto value = ChildText(entry, "FTPFolder"))
             feed.m_ftpFolder = *value;
         if (auto value = ChildText(entry, "ProxyType"))
-            feed.m_proxyType = InRange(ParseInt(*value), -1, 2, -1);
+            feed.m_proxyType = InRange(CTextNumber::ParseInt(*value), -1, 2, -1);
         if (auto value = ChildText(entry, "Proxy"))
             feed.m_proxy = *value;
         if (auto value = ChildText(entry, "ProxyPort"))
-            feed.m_proxyPort = InRange(ParseInt(*value), -1, kMaxPort, -1);
+            feed.m_proxyPort = InRange(CTextNumber::ParseInt(*value), -1, kMaxPort, -1);
         if (auto value = ChildText(entry, "SaveProxy"))
             feed.m_saveProxy = ParseBool(*value);
 
         if (CRssReader::ReadFeed(feed)) {
-            ReadArchiveOf(feed, context);
+            files.ReadArchive(feed);
             continue;
         }
         IPrompts::Answer answer = IPrompts::Cancel;
         if (!closeRest && context.m_pPrompts) {
-            std::string question = context.LangText(16012, "Fehler beim Laden von :") + "\n\n" + feed.m_folder
-                + feed.m_fileName + "\n\n" + context.LangText(16020, "Wollen Sie nach der Datei suchen ?");
+            std::string question =
+                context.LangText(16012) + "\n\n" + feed.m_folder + feed.m_fileName + "\n\n" + context.LangText(16020);
             if (i + 1 < entries.size()) {
-                question += "\n\n"
-                    + context.LangText(
-                        16022, "Abbrechen: alle weiteren nicht lesbaren Feeds ohne Nachfrage schließen.");
+                question += "\n\n" + context.LangText(16022);
                 answer = context.m_pPrompts->AskYesNoCancel(question);
             } else {
                 answer = context.m_pPrompts->AskYesNo(question);
             }
         }
         if (answer == IPrompts::Yes) {
-            LocateFeedFile(index, context);
-        } else if (answer == IPrompts::No) {
-            feed.Discard();
-        } else {
-            // Closed without deleting its archive: the file may only be out of reach for now.
-            closeRest = true;
-            feed.m_archiveFileName.clear();
-            feed.Discard();
+            files.LocateFeedFile(index);
+            continue;
         }
+        // Closed without deleting its archive: the file may only be out of reach for now (an
+        // unmounted disk), and the user was never asked about the archived articles.
+        closeRest = closeRest || answer != IPrompts::No;
+        feed.Discard(false);
     }
-}
-
-void CMasterConfig::ReadArchiveOf(CFeedDocument& feed, const CAppContext& context)
-{
-    if (feed.m_archiveFileName.empty() || CArchiveFile::ReadArchive(feed))
-        return;
-    if (context.m_pPrompts)
-        context.m_pPrompts->Message(
-            context.LangText(16012, "Fehler beim Laden von :") + context.m_userDataFolder + feed.m_archiveFileName,
-            IPrompts::Error);
-    feed.ClearArchive();
 }
 
 void CMasterConfig::LoadSettings(const CXmlNode& root)
@@ -367,7 +335,7 @@ void CMasterConfig::LoadSettings(const CXmlNode& root)
         ReadFlag(settings, "ShowToolTips", m_showToolTips);
         ReadFlag(settings, "AskOnExit", m_askOnExit);
         const auto scheme = settings.Attribute("ColourScheme");
-        m_colourScheme = scheme ? InRange(ParseInt(*scheme), -1, kColourSchemeCount, 1) : 1;
+        m_colourScheme = scheme ? InRange(CTextNumber::ParseInt(*scheme), -1, kColourSchemeCount, 1) : 1;
         if (!ReadColour(settings, "ColorBackground", m_backgroundColour))
             m_colourScheme = 1;
         if (!ReadColour(settings, "ColorEffect", m_effectColour))
@@ -385,10 +353,10 @@ void CMasterConfig::LoadSettings(const CXmlNode& root)
             m_ftpPassword = m_passwordProtector.UnprotectPassword(*value);
         ReadString(ftp, "FTPFolder", m_ftpFolder);
         if (auto value = ftp.Attribute("ProxyType"))
-            m_proxyType = InRange(ParseInt(*value), 0, 2, 0);
+            m_proxyType = InRange(CTextNumber::ParseInt(*value), 0, 2, 0);
         ReadString(ftp, "Proxy", m_proxy);
         if (auto value = ftp.Attribute("ProxyPort"))
-            m_proxyPort = InRange(ParseInt(*value), 0, kMaxPort, 0);
+            m_proxyPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
         if (auto value = ftp.Attribute("ImageReplPath"))
             m_imageReplPath = WithSeparator(*value);
     }
@@ -476,34 +444,6 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
     return false;
 }
 
-void CMasterConfig::LocateFeedFile(size_t index, const CAppContext& context)
-{
-    if (index >= m_feedList.size() || !m_feedList[index] || m_feedList[index]->m_removed || !context.m_pPrompts)
-        return;
-    CFeedDocument& feed = *m_feedList[index];
-    const std::vector<IPrompts::FileFilter> filters = {
-        {context.LangText(17001, "RSS Dateien (*.rss,*.xml,*.rdf)"), "*.rss;*.xml;*.rdf"},
-        {context.LangText(17002, "Alle Dateien (*.*)"), "*.*"},
-    };
-    const std::string chosen =
-        context.m_pPrompts->ChooseOpenFile(filters, m_feedPath.empty() ? context.m_defaultFeedFolder : m_feedPath);
-    if (chosen.empty())
-        return;
-
-    // The same file open twice would let two entries overwrite each other's edits.
-    if (IsFeedOpen(chosen))
-        return;
-
-    feed.SetFilePath(chosen);
-    if (CRssReader::ReadFeed(feed)) {
-        ReadArchiveOf(feed, context);
-    } else {
-        feed.Discard();
-        context.m_pPrompts->Message(
-            context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."), IPrompts::Error);
-    }
-}
-
 bool CMasterConfig::IsFeedOpen(const std::string& path) const
 {
     for (const auto& feed : m_feedList) {
@@ -517,12 +457,37 @@ bool CMasterConfig::IsFeedOpen(const std::string& path) const
     return false;
 }
 
+int CMasterConfig::LiveFeedCount() const
+{
+    return static_cast<int>(
+        std::count_if(m_feedList.begin(), m_feedList.end(), [](const auto& feed) { return feed && !feed->m_removed; }));
+}
+
+std::string CMasterConfig::NewFeedFolder(const CAppContext& context)
+{
+    const std::string& feedPath = context.m_pConfig ? context.m_pConfig->m_feedPath : std::string();
+    std::error_code error;
+    const bool usable = !feedPath.empty() && std::filesystem::is_directory(feedPath, error);
+    std::string folder = usable ? feedPath : context.m_defaultFeedFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+void CMasterConfig::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const
+{
+    for (const auto& feed : m_feedList) {
+        if (feed && feed.get() != &asking && !feed->m_archiveFileName.empty())
+            numbers.insert(static_cast<uint32_t>(std::strtoul(feed->m_archiveFileName.c_str(), nullptr, 10)));
+    }
+}
+
 std::string CMasterConfig::NewFeedTitle(const CAppContext& context) const
 {
-    const std::string name = context.LangText(12001, "Feed");
-    const std::string folder = CFeedDocument::NewFeedFolder(context);
-    for (int number = m_liveFeedCount + 1;; ++number) {
-        const std::string title = name + " " + std::to_string(number);
+    const std::string name = context.LangText(12001);
+    const std::string folder = NewFeedFolder(context);
+    for (int number = LiveFeedCount() + 1;; ++number) {
+        std::string title = name + " " + std::to_string(number);
         const std::string fileName = title + ".xml";
         const bool listed = std::any_of(m_feedList.begin(), m_feedList.end(),
             [&](const auto& feed) { return feed && (feed->m_title == title || feed->m_fileName == fileName); });
@@ -549,7 +514,7 @@ int CMasterConfig::NewTempNumber(int check, const std::string& extension, const 
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-            taken.insert(ParseInt(name));
+            taken.insert(CTextNumber::ParseInt(name));
     }
     for (unsigned tries = 0; tries < 4 * CFeedDocument::kRandomRange; ++tries) {
         const int number = static_cast<int>(random() % CFeedDocument::kRandomRange);

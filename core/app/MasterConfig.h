@@ -5,8 +5,10 @@
 #include "feed/XmlNode.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct CAppContext;
@@ -27,7 +29,8 @@ public:
 
     // Reads the file into this object and restores its feeds, asking through the context's prompts
     // about feeds that can't be read; when more feeds follow, the question also offers Cancel:
-    // close this and every further unreadable feed without asking and without deleting anything.
+    // close this and every further unreadable feed without asking. A feed closed that way or by
+    // No keeps its archive file: its feed file may only be out of reach for now.
     // Points context.m_pConfig at this object, which the feed documents keep using: the context
     // must outlive them. A missing or foreign file changes nothing; one that exists but can't be
     // parsed is also kept as "<path>.unreadable" before the next save replaces it. An unusable
@@ -36,8 +39,14 @@ public:
     // Replaces the file at path in one step (temporary file beside it, renamed over it), readable
     // by the user only. False when it could not be written; the previous file is then unchanged.
     bool Save(const std::string& path, const CAppContext& context);
-    // Lets the user choose a new place for the unreadable feed at that index and reads it from there.
-    void LocateFeedFile(size_t index, const CAppContext& context);
+    // The live entries of the feed list: those not marked removed.
+    int LiveFeedCount() const;
+    // The folder a brand-new feed is saved to: the configured feed folder when it exists, else
+    // the default feed folder; ends in "/".
+    static std::string NewFeedFolder(const CAppContext& context);
+    // Adds the archive numbers of the other feeds of the list to numbers: a feed whose archive
+    // was never written holds its number too.
+    void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const;
     // The title of the next new feed, "Feed <n>" in the current language, n counting on from the
     // live feeds. A number is passed over while a feed of the list has that title or file name, or
     // while a file of that name lies in the new-feed folder already: saving the new feed must not
@@ -52,12 +61,8 @@ public:
     static std::string FormatBool(int flag);
     // 0 only for "false" in any letter case; anything else, the empty text included, is 1.
     static int ParseBool(const std::string& text);
-    // Leading blanks skipped, an optional sign, digits up to the first non-digit; no digits give 0.
-    // Values beyond the 32-bit range are clamped.
-    static int ParseInt(const std::string& text);
 
     CPasswordProtector m_passwordProtector;
-    int m_liveFeedCount = 0;
     // Entries are never removed while the program runs: a closed feed stays, marked removed.
     std::vector<std::unique_ptr<CFeedDocument>> m_feedList;
     std::vector<std::string> m_charsetNames;
@@ -97,6 +102,5 @@ public:
 
 private:
     void LoadFeeds(const CXmlNode& root, CAppContext& context);
-    void ReadArchiveOf(CFeedDocument& feed, const CAppContext& context);
     void LoadSettings(const CXmlNode& root);
 };

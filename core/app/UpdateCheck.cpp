@@ -2,6 +2,7 @@
 
 #include "TidewrightVersion.h"
 #include "app/AppContext.h"
+#include "app/LanguageTexts.h"
 #include "feed/XmlDocument.h"
 
 #include <curl/curl.h>
@@ -65,7 +66,7 @@ std::string CUpdateCheck::NewestVersion() const
 {
     std::string newest;
     try {
-        const std::string address = m_context.LangText(kVersionFileKey, kVersionFileAddress);
+        const std::string address = m_context.LangText(kVersionFileKey);
         const std::optional<std::string> text = Fetch(address);
         if (text)
             newest = ReadVersionFile(*text);
@@ -85,9 +86,9 @@ CUpdateCheck::Result CUpdateCheck::Check() const
         result.m_outcome = Outcome::NewerAvailable;
         // The page is handed to the desktop to open: a language file may point it at another
         // web page, but not at a local file or a program's own scheme.
-        result.m_downloadPage = m_context.LangText(kDownloadPageKey, kDownloadPageAddress);
+        result.m_downloadPage = m_context.LangText(kWebSiteKey);
         if (!IsWebAddress(result.m_downloadPage))
-            result.m_downloadPage = kDownloadPageAddress;
+            result.m_downloadPage = CLanguageTexts::German(kWebSiteKey);
     } else {
         result.m_outcome = Outcome::UpToDate;
     }
@@ -96,13 +97,12 @@ CUpdateCheck::Result CUpdateCheck::Check() const
 
 std::string CUpdateCheck::QuestionText(const Result& result) const
 {
-    return m_context.LangText(16005, "Neue Version verfügbar :") + " " + result.m_newestVersion + "\n\n"
-        + m_context.LangText(16006, "Wollen Sie die neue Version runterladen ?");
+    return m_context.LangText(16005) + " " + result.m_newestVersion + "\n\n" + m_context.LangText(16006);
 }
 
 std::string CUpdateCheck::NoNewVersionText() const
 {
-    return m_context.LangText(16004, "Keine neue Version verfügbar.");
+    return m_context.LangText(16004);
 }
 
 int CUpdateCheck::CompareVersions(const std::string& left, const std::string& right)

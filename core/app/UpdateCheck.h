@@ -23,13 +23,7 @@ public:
         std::string m_downloadPage;  // the http(s) page to offer for downloading (text 20002)
     };
 
-    // Language texts of the two addresses, so that a language file can point elsewhere.
-    static constexpr int kVersionFileKey = 20001;
-    static constexpr const char* kVersionFileAddress = "https://www.morvane.example/dwnld/version.xml";
-    static constexpr int kDownloadPageKey = 20002;
-    static constexpr const char* kDownloadPageAddress = "https://www.morvane.example/";
-
-    static constexpr std::size_t kMaxVersionFileSize = 1024 * 1024;
+    static constexpr std::size_t kMaxVersionFileSize = std::size_t {1024} * 1024;
     static constexpr long kTimeoutSeconds = 10;
 
     explicit CUpdateCheck(const CAppContext& context) : m_context(context) {}

@@ -1,6 +1,5 @@
 #include "feed/ArchiveFile.h"
 
-#include "app/AppContext.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
@@ -27,14 +26,14 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed)
         writer.EndElement();
         writer.EndElement();
     } catch (...) {
-        feed.Context().Log("Exception : Save Feed Archive RSS 2.0 ");
+        feed.Environment().Log("Exception : Save Feed Archive RSS 2.0 ");
         return 0;
     }
     try {
         if (!writer.Commit())
             return 0;
     } catch (...) {
-        feed.Context().Log("Exception : Save Feed Archive File RSS 2.0 ");
+        feed.Environment().Log("Exception : Save Feed Archive File RSS 2.0 ");
         return 0;
     }
     feed.m_archiveChanged = 0;
@@ -80,7 +79,7 @@ int CArchiveFile::ReadArchive(CFeedDocument& feed)
             return 0;
         }
     } catch (...) {
-        feed.Context().Log("Exception : Load Feed Archive");
+        feed.Environment().Log("Exception : Load Feed Archive");
     }
     return 1;
 }

@@ -1,7 +1,5 @@
 #include "feed/FeedDocument.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
 #include "feed/DateText.h"
 
 #include <algorithm>
@@ -18,19 +16,6 @@ namespace {
 // (or one used up by a feed of more than 32,768 items) never makes a draw loop long.
 constexpr int kRandomTries = 64;
 
-std::string WithSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-bool FolderExists(const std::string& folder)
-{
-    std::error_code error;
-    return !folder.empty() && std::filesystem::is_directory(folder, error);
-}
-
 }  // namespace
 
 unsigned CFeedDocument::TimeSeed()
@@ -46,34 +31,20 @@ unsigned CFeedDocument::TimeSeed()
     return static_cast<unsigned>(sum);
 }
 
-CFeedDocument::CFeedDocument(const CAppContext& context, const std::string& title, bool withDefaults)
-    : m_title(title), m_context(context), m_random(TimeSeed())
+CFeedDocument::CFeedDocument(const IFeedEnvironment& environment, const std::string& title, bool withDefaults)
+    : m_title(title), m_environment(environment), m_random(TimeSeed())
 {
-    CMasterConfig* config = context.m_pConfig;
     if (withDefaults) {
-        const bool fillLanguage = !config || config->m_autoFillLanguage;
-        const bool fillEditor = !config || config->m_autoFillEditor;
-        const bool fillDocs = !config || config->m_autoFillDocs;
-        if (fillLanguage)
-            m_language = context.LangText(21001, "de");
-        if (fillEditor)
-            m_generator = context.LangText(11001, "Morvane Tidewright");
-        if (fillDocs)
-            m_docs = context.LangText(21002, "https://cyber.harvard.edu/rss/rss.html");
-        m_pubDate = CDateText::NowText(context.m_zoneSuffix);
+        IFeedEnvironment::NewFeedDefaults defaults = environment.NewFeedValues();
+        m_language = std::move(defaults.m_language);
+        m_generator = std::move(defaults.m_generator);
+        m_docs = std::move(defaults.m_docs);
+        m_pubDate = CDateText::NowText(environment.ZoneSuffix());
         m_lastBuildDate = m_pubDate;
         m_fileName = title + ".xml";
-        m_folder = NewFeedFolder(context);
+        m_folder = std::move(defaults.m_folder);
     }
     m_archiveFileName = std::to_string(NewUniqueNumber(1)) + "_Archive.ar";
-    if (config)
-        ++config->m_liveFeedCount;
-}
-
-std::string CFeedDocument::NewFeedFolder(const CAppContext& context)
-{
-    const std::string feedPath = context.m_pConfig ? context.m_pConfig->m_feedPath : std::string();
-    return WithSlash(FolderExists(feedPath) ? feedPath : context.m_defaultFeedFolder);
 }
 
 void CFeedDocument::SetFilePath(const std::string& path)
@@ -85,7 +56,7 @@ void CFeedDocument::SetFilePath(const std::string& path)
 
 std::string CFeedDocument::ArchivePath() const
 {
-    return m_context.m_userDataFolder + m_archiveFileName;
+    return m_environment.ArchiveFolder() + m_archiveFileName;
 }
 
 uint32_t CFeedDocument::NewUniqueNumber(int mode)
@@ -132,23 +103,15 @@ uint32_t CFeedDocument::NewArchiveNumber()
 {
     std::unordered_set<uint32_t> taken;
     std::error_code error;
-    if (!m_context.m_userDataFolder.empty()) {
-        for (std::filesystem::directory_iterator it(m_context.m_userDataFolder, error), end; !error && it != end;
-             it.increment(error)) {
+    if (const std::string& folder = m_environment.ArchiveFolder(); !folder.empty()) {
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
             const std::string name = it->path().filename().string();
             if (name.size() < 3 || name.compare(name.size() - 3, 3, ".ar") != 0)
                 continue;
             taken.insert(static_cast<uint32_t>(std::strtoul(name.substr(0, name.find('_')).c_str(), nullptr, 10)));
         }
     }
-    // Feeds of the workspace whose archive was never written hold their number too: two new
-    // feeds must not end up sharing one archive file.
-    if (m_context.m_pConfig) {
-        for (const auto& feed : m_context.m_pConfig->m_feedList) {
-            if (feed && feed.get() != this && !feed->m_archiveFileName.empty())
-                taken.insert(static_cast<uint32_t>(std::strtoul(feed->m_archiveFileName.c_str(), nullptr, 10)));
-        }
-    }
+    m_environment.AddHeldArchiveNumbers(*this, taken);
     std::minstd_rand random(TimeSeed());
     for (;;) {
         const uint32_t number = static_cast<uint32_t>(random() % kRandomRange);
@@ -167,9 +130,9 @@ void CFeedDocument::NewArticle(int kind)
 {
     CFeedArticleList& list = List(kind);
     CFeedArticle article;
-    article.m_title = m_context.LangText(14005, "Artikel") + " " + std::to_string(list.Count() + 1);
+    article.m_title = m_environment.NewArticleTitle(list.Count() + 1);
     article.m_id = NewArticleId();
-    article.m_pubDate = CDateText::NowText(m_context.m_zoneSuffix);
+    article.m_pubDate = CDateText::NowText(m_environment.ZoneSuffix());
     list.Insert(0, std::move(article));
 }
 
@@ -242,11 +205,9 @@ void CFeedDocument::AppendArticle(int kind, CFeedArticle article)
     List(kind).Append(std::move(article));
 }
 
-void CFeedDocument::Discard()
+void CFeedDocument::Discard(bool deleteArchiveFile)
 {
-    if (m_context.m_pConfig)
-        --m_context.m_pConfig->m_liveFeedCount;
-    if (!m_archiveFileName.empty() && !m_context.m_userDataFolder.empty()) {
+    if (deleteArchiveFile && !m_archiveFileName.empty() && !m_environment.ArchiveFolder().empty()) {
         std::error_code error;
         std::filesystem::remove(ArchivePath(), error);
     }

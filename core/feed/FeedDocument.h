@@ -1,13 +1,12 @@
 #pragma once
 
 #include "feed/FeedArticleList.h"
+#include "feed/FeedEnvironment.h"
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
-
-struct CAppContext;
 
 // One RSS feed in memory: channel, image, articles, archived articles, where it lives and how
 // it is published. A passive data holder: readers, writers and pages change its fields directly.
@@ -17,8 +16,9 @@ public:
     enum Version { kVersionUnknown = -1, kVersion091 = 0, kVersion092 = 1, kVersion20 = 3 };
 
     // withDefaults: a brand-new feed (new-feed command, wizard) gets the new-feed defaults;
-    // without, only the plain initial values are set (a feed about to be read).
-    CFeedDocument(const CAppContext& context, const std::string& title, bool withDefaults);
+    // without, only the plain initial values are set (a feed about to be read). The environment
+    // must outlive the document.
+    CFeedDocument(const IFeedEnvironment& environment, const std::string& title, bool withDefaults);
     virtual ~CFeedDocument() = default;
     CFeedDocument(const CFeedDocument&) = delete;
     CFeedDocument& operator=(const CFeedDocument&) = delete;
@@ -71,7 +71,7 @@ public:
     CFeedArticleList m_articles;
     CFeedArticleList m_archive;
 
-    const CAppContext& Context() const { return m_context; }
+    const IFeedEnvironment& Environment() const { return m_environment; }
     CFeedArticleList& List(int kind) { return kind == kArchive ? m_archive : m_articles; }
     const CFeedArticleList& List(int kind) const { return kind == kArchive ? m_archive : m_articles; }
     std::string FilePath() const { return m_folder + m_fileName; }
@@ -87,7 +87,9 @@ public:
     void MoveArticleUp(int kind, uint32_t id);
     void MoveArticleDown(int kind, uint32_t id);
     void ClearArchive();
-    void Discard();
+    // Empties the document and marks it removed. Its archive file is deleted unless kept: a feed
+    // closed only because its file is out of reach keeps its archived articles on disk.
+    void Discard(bool deleteArchiveFile = true);
 
     // Appends a row read from a file under a new unique id (readers use this).
     void AppendArticle(int kind, CFeedArticle article);
@@ -95,10 +97,6 @@ public:
     // Mode 0: an article id used in neither list. Mode 1: a number no archive file in the
     // user data folder starts with.
     uint32_t NewUniqueNumber(int mode);
-
-    // The folder a brand-new feed is saved to: the configured feed folder when it exists, else
-    // the default feed folder; ends in "/".
-    static std::string NewFeedFolder(const CAppContext& context);
 
     // Numbers for ids and file names are drawn from 0 .. kRandomRange - 1.
     static constexpr uint32_t kRandomRange = 32768;
@@ -113,7 +111,7 @@ private:
     void MarkId(uint32_t id, bool used);
     void ForgetIds(const CFeedArticleList& list);
 
-    const CAppContext& m_context;
+    const IFeedEnvironment& m_environment;
     std::minstd_rand m_random;
     std::vector<bool> m_usedIds;  // a bit per id, for constant-time checks
     uint32_t m_usedInRange = 0;  // ids in use below the random range's end

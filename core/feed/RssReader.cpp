@@ -1,7 +1,7 @@
 #include "feed/RssReader.h"
 
-#include "app/AppContext.h"
 #include "feed/FeedDocument.h"
+#include "feed/TextNumber.h"
 #include "feed/XmlStreamReader.h"
 
 #include <climits>
@@ -173,9 +173,9 @@ private:
                     ReadText(child, field);
             }
             if (child.IsElement("width") && First(kImageWidth))
-                m_feed.m_imageWidth = CRssReader::LeadingInteger(child.Text());
+                m_feed.m_imageWidth = CTextNumber::ParseInt(child.Text());
             else if (child.IsElement("height") && First(kImageHeight))
-                m_feed.m_imageHeight = CRssReader::LeadingInteger(child.Text());
+                m_feed.m_imageHeight = CTextNumber::ParseInt(child.Text());
         }
     }
 
@@ -296,27 +296,6 @@ std::string CRssReader::WithCrLf(std::string text)
     return converted;
 }
 
-int CRssReader::LeadingInteger(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        value = INT_MAX;
-    return static_cast<int>(value);
-}
-
 CFeedArticle CRssReader::ReadItem(const CXmlNode& item)
 {
     CFeedArticle article;
@@ -361,7 +340,7 @@ CFeedArticle CRssReader::ReadItem(const CXmlNode& item)
                 break;
             case kEnclosure:
                 article.m_enclosureUrl = child.Attribute("url").value_or(std::string());
-                article.m_enclosureLength = LeadingInteger(child.Attribute("length").value_or(std::string()));
+                article.m_enclosureLength = CTextNumber::ParseInt(child.Attribute("length").value_or(std::string()));
                 article.m_enclosureType = child.Attribute("type").value_or(std::string());
                 break;
             }
@@ -385,7 +364,7 @@ int CRssReader::ReadFeed(CFeedDocument& feed)
         return 0;
     } catch (...) {
         // What was read so far stays; a file not yet recognised as a feed is still refused.
-        feed.Context().Log("Exception : Load Feed RSS 2.0 ");
+        feed.Environment().Log("Exception : Load Feed RSS 2.0 ");
         if (recognised)
             return 1;
         before.Restore(feed);

@@ -18,6 +18,4 @@ public:
     static CFeedArticle ReadItem(const CXmlNode& item);
     // Line breaks as the program holds them: "a\nb" -> "a\r\nb"; a CR LF already there stays.
     static std::string WithCrLf(std::string text);
-    // The leading decimal integer of a text, as C's atoi reads it; 0 when there is none.
-    static int LeadingInteger(const std::string& text);
 };

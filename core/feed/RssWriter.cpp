@@ -1,6 +1,5 @@
 #include "feed/RssWriter.h"
 
-#include "app/AppContext.h"
 #include "feed/FeedDocument.h"
 #include "feed/XmlStreamWriter.h"
 
@@ -172,14 +171,14 @@ int CRssWriter::WriteFeed(CFeedDocument& feed)
         WriteChannel(writer, feed);
         writer.EndElement();
     } catch (...) {
-        feed.Context().Log("Exception : Save Feed RSS 2.0 ");
+        feed.Environment().Log("Exception : Save Feed RSS 2.0 ");
         return 0;
     }
     try {
         if (!writer.Commit())
             return 0;
     } catch (...) {
-        feed.Context().Log("Exception : Save Feed File RSS 2.0 ");
+        feed.Environment().Log("Exception : Save Feed File RSS 2.0 ");
         return 0;
     }
     feed.m_changed = 0;

@@ -14,7 +14,7 @@ static_assert(CXmlStreamWriter::kMaxTextLength == XML_MAX_TEXT_LENGTH);
 
 namespace {
 
-constexpr size_t kFlushSize = 256 * 1024;
+constexpr size_t kFlushSize = size_t {256} * 1024;
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // Text keeps every CR as a reference, so that it reads back exactly (a parser turns a plain

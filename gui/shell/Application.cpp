@@ -1,16 +1,15 @@
 #include "shell/Application.h"
 
+#include "app/FeedFiles.h"
 #include "app/LanguageChoice.h"
 #include "app/LanguageId.h"
 #include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
-#include "feed/ArchiveFile.h"
 #include "feed/DateText.h"
-#include "feed/RssReader.h"
 #include "shell/LayoutSettings.h"
-#include "shell/QtPrompts.h"
 #include "shell/SingleInstance.h"
 #include "workspace/MainFrame.h"
+#include "workspace/WorkspacePrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,17 +91,6 @@ void CApplication::PrepareProcess()
     QCoreApplication::setApplicationName(QString::fromLatin1(CLayoutSettings::kApplication));
 }
 
-void CApplication::InitResources()
-{
-    Q_INIT_RESOURCE(tidewright);
-    Q_INIT_RESOURCE(tree);
-}
-
-std::string CApplication::Text(const CAppContext& context, int key)
-{
-    return context.LangText(key, std::string(CLanguageTexts::German(key)));
-}
-
 int CApplication::Run(const QStringList& arguments)
 {
     if (!InitInstance(arguments))
@@ -119,7 +107,7 @@ bool CApplication::InitInstance(const QStringList& arguments)
     connect(m_pSingleInstance, &CSingleInstance::FileReceived, this, &CApplication::OnAnotherInstanceMessage);
 
     if (!m_context.m_pPrompts) {
-        m_pQtPrompts = std::make_unique<CQtPrompts>(m_context);
+        m_pQtPrompts = std::make_unique<CWorkspacePrompts>(m_context);
         m_pQtPrompts->SetUnattended(qEnvironmentVariableIntValue(kUnattendedVariable) == 1);
         m_context.m_pPrompts = m_pQtPrompts.get();
     }
@@ -142,7 +130,7 @@ std::string CApplication::CommandLineFile(const QStringList& arguments)
         text.remove(QLatin1Char('"'));
     if (text.isEmpty())
         return {};
-    const std::string path = CAppLog::CanonicalPath(text.toStdString());
+    std::string path = CAppLog::CanonicalPath(text.toStdString());
     if (path == kPathNotFound || !Exists(path))
         return {};
     return path;
@@ -186,8 +174,7 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     }
     InitLanguage();
     if (!IsFolder(m_context.m_userDataFolder)) {
-        prompts.Message(
-            m_context.LangText(16002, "Morvane Tidewright System Fehler.\n\nKein Benutzer Pfad gefunden !"));
+        prompts.Message(m_context.LangText(16002));
         return false;
     }
     if (!IsFolder(m_context.m_defaultFeedFolder))
@@ -196,13 +183,11 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const int problem = ScreenProblem(screen->size().width(), screen->size().height(), screen->depth());
         if (problem == 16017) {
-            prompts.Message(m_context.LangText(
-                16017, "Morvane Tidewright benötigt eine minimale Bildschirmauflösung von 800x600 Pixel."));
+            prompts.Message(m_context.LangText(16017));
             return false;
         }
         if (problem == 16018) {
-            prompts.Message(
-                m_context.LangText(16018, "Morvane Tidewright benötigt mindestens 4 bit Farbtiefe ( 16 Farben )."));
+            prompts.Message(m_context.LangText(16018));
             return false;
         }
     }
@@ -213,7 +198,7 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     const bool firstStart = IsFirstStart();
     if (firstStart) {
         if (!commandLineFile.empty()) {
-            if (!OpenCommandLineFile(commandLineFile, false))
+            if (!OpenCommandLineFile(commandLineFile))
                 return false;
         } else {
             m_showWizardAtStart = 1;
@@ -240,12 +225,13 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
             m_fileTypes.RegisterFileType(type);
     }
 
-    if (!firstStart && !commandLineFile.empty() && !OpenCommandLineFile(commandLineFile, true))
+    if (!firstStart && !commandLineFile.empty() && !OpenCommandLineFile(commandLineFile))
         return false;
 
     const bool wizardShown = m_showWizardAtStart && m_runStartWizard && m_runStartWizard();
-    if (m_config.m_liveFeedCount == 0 && !wizardShown)
-        CreateStarterFeed();
+    // A workspace is never empty: "Feed 1" with one new article, marked changed.
+    if (m_config.LiveFeedCount() == 0 && !wizardShown)
+        CFeedFiles(m_context).NewFeed();
     return true;
 }
 
@@ -285,35 +271,9 @@ bool CApplication::SwitchLanguage(const std::string& path)
     return true;
 }
 
-bool CApplication::OpenCommandLineFile(const std::string& path, bool checkDuplicate)
+bool CApplication::OpenCommandLineFile(const std::string& path)
 {
-    if (checkDuplicate && m_config.IsFeedOpen(path))
-        return true;
-    m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, std::string(), false));
-    CFeedDocument& feed = *m_config.m_feedList.back();
-    feed.SetFilePath(path);
-
-    if (!CRssReader::ReadFeed(feed)) {
-        feed.Discard();
-        m_context.m_pPrompts->Message(m_context.LangText(16001, "Diese Datei ist kein gültiger RSS Feed."));
-        return false;
-    }
-    if (!feed.m_archiveFileName.empty() && !CArchiveFile::ReadArchive(feed)) {
-        m_context.m_pPrompts->Message(
-            m_context.LangText(16012, "Fehler beim Laden von :") + m_context.m_userDataFolder + feed.m_archiveFileName);
-        feed.ClearArchive();
-    }
-    return true;
-}
-
-void CApplication::CreateStarterFeed()
-{
-    const std::string title = m_config.NewFeedTitle(m_context);
-    m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, title, true));
-    CFeedDocument& feed = *m_config.m_feedList.back();
-    feed.m_version = CFeedDocument::kVersion20;
-    feed.m_changed = 1;
-    feed.NewArticle(CFeedDocument::kArticles);
+    return CFeedFiles(m_context).Open(path) != CFeedFiles::kNotAFeed;
 }
 
 void CApplication::CreateMainFrame(bool show, bool withWebViews)

@@ -5,6 +5,7 @@
 #include "app/AppLog.h"
 #include "app/GCFileTypeAccess.h"
 #include "app/MasterConfig.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QObject>
 #include <QString>
@@ -16,26 +17,19 @@
 
 class CLanguageTable;
 class CMainFrame;
-class CQtPrompts;
+class CWorkspacePrompts;
 class CSingleInstance;
 class QSocketNotifier;
 
 // The process's root: owns the configuration, the log and the language table, holds the folders,
 // and runs start-up and shut-down. Constructing it does nothing else, so tests can build one on
 // temporary folders and fill m_context themselves.
-class CApplication : public QObject {
+class CApplication : public QObject, public IWorkspaceHost {
     Q_OBJECT
 public:
     static constexpr const char* kVersionText = kTidewrightVersion;
     // The set environment variable makes the prompts answer without windows (CQtPrompts).
     static constexpr const char* kUnattendedVariable = "TIDEWRIGHT_TEST_UNATTENDED";
-
-    // The maker's addresses are language texts, so that a language file can point elsewhere.
-    static constexpr int kWebSiteKey = 20002;
-    static constexpr int kSupportForumKey = 20003;
-    static constexpr int kSupportMailKey = 20004;
-    // A text in the current language, or else the built-in text of the program's key table.
-    static std::string Text(const CAppContext& context, int key);
 
     explicit CApplication(QObject* parent = nullptr);
     ~CApplication() override;
@@ -43,8 +37,6 @@ public:
     // Before the QApplication exists: the web engine's sandbox can't run as root, and the web
     // views share one OpenGL context.
     static void PrepareProcess();
-    // Makes the icons and the welcome page template available (they live in a static library).
-    static void InitResources();
 
     // The program: start-up, then the event loop. The exit code; 0 also when start-up ended it.
     int Run(const QStringList& arguments);
@@ -76,14 +68,11 @@ public:
     void InitLanguage();
     // The run-time switch to another language file: on success the main frame shows the new
     // texts and the choice is remembered. False when the file can't be loaded.
-    bool SwitchLanguage(const std::string& path);
+    bool SwitchLanguage(const std::string& path) override;
 
     // Opens the file named on the command line into the workspace (a file already open is left
-    // alone when checkDuplicate). False when it is not a feed; the message has been shown.
-    bool OpenCommandLineFile(const std::string& path, bool checkDuplicate);
-    // "Feed 1" (or the next number that names no file in the feed folder yet) with one new
-    // article, marked changed.
-    void CreateStarterFeed();
+    // alone). False when it is not a feed; the message has been shown.
+    bool OpenCommandLineFile(const std::string& path);
 
     // Creates the main frame (its layout restored) and shows it when asked.
     void CreateMainFrame(bool show, bool withWebViews = true);
@@ -96,7 +85,13 @@ public:
     // The session is ending: changed feeds are saved without asking, then the frame is closed.
     void CommitData();
 
-    std::string ConfigPath() const { return m_context.m_userDataFolder + CMasterConfig::kFileName; }
+    CMasterConfig& Config() override { return m_config; }
+    const CAppContext& Context() const override { return m_context; }
+    int CurrentFeed() const override { return m_currentFeed; }
+    void SetCurrentFeed(int feedIndex) override { m_currentFeed = feedIndex; }
+    const std::string& TranslatorName() const override { return m_translatorName; }
+    const std::string& TranslatorMail() const override { return m_translatorMail; }
+    std::string ConfigPath() const override { return m_context.m_userDataFolder + CMasterConfig::kFileName; }
     bool IsFirstStart() const;
 
     CMasterConfig m_config;
@@ -123,7 +118,7 @@ private:
     void InstallTerminationHandler();
     void OnTerminationSignal();
 
-    std::unique_ptr<CQtPrompts> m_pQtPrompts;
+    std::unique_ptr<CWorkspacePrompts> m_pQtPrompts;
     CSingleInstance* m_pSingleInstance = nullptr;
     QSocketNotifier* m_pTerminationNotifier = nullptr;
     bool m_handOverInProgress = false;

@@ -1,8 +1,7 @@
 #include "shell/QtPrompts.h"
 
 #include "app/AppContext.h"
-#include "workspace/DlgAskOnExit.h"
-#include "workspace/DlgSaveFeed.h"
+#include "shell/QtText.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -16,11 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QMessageBox::Icon BoxIcon(IPrompts::Icon icon)
 {
@@ -46,7 +40,7 @@ void Report(const char* kind, const std::string& text)
 
 QString CQtPrompts::Caption() const
 {
-    return Q(m_context.LangText(11001, "Morvane Tidewright"));
+    return Q(m_context.LangText(11001));
 }
 
 void CQtPrompts::Message(const std::string& text, Icon icon)
@@ -156,7 +150,7 @@ IPrompts::SaveFeedAnswer CQtPrompts::AskSaveFeed(const std::string& message, boo
         Report("question", message);
         return {};
     }
-    return CDlgSaveFeed::Ask(m_context, m_owner, message, single);
+    return IPrompts::AskSaveFeed(message, single);
 }
 
 IPrompts::Answer CQtPrompts::AskOnExit(const std::string& message, int& askOnExit)
@@ -165,5 +159,5 @@ IPrompts::Answer CQtPrompts::AskOnExit(const std::string& message, int& askOnExi
         Report("question", message);
         return Cancel;
     }
-    return CDlgAskOnExit::Ask(m_context, m_owner, message, askOnExit);
+    return IPrompts::AskOnExit(message, askOnExit);
 }

@@ -32,13 +32,17 @@ public:
     // The chosen folder ends in "/".
     std::string ChooseFolder(const std::string& title, const std::string& startFolder) override;
     bool ChooseColour(unsigned long& colour) override;
-    // The program's own change prompt and exit confirmation (CDlgSaveFeed, CDlgAskOnExit).
+    // Plain questions here; the workspace's prompts show the program's own dialogs instead.
     SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;
     Answer AskOnExit(const std::string& message, int& askOnExit) override;
 
     // "RSS Dateien (*.rss,*.xml,*.rdf)" with "*.rss;*.xml;*.rdf" becomes
     // "RSS Dateien (*.rss *.xml *.rdf)", the form QFileDialog reads its patterns from.
     static QString QtFilter(const std::vector<FileFilter>& filters);
+
+protected:
+    const CAppContext& Context() const { return m_context; }
+    QWidget* Owner() const { return m_owner; }
 
 private:
     QString Caption() const;

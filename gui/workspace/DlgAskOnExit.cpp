@@ -40,7 +40,7 @@ CDlgAskOnExit::CDlgAskOnExit(const CAppContext& context, int& askOnExit, QWidget
     connect(m_pDontAsk, &QCheckBox::clicked, this, [this](bool checked) { m_askOnExit = checked ? 0 : 1; });
 
     TranslateWindow(this, kLanguageSection, context.m_pLanguageTable);
-    m_message = context.LangText(16027, "Wollen Sie Tidewright wirklich Beenden ?");
+    m_message = context.LangText(16027);
 }
 
 IPrompts::Answer CDlgAskOnExit::Ask(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
 #include "app/Prompts.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ struct CAppContext;
 class CDlgAskOnExit : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kLanguageSection = 37;
+    static constexpr int kLanguageSection = kSectionAskOnExit;
     static constexpr int kMessageId = 1096;
     static constexpr int kDontAskId = 1123;
     static constexpr int kYesId = 1;

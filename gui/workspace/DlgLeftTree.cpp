@@ -1,6 +1,7 @@
 #include "workspace/DlgLeftTree.h"
 
 #include "app/AppContext.h"
+#include "app/FeedFiles.h"
 #include "app/FeedPromptText.h"
 #include "app/MasterConfig.h"
 #include "feed/ArchiveFile.h"
@@ -9,8 +10,10 @@
 #include "feed/RssWriter.h"
 #include "publish/ImageCollector.h"
 #include "publish/RelativePath.h"
-#include "shell/Application.h"
+#include "shell/QtText.h"
 #include "shell/TranslateWindow.h"
+#include "workspace/CommandId.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -29,11 +32,6 @@ namespace {
 
 constexpr int kDataRole = Qt::UserRole;
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // Entries of the two context menus; 0 is a separator.
 struct MenuEntry {
     int command;
@@ -41,32 +39,32 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kRootMenuEntries[] = {
-    {32809, "Assistent..."},
+    {kWizard, "Assistent..."},
     {0, nullptr},
-    {32802, "Neu"},
-    {32782, "Öffnen..."},
+    {kNewFeed, "Neu"},
+    {kOpenFeed, "Öffnen..."},
     {0, nullptr},
-    {32791, "Speichern"},
-    {32806, "Speichern unter..."},
+    {kSave, "Speichern"},
+    {kSaveAs, "Speichern unter..."},
     {0, nullptr},
-    {32792, "Löschen"},
+    {kDelete, "Löschen"},
     {0, nullptr},
-    {32793, "Upload..."},
+    {kUpload, "Upload..."},
     {0, nullptr},
-    {32821, "Export..."},
+    {kExport, "Export..."},
 };
 
 constexpr MenuEntry kFeedMenuEntries[] = {
-    {32791, "Speichern"},
-    {32806, "Speichern unter..."},
+    {kSave, "Speichern"},
+    {kSaveAs, "Speichern unter..."},
     {0, nullptr},
-    {32792, "Löschen"},
+    {kDelete, "Löschen"},
     {0, nullptr},
-    {32793, "Upload..."},
+    {kUpload, "Upload..."},
     {0, nullptr},
-    {32821, "Export..."},
+    {kExport, "Export..."},
     {0, nullptr},
-    {32888, "Feed Vorschau..."},
+    {kPreview, "Feed Vorschau..."},
 };
 
 // Marks the actions a context menu made for itself, so that the window's own command actions
@@ -75,7 +73,7 @@ constexpr const char* kOwnActionProperty = "treeMenuAction";
 
 }  // namespace
 
-CDlgLeftTree::CDlgLeftTree(CApplication& app, QWidget* parent) : QWidget(parent), m_app(app)
+CDlgLeftTree::CDlgLeftTree(IWorkspaceHost& host, QWidget* parent) : QWidget(parent), m_host(host)
 {
     m_pTree = new QTreeWidget(this);
     SetControlId(m_pTree, kTreeControlId);
@@ -117,17 +115,22 @@ CDlgLeftTree::CDlgLeftTree(CApplication& app, QWidget* parent) : QWidget(parent)
 
 CMasterConfig& CDlgLeftTree::Config() const
 {
-    return m_app.m_config;
+    return m_host.Config();
 }
 
 const CAppContext& CDlgLeftTree::Context() const
 {
-    return m_app.m_context;
+    return m_host.Context();
 }
 
 IPrompts& CDlgLeftTree::Prompts() const
 {
-    return *m_app.m_context.m_pPrompts;
+    return *Context().m_pPrompts;
+}
+
+CFeedFiles CDlgLeftTree::Files() const
+{
+    return CFeedFiles(Context());
 }
 
 CFeedDocument* CDlgLeftTree::LiveFeed(int feedIndex) const
@@ -152,8 +155,8 @@ std::vector<int> CDlgLeftTree::FeedsConcerned() const
             if (LiveFeed(static_cast<int>(i)))
                 feeds.push_back(static_cast<int>(i));
         }
-    } else if (LiveFeed(m_app.m_currentFeed)) {
-        feeds.push_back(m_app.m_currentFeed);
+    } else if (LiveFeed(m_host.CurrentFeed())) {
+        feeds.push_back(m_host.CurrentFeed());
     }
     return feeds;
 }
@@ -192,7 +195,7 @@ void CDlgLeftTree::UpdateFeedLabel(int feedIndex)
 
 QString CDlgLeftTree::WindowTitle(const QString& node, const QString& child) const
 {
-    QString title = Q(Context().LangText(11001, "Morvane Tidewright")) + QStringLiteral(" - ") + node;
+    QString title = Q(Context().LangText(11001)) + QStringLiteral(" - ") + node;
     if (!child.isNull())
         title += QStringLiteral(" -> ") + child;
     return title;
@@ -205,15 +208,14 @@ QTreeWidgetItem* CDlgLeftTree::AddFeedNode(int feedIndex, bool marked, bool expa
     node->setData(0, kDataRole, feedIndex);
     const struct {
         int key;
-        const char* german;
         Image image;
     } children[] = {
-        {12002, "Artikel", kArticlesImage},
-        {12003, "Artikel Archiv", kArchiveImage},
-        {12004, "Feed Info", kFeedInfoImage},
+        {12002, kArticlesImage},
+        {12003, kArchiveImage},
+        {12004, kFeedInfoImage},
     };
     for (int kind = kArticlesNode; kind <= kFeedInfoNode; ++kind) {
-        auto* child = new QTreeWidgetItem(node, {Q(Context().LangText(children[kind].key, children[kind].german))});
+        auto* child = new QTreeWidgetItem(node, {Q(Context().LangText(children[kind].key))});
         child->setIcon(0, m_images[children[kind].image]);
         child->setData(0, kDataRole, kind);
     }
@@ -226,7 +228,7 @@ void CDlgLeftTree::RebuildTree()
     // Rebuilding selects nothing, so the pages and the current feed stay as they are.
     const QSignalBlocker blocker(m_pTree);
     m_pTree->clear();
-    m_rootItem = new QTreeWidgetItem(m_pTree, {Q(Context().LangText(12005, "Tidewright"))});
+    m_rootItem = new QTreeWidgetItem(m_pTree, {Q(Context().LangText(12005))});
     m_rootItem->setIcon(0, m_images[kRootImage]);
     m_rootItem->setData(0, kDataRole, -1);
     const auto& feeds = Config().m_feedList;
@@ -245,7 +247,7 @@ void CDlgLeftTree::OnSelectionChanged()
         return;
     QTreeWidgetItem* item = selected.front();
     if (item == m_rootItem) {
-        m_app.m_currentFeed = -1;
+        m_host.SetCurrentFeed(-1);
         emit ViewRequested(kWelcomeView);
         return;
     }
@@ -253,13 +255,13 @@ void CDlgLeftTree::OnSelectionChanged()
     if (!parent)
         return;
     if (parent == m_rootItem) {
-        m_app.m_currentFeed = item->data(0, kDataRole).toInt();
+        m_host.SetCurrentFeed(item->data(0, kDataRole).toInt());
         emit ViewRequested(kChannelView);
         emit PagesRefreshRequested(kChannelPages);
         emit TitleRequested(WindowTitle(item->text(0)));
         return;
     }
-    m_app.m_currentFeed = parent->data(0, kDataRole).toInt();
+    m_host.SetCurrentFeed(parent->data(0, kDataRole).toInt());
     switch (item->data(0, kDataRole).toInt()) {
     case kArticlesNode:
         emit ViewRequested(kArticleView);
@@ -365,22 +367,8 @@ bool CDlgLeftTree::eventFilter(QObject* watched, QEvent* event)
 
 void CDlgLeftTree::NewFeed()
 {
-    auto& feeds = Config().m_feedList;
-    auto feed = std::make_unique<CFeedDocument>(Context(), Config().NewFeedTitle(Context()), true);
-    feed->m_version = CFeedDocument::kVersion20;
-    feed->m_changed = 1;
-    feed->NewArticle(CFeedDocument::kArticles);
-    feeds.push_back(std::move(feed));
-    AddFeedNode(static_cast<int>(feeds.size() - 1), true, true);
+    AddFeedNode(Files().NewFeed(), true, true);
     m_rootItem->setExpanded(true);
-}
-
-std::vector<IPrompts::FileFilter> CDlgLeftTree::FeedFilters(const char* patterns) const
-{
-    return {
-        {Context().LangText(17001, "RSS Dateien (*.rss,*.xml,*.rdf)"), patterns},
-        {Context().LangText(17002, "Alle Dateien (*.*)"), "*"},
-    };
 }
 
 void CDlgLeftTree::OpenFeed()
@@ -396,26 +384,11 @@ void CDlgLeftTree::OpenProposedFile(const QString& path)
 
 void CDlgLeftTree::OpenFile(const std::string& startFolder)
 {
-    const std::string path = Prompts().ChooseOpenFile(FeedFilters("*.rss;*.xml;*.rdf"), startFolder);
-    if (path.empty())
+    const CFeedFiles files = Files();
+    const std::string path = Prompts().ChooseOpenFile(files.Filters(CFeedFiles::kOpenPatterns), startFolder);
+    int index = -1;
+    if (path.empty() || files.Open(path, &index) != CFeedFiles::kOpened)
         return;
-    if (Config().IsFeedOpen(path))
-        return;
-    auto& feeds = Config().m_feedList;
-    feeds.push_back(std::make_unique<CFeedDocument>(Context(), std::string(), false));
-    const int index = static_cast<int>(feeds.size() - 1);
-    CFeedDocument& feed = *feeds.back();
-    feed.SetFilePath(path);
-    if (!CRssReader::ReadFeed(feed)) {
-        feed.Discard();
-        Prompts().Message(Context().LangText(16001, "Diese Datei ist kein gültiger RSS Feed."));
-        return;
-    }
-    if (!feed.m_archiveFileName.empty() && !CArchiveFile::ReadArchive(feed)) {
-        Prompts().Message(
-            Context().LangText(16012, "Fehler beim Laden von :") + Context().m_userDataFolder + feed.m_archiveFileName);
-        feed.ClearArchive();
-    }
     AddFeedNode(index, false, true);
     m_rootItem->setExpanded(true);
 }
@@ -423,7 +396,7 @@ void CDlgLeftTree::OpenFile(const std::string& startFolder)
 void CDlgLeftTree::DeleteSelection()
 {
     if (IsRootSelected()) {
-        if (Prompts().AskYesNo(Context().LangText(16010, "Wollen Sie wirklich alle Feeds löschen ?")) != IPrompts::Yes)
+        if (Prompts().AskYesNo(Context().LangText(16010)) != IPrompts::Yes)
             return;
         for (size_t i = 0; i < Config().m_feedList.size(); ++i) {
             if (CFeedDocument* feed = LiveFeed(static_cast<int>(i)))
@@ -432,11 +405,11 @@ void CDlgLeftTree::DeleteSelection()
         RebuildTree();
         return;
     }
-    const int index = m_app.m_currentFeed;
+    const int index = m_host.CurrentFeed();
     CFeedDocument* feed = LiveFeed(index);
     if (!feed)
         return;
-    if (Prompts().AskYesNo(Context().LangText(16011, "Wollen Sie wirklich diesen Feed löschen ?")) != IPrompts::Yes)
+    if (Prompts().AskYesNo(Context().LangText(16011)) != IPrompts::Yes)
         return;
     feed->Discard();
     QTreeWidgetItem* node = FeedNode(index);
@@ -469,41 +442,20 @@ void CDlgLeftTree::StoreExpandedStates()
     }
 }
 
-bool CDlgLeftTree::WriteFeedFile(CFeedDocument& feed)
-{
-    if (CRssWriter::WriteFeed(feed))
-        return true;
-    Prompts().Message(CFeedPromptText::SaveErrorMessage(Context(), feed.m_folder, feed.m_fileName));
-    return false;
-}
-
-bool CDlgLeftTree::WriteArchiveFile(CFeedDocument& feed)
-{
-    if (CArchiveFile::WriteArchive(feed))
-        return true;
-    Prompts().Message(CFeedPromptText::SaveErrorMessage(Context(), Context().m_userDataFolder, feed.m_archiveFileName));
-    return false;
-}
-
-bool CDlgLeftTree::WriteFeedAndArchive(CFeedDocument& feed)
-{
-    return WriteFeedFile(feed) && WriteArchiveFile(feed);
-}
-
 void CDlgLeftTree::SaveSelection()
 {
     if (IsRootSelected()) {
         // Every feed is written, changed or not. A feed that failed keeps its mark.
         for (int index : FeedsConcerned()) {
-            if (WriteFeedAndArchive(*LiveFeed(index)))
+            if (Files().SaveFeedAndArchive(*LiveFeed(index)))
                 SetFeedLabel(index, false);
             else
                 UpdateFeedLabel(index);
         }
         return;
     }
-    const int index = m_app.m_currentFeed;
-    if (CFeedDocument* feed = LiveFeed(index); feed && WriteFeedAndArchive(*feed))
+    const int index = m_host.CurrentFeed();
+    if (CFeedDocument* feed = LiveFeed(index); feed && Files().SaveFeedAndArchive(*feed))
         SetFeedLabel(index, false);
 }
 
@@ -516,13 +468,14 @@ void CDlgLeftTree::SaveSelectionAs()
 void CDlgLeftTree::SaveFeedAs(int feedIndex)
 {
     CFeedDocument& feed = *LiveFeed(feedIndex);
-    const std::string path = Prompts().ChooseSaveFile(FeedFilters("*.xml;*.rss;*.rdf"), feed.m_folder, feed.m_fileName);
+    const std::string path =
+        Prompts().ChooseSaveFile(Files().Filters(CFeedFiles::kSavePatterns), feed.m_folder, feed.m_fileName);
     if (path.empty())
         return;
     const std::string oldFolder = feed.m_folder;
     const std::string oldFileName = feed.m_fileName;
     feed.SetFilePath(path);
-    if (!WriteFeedFile(feed)) {
+    if (!Files().SaveFeedFile(feed)) {
         feed.m_folder = oldFolder;
         feed.m_fileName = oldFileName;
         return;
@@ -534,7 +487,7 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
         std::filesystem::copy_file(
             oldFolder + feed.m_styleHref, feed.m_folder + feed.m_styleHref, std::filesystem::copy_options::none, error);
     }
-    if (WriteArchiveFile(feed))
+    if (Files().SaveArchiveFile(feed))
         SetFeedLabel(feedIndex, false);
 }
 
@@ -542,7 +495,7 @@ void CDlgLeftTree::StripImageFolder(int feedIndex)
 {
     const int stripped = CImageCollector::StripImageFolder(*LiveFeed(feedIndex), Config().m_imageReplPath);
     // Only the current feed's pages show its texts.
-    if (feedIndex != m_app.m_currentFeed)
+    if (feedIndex != m_host.CurrentFeed())
         return;
     if (stripped & CImageCollector::kChannelDescription)
         emit PagesRefreshRequested(kFeedPage);
@@ -566,16 +519,14 @@ void CDlgLeftTree::UploadSelection()
         if (!feed.m_changed)
             continue;
         if (!answer.forAll) {
-            answer =
-                Prompts().AskSaveFeed(CFeedPromptText::ChangeMessage(Context(), feed.m_title,
-                                          Context().LangText(16021, "Aktuelle Änderungen vor dem Upload speichern ?")),
-                    !allFeeds);
+            answer = Prompts().AskSaveFeed(
+                CFeedPromptText::ChangeMessage(Context(), feed.m_title, Context().LangText(16021)), !allFeeds);
         }
         if (answer.result == IPrompts::Cancel)
             return;
         if (answer.save) {
             StripImageFolder(index);
-            if (WriteFeedFile(feed) && !feed.m_archiveChanged)
+            if (Files().SaveFeedFile(feed) && !feed.m_archiveChanged)
                 SetFeedLabel(index, false);
         }
     }
@@ -612,18 +563,16 @@ void CDlgLeftTree::ExportSelection()
 
 void CDlgLeftTree::PreviewCurrentFeed()
 {
-    const int index = m_app.m_currentFeed;
+    const int index = m_host.CurrentFeed();
     CFeedDocument* feed = LiveFeed(index);
     if (!feed)
         return;
     if (feed->m_changed) {
-        const IPrompts::SaveFeedAnswer answer =
-            Prompts().AskSaveFeed(CFeedPromptText::ChangeMessage(Context(), feed->m_title,
-                                      Context().LangText(16028, "Aktuelle Änderungen vor der Vorschau speichern ?")),
-                true);
+        const IPrompts::SaveFeedAnswer answer = Prompts().AskSaveFeed(
+            CFeedPromptText::ChangeMessage(Context(), feed->m_title, Context().LangText(16028)), true);
         if (answer.result == IPrompts::Cancel)
             return;
-        if (answer.save && WriteFeedFile(*feed) && !feed->m_archiveChanged)
+        if (answer.save && Files().SaveFeedFile(*feed) && !feed->m_archiveChanged)
             SetFeedLabel(index, false);
     }
     emit PreviewRequested(index);

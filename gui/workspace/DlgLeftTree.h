@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
 #include "app/Prompts.h"
 
 #include <QFont>
@@ -13,9 +14,10 @@
 #include <string>
 #include <vector>
 
-class CApplication;
 class CFeedDocument;
+class CFeedFiles;
 class CMasterConfig;
+class IWorkspaceHost;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct CAppContext;
@@ -23,7 +25,7 @@ struct CAppContext;
 // The navigation pane: a tree of the workspace's feeds, each with its articles, archived articles
 // and feed info, and the feed operations that the main frame's commands and the tree's context
 // menus start (new, open, delete, save, save as, and the preparation of upload, export and
-// preview). Selecting a node sets the application's current feed and asks for the matching view.
+// preview). Selecting a node sets the host's current feed and asks for the matching view.
 //
 // Save, save as, upload, export and delete concern every live feed while the root is selected,
 // else the current feed; preview always the current feed. An out-of-range or removed current feed
@@ -31,7 +33,7 @@ struct CAppContext;
 class CDlgLeftTree : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kLanguageSection = 14;
+    static constexpr int kLanguageSection = kSectionNavigationPane;
     static constexpr int kTreeControlId = 1046;
 
     // The views of the main frame's page area.
@@ -51,7 +53,7 @@ public:
         kFeedInfoPages,  // file facts first, then the style sheet
     };
 
-    CDlgLeftTree(CApplication& app, QWidget* parent = nullptr);
+    explicit CDlgLeftTree(IWorkspaceHost& host, QWidget* parent = nullptr);
 
     QTreeWidget* Tree() const { return m_pTree; }
     QTreeWidgetItem* RootItem() const { return m_rootItem; }
@@ -104,7 +106,7 @@ signals:
     // feed from its start: no current article, the list refilled, row 0 selected when there is one.
     void ArticleViewRequested(int listKind);
     // The upload dialog's two parallel lists: file names and the folders they lie in. The
-    // application's current feed tells the dialog its mode (-1: all feeds).
+    // host's current feed tells the dialog its mode (-1: all feeds).
     void UploadRequested(const QStringList& fileNames, const QStringList& folders);
     void ExportRequested(int feedIndex);
     void PreviewRequested(int feedIndex);
@@ -123,23 +125,16 @@ private:
     // Every live feed with the root selected, else the current feed when it is live.
     std::vector<int> FeedsConcerned() const;
 
-    // Feed file, then archive; a failure shows its message. True when both were written.
-    bool WriteFeedAndArchive(CFeedDocument& feed);
-    // The feed file only, or the archive only; a failure shows its message.
-    bool WriteFeedFile(CFeedDocument& feed);
-    bool WriteArchiveFile(CFeedDocument& feed);
     void SaveFeedAs(int feedIndex);
     // Removes the image folder from the feed's descriptions and has the pages that show a
     // changed text fill themselves again.
     void StripImageFolder(int feedIndex);
-    // The feed files' filter with these patterns, then all files.
-    std::vector<IPrompts::FileFilter> FeedFilters(const char* patterns) const;
-
     CMasterConfig& Config() const;
     const CAppContext& Context() const;
     IPrompts& Prompts() const;
+    CFeedFiles Files() const;
 
-    CApplication& m_app;
+    IWorkspaceHost& m_host;
     QTreeWidget* m_pTree = nullptr;
     QTreeWidgetItem* m_rootItem = nullptr;
     QFont m_treeFont;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
 #include "app/Prompts.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ struct CAppContext;
 class CDlgSaveFeed : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kLanguageSection = 20;
+    static constexpr int kLanguageSection = kSectionSaveFeed;
     static constexpr int kMessageId = 1096;
     static constexpr int kForAllId = 1095;
     static constexpr int kYesId = 1;

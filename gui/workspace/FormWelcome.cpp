@@ -2,7 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/MasterConfig.h"
-#include "shell/Application.h"
+#include "shell/Resources.h"
 #include "shell/TranslateWindow.h"
 
 #include <QDesktopServices>
@@ -25,27 +25,13 @@ const QString kLinksEnd = QStringLiteral("###LINKTITLEELEMETEND###");
 const QString kLinkAddress = QStringLiteral("###LINKELEMET###");
 const QString kLinkName = QStringLiteral("###LINKNAMEELEMET###");
 
-struct Text {
-    int key;
-    const char* german;
-};
-
-const Text kFunctions[] = {
-    {24004, "Kompatibel zu allen RSS Versionen"},
-    {24005, "Verwaltung unbegrenzter Anzahl an Feeds"},
-    {24006, "Feed Reparatur"},
-    {24007, "RSS 2.0 Generator"},
-    {24008, "HTML Editor"},
-    {24009, "FTP Upload"},
-    {24010, "Export in HTML, CSV oder Text"},
-    {24014, "Frei wählbare Styles"},
-    {24015, "Sprachendatei Unterstützung "},
-};
+// The keys of the functions the page lists.
+constexpr int kFunctions[] = {24004, 24005, 24006, 24007, 24008, 24009, 24010, 24014, 24015};
 
 // Texts come from language files, which anyone may write: they are shown as text, never as markup.
-QString Html(const CAppContext& context, int key, const char* german)
+QString Html(const CAppContext& context, int key)
 {
-    return QString::fromStdString(context.LangText(key, german)).toHtmlEscaped();
+    return QString::fromStdString(context.LangText(key)).toHtmlEscaped();
 }
 
 // Cuts the entry template that stands between the begin and the end marker out of the page,
@@ -130,7 +116,7 @@ CFormWelcome::CFormWelcome(const CAppContext& context, QWidget* parent) : QWebEn
 
 QByteArray CFormWelcome::LoadTemplate()
 {
-    CApplication::InitResources();
+    InitResources();
     QFile file(QString::fromLatin1(kTemplatePath));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -159,27 +145,22 @@ QString CFormWelcome::BuildPageHtml(const QByteArray& pageTemplate, const CAppCo
         + body;
 
     page.replace(QStringLiteral("###PAGETITLE###"), QString());
-    page.replace(QStringLiteral("###BIGTITLE###"), Html(context, 24001, "Willkommen bei Tidewright"));
-    page.replace(
-        QStringLiteral("###SMALLTITLE###"), Html(context, 24002, "Tidewright ist ein leistungsstarker RSS Editor."));
-    page.replace(QStringLiteral("###FUNCTIONS###"), Html(context, 24003, "Funktionen :"));
-    page.replace(QStringLiteral("###INETLINKS###"), Html(context, 24011, "Tidewright im Internet :"));
+    page.replace(QStringLiteral("###BIGTITLE###"), Html(context, 24001));
+    page.replace(QStringLiteral("###SMALLTITLE###"), Html(context, 24002));
+    page.replace(QStringLiteral("###FUNCTIONS###"), Html(context, 24003));
+    page.replace(QStringLiteral("###INETLINKS###"), Html(context, 24011));
 
     QString functions;
-    for (const Text& function : kFunctions)
-        functions += QString(functionEntry).replace(kFunctionEntry, Html(context, function.key, function.german));
+    for (const int function : kFunctions)
+        functions += QString(functionEntry).replace(kFunctionEntry, Html(context, function));
     page.replace(kFunctionsBegin, functions);
 
-    const std::pair<int, Text> links[] = {
-        {CApplication::kWebSiteKey, {24012, "Tidewright Webseite"}},
-        {CApplication::kSupportForumKey, {24013, "Support Forum"}},
-    };
+    // Address key, name key.
+    const std::pair<int, int> links[] = {{kWebSiteKey, 24012}, {kSupportForumKey, 24013}};
     QString linkList;
-    for (const auto& [address, name] : links) {
-        const QString url = QString::fromStdString(CApplication::Text(context, address)).toHtmlEscaped();
+    for (const auto& [address, name] : links)
         linkList +=
-            QString(linkEntry).replace(kLinkAddress, url).replace(kLinkName, Html(context, name.key, name.german));
-    }
+            QString(linkEntry).replace(kLinkAddress, Html(context, address)).replace(kLinkName, Html(context, name));
     page.replace(kLinksBegin, linkList);
     return page;
 }

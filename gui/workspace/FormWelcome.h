@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LanguageTexts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QWebEngineView>
@@ -14,7 +16,7 @@ struct CAppContext;
 class CFormWelcome : public QWebEngineView {
     Q_OBJECT
 public:
-    static constexpr int kLanguageSection = 2;
+    static constexpr int kLanguageSection = kSectionWelcome;
     static constexpr const char* kTemplatePath = ":/welcome/welcome.html";
 
     explicit CFormWelcome(const CAppContext& context, QWidget* parent = nullptr);

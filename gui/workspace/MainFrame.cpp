@@ -1,17 +1,20 @@
 #include "workspace/MainFrame.h"
 
+#include "app/AppContext.h"
+#include "app/FeedFiles.h"
 #include "app/FeedPromptText.h"
 #include "app/LanguageChoice.h"
 #include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
+#include "app/MasterConfig.h"
 #include "app/UpdateCheck.h"
-#include "feed/ArchiveFile.h"
-#include "feed/RssWriter.h"
-#include "shell/Application.h"
 #include "shell/LayoutSettings.h"
+#include "shell/QtText.h"
+#include "shell/Resources.h"
 #include "shell/TranslateWindow.h"
 #include "workspace/DlgLeftTree.h"
 #include "workspace/FormWelcome.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,125 +52,89 @@ namespace {
 struct CommandInfo {
     int id;
     int menuKey;
-    const char* menuText;
     const char* shortcut;  // null: none
     int accelKey;  // 0: no accelerator text
-    const char* accelText;
     int descriptionKey;
-    const char* description;
     const char* icon;  // freedesktop name, also the bundled fallback's file name; null: none
 };
 
-// The command table. The edit commands show their keys but leave the keys to the edit boxes.
+// The command table; the texts are the language texts of the keys. The edit commands show
+// their keys but leave the keys to the edit boxes.
 constexpr CommandInfo kCommands[] = {
-    {CMainFrame::kWizard, 38004, "&Assistent...", "Ctrl+W", 45001, "Strg + W", 41001,
-        "Öffnet den Assistenten zur Feed Erstellung.", "tools-wizard"},
-    {CMainFrame::kNewFeed, 38005, "&Neu", "Ctrl+N", 45002, "Strg + N", 41002, "Erstellt einen neuen Feed.",
-        "document-new"},
-    {CMainFrame::kOpenFeed, 38006, "Ö&ffnen...", "Ctrl+O", 45003, "Strg + O", 41003, "Öffnet einen vorhandenen Feed.",
-        "document-open"},
-    {CMainFrame::kSave, 38007, "&Speichern", "Ctrl+S", 45004, "Strg + S", 41004, "Speichert den gewählten Feed.",
-        "document-save"},
-    {CMainFrame::kSaveAs, 38008, "Speichern &unter...", nullptr, 0, nullptr, 41005,
-        "Speichert den gewählten Feed unter anderem Namen.", "document-save-as"},
-    {CMainFrame::kDelete, 38009, "&Löschen", "Ctrl+D", 45005, "Strg + D", 41006, "Löscht den gewählten Feed.",
-        "edit-delete"},
-    {CMainFrame::kUpload, 38011, "U&pload...", "Ctrl+U", 45006, "Strg + U", 41007,
-        "Lädt den gewählten Feed über FTP auf einen Webserver hoch.", "document-send"},
-    {CMainFrame::kExport, 38013, "&Export...", "Ctrl+E", 45007, "Strg + E", 41008,
-        "Exportiert den gewählten Feed in andere Formate.", "document-export"},
-    {CMainFrame::kPreview, 38026, "Feed &Vorschau...", "Ctrl+P", 45008, "Strg + P", 41025,
-        "Zeigt eine Vorschau des gewählten Feeds.", "document-print-preview"},
-    {CMainFrame::kExit, 38012, "&Beenden", "Ctrl+Q", 45009, "Strg + Q", 41009,
-        "Beendet die Anwendung und fordert zum Speichern der Feeds auf.", "application-exit"},
-    {CMainFrame::kUndo, 38020, "&Rückgängig", nullptr, 45010, "Strg + Z", 41019,
-        "Macht den letzten Vorgang rückgängig.", "edit-undo"},
-    {CMainFrame::kCut, 38021, "Ausschnei&den", nullptr, 45011, "Strg + X", 41020,
-        "Überträgt die Auswahl in die Zwischenablage.", "edit-cut"},
-    {CMainFrame::kCopy, 38022, "&Kopieren", nullptr, 45012, "Strg + C", 41021,
-        "Kopiert die Auswahl in die Zwischenablage.", "edit-copy"},
-    {CMainFrame::kPaste, 38023, "E&infügen", nullptr, 45013, "Strg + V", 41022,
-        "Fügt den Inhalt der Zwischenablage ein.", "edit-paste"},
-    {CMainFrame::kClear, 38024, "&Löschen", nullptr, 45014, "Enf", 41023, "Löscht die Auswahl.", "edit-clear"},
-    {CMainFrame::kSelectAll, 38025, "&Alles auswählen", nullptr, 45019, "Strg + A", 41024,
-        "Markiert das gesamte Dokument.", "edit-select-all"},
-    {CMainFrame::kToggleToolBar, 38001, "&Symbolleiste", nullptr, 0, nullptr, 41016,
-        "Blendet die Symbolleiste ein oder aus.", nullptr},
-    {CMainFrame::kToggleNavigation, 38002, "&Navigationsfenster", nullptr, 0, nullptr, 41017,
-        "Blendet das Navigationsfenster ein oder aus.", nullptr},
-    {CMainFrame::kToggleStatusBar, 38003, "S&tatusleiste", nullptr, 0, nullptr, 41018,
-        "Blendet die Statusleiste ein oder aus.", nullptr},
-    {CMainFrame::kHtmlEditor, 38014, "&HTML Editor...", "Ctrl+H", 45015, "Strg + H", 41010,
-        "Öffnet den HTML Editor zum Erstellen einer Beschreibung.", "text-html"},
-    {CMainFrame::kOptions, 38027, "&Optionen...", nullptr, 0, nullptr, 41026,
-        "Öffnet das Fenster mit den Optionen von Tidewright.", "preferences-system"},
-    {CMainFrame::kSupportForum, 38015, "&Support Forum", "F1", 45016, "F1", 41011,
-        "Öffnet die Webseite des Support Forums.", "help-browser"},
-    {CMainFrame::kCheckUpdates, 38016, "&Updates suchen", nullptr, 0, nullptr, 41012, "Sucht nach verfügbaren Updates.",
-        "system-software-update"},
-    {CMainFrame::kAbout, 38017, "&Info über Tidewright...", nullptr, 0, nullptr, 41013,
-        "Zeigt Programm-, Versions- und Copyrightinformationen an.", "help-about"},
+    {kWizard, 38004, "Ctrl+W", 45001, 41001, "tools-wizard"},
+    {kNewFeed, 38005, "Ctrl+N", 45002, 41002, "document-new"},
+    {kOpenFeed, 38006, "Ctrl+O", 45003, 41003, "document-open"},
+    {kSave, 38007, "Ctrl+S", 45004, 41004, "document-save"},
+    {kSaveAs, 38008, nullptr, 0, 41005, "document-save-as"},
+    {kDelete, 38009, "Ctrl+D", 45005, 41006, "edit-delete"},
+    {kUpload, 38011, "Ctrl+U", 45006, 41007, "document-send"},
+    {kExport, 38013, "Ctrl+E", 45007, 41008, "document-export"},
+    {kPreview, 38026, "Ctrl+P", 45008, 41025, "document-print-preview"},
+    {kExit, 38012, "Ctrl+Q", 45009, 41009, "application-exit"},
+    {kUndo, 38020, nullptr, 45010, 41019, "edit-undo"},
+    {kCut, 38021, nullptr, 45011, 41020, "edit-cut"},
+    {kCopy, 38022, nullptr, 45012, 41021, "edit-copy"},
+    {kPaste, 38023, nullptr, 45013, 41022, "edit-paste"},
+    {kClear, 38024, nullptr, 45014, 41023, "edit-clear"},
+    {kSelectAll, 38025, nullptr, 45019, 41024, "edit-select-all"},
+    {kToggleToolBar, 38001, nullptr, 0, 41016, nullptr},
+    {kToggleNavigation, 38002, nullptr, 0, 41017, nullptr},
+    {kToggleStatusBar, 38003, nullptr, 0, 41018, nullptr},
+    {kHtmlEditor, 38014, "Ctrl+H", 45015, 41010, "text-html"},
+    {kOptions, 38027, nullptr, 0, 41026, "preferences-system"},
+    {kSupportForum, 38015, "F1", 45016, 41011, "help-browser"},
+    {kCheckUpdates, 38016, nullptr, 0, 41012, "system-software-update"},
+    {kAbout, 38017, nullptr, 0, 41013, "help-about"},
 };
 
 // Commands whose dialogs or views are not part of the program yet: shown, never enabled.
 constexpr int kNotYetAvailable[] = {
-    CMainFrame::kWizard,
-    CMainFrame::kUpload,
-    CMainFrame::kExport,
-    CMainFrame::kPreview,
-    CMainFrame::kHtmlEditor,
-    CMainFrame::kOptions,
+    kWizard,
+    kUpload,
+    kExport,
+    kPreview,
+    kHtmlEditor,
+    kOptions,
 };
 
-struct MenuTitle {
-    int key;
-    const char* german;
-};
-constexpr MenuTitle kMenuTitles[] = {
-    {40001, "&Feed"},
-    {40002, "&Bearbeiten"},
-    {40003, "&Ansicht"},
-    {40004, "&Tools"},
-    {40005, "&Hilfe"},
-};
+// The keys of the menu titles.
+constexpr int kMenuTitles[] = {40001, 40002, 40003, 40004, 40005};
 
 constexpr int kSeparator = 0;
 // Menu entries; 0 is a separator.
 const std::initializer_list<int> kMenuEntries[] = {
-    {CMainFrame::kWizard, kSeparator, CMainFrame::kNewFeed, CMainFrame::kOpenFeed, kSeparator, CMainFrame::kSave,
-        CMainFrame::kSaveAs, kSeparator, CMainFrame::kDelete, kSeparator, CMainFrame::kUpload, kSeparator,
-        CMainFrame::kExport, kSeparator, CMainFrame::kPreview, kSeparator, CMainFrame::kExit},
-    {CMainFrame::kUndo, kSeparator, CMainFrame::kCut, CMainFrame::kCopy, CMainFrame::kPaste, CMainFrame::kClear,
-        kSeparator, CMainFrame::kSelectAll},
-    {CMainFrame::kToggleToolBar, CMainFrame::kToggleNavigation, CMainFrame::kToggleStatusBar},
-    {CMainFrame::kHtmlEditor, CMainFrame::kOptions},
-    {CMainFrame::kSupportForum, CMainFrame::kCheckUpdates, kSeparator, CMainFrame::kAbout},
+    {kWizard, kSeparator, kNewFeed, kOpenFeed, kSeparator, kSave, kSaveAs, kSeparator, kDelete, kSeparator, kUpload,
+        kSeparator, kExport, kSeparator, kPreview, kSeparator, kExit},
+    {kUndo, kSeparator, kCut, kCopy, kPaste, kClear, kSeparator, kSelectAll},
+    {kToggleToolBar, kToggleNavigation, kToggleStatusBar},
+    {kHtmlEditor, kOptions},
+    {kSupportForum, kCheckUpdates, kSeparator, kAbout},
 };
 
 const std::initializer_list<int> kToolBarEntries = {
-    CMainFrame::kWizard,
+    kWizard,
     kSeparator,
-    CMainFrame::kNewFeed,
-    CMainFrame::kOpenFeed,
+    kNewFeed,
+    kOpenFeed,
     kSeparator,
-    CMainFrame::kSave,
-    CMainFrame::kSaveAs,
+    kSave,
+    kSaveAs,
     kSeparator,
-    CMainFrame::kDelete,
+    kDelete,
     kSeparator,
-    CMainFrame::kUpload,
+    kUpload,
     kSeparator,
-    CMainFrame::kExport,
+    kExport,
     kSeparator,
-    CMainFrame::kPreview,
+    kPreview,
     kSeparator,
-    CMainFrame::kHtmlEditor,
+    kHtmlEditor,
     kSeparator,
-    CMainFrame::kOptions,
+    kOptions,
     kSeparator,
-    CMainFrame::kSupportForum,
-    CMainFrame::kCheckUpdates,
-    CMainFrame::kAbout,
+    kSupportForum,
+    kCheckUpdates,
+    kAbout,
 };
 
 constexpr int kViewIds[] = {
@@ -183,16 +150,11 @@ struct ViewSection {
     int section;
 };
 constexpr ViewSection kViewSections[] = {
-    {CDlgLeftTree::kWelcomeView, 2},
-    {CDlgLeftTree::kFeedInfoView, 3},
-    {CDlgLeftTree::kArticleView, 4},
-    {CDlgLeftTree::kChannelView, 5},
+    {CDlgLeftTree::kWelcomeView, kSectionWelcome},
+    {CDlgLeftTree::kFeedInfoView, kSectionFeedInfoView},
+    {CDlgLeftTree::kArticleView, kSectionArticleList},
+    {CDlgLeftTree::kChannelView, kSectionFeedView},
 };
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString IdName(int id)
 {
@@ -319,9 +281,9 @@ struct CMainFrame::EditTarget {
     }
 };
 
-CMainFrame::CMainFrame(CApplication& app, bool withWebViews, QWidget* parent) : QMainWindow(parent), m_app(app)
+CMainFrame::CMainFrame(IWorkspaceHost& host, bool withWebViews, QWidget* parent) : QMainWindow(parent), m_host(host)
 {
-    CApplication::InitResources();
+    InitResources();
     setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
     setMinimumSize(kDefaultWidth, kDefaultHeight);
 
@@ -334,7 +296,7 @@ CMainFrame::CMainFrame(CApplication& app, bool withWebViews, QWidget* parent) : 
     SetCommandTexts();
     ConnectCommands();
     RestoreLayout();
-    setWindowTitle(Q(Context().LangText(11001, "Morvane Tidewright")));
+    setWindowTitle(Q(Context().LangText(11001)));
     UpdateCommandStates();
 }
 
@@ -349,7 +311,7 @@ CMainFrame::~CMainFrame()
 
 const CAppContext& CMainFrame::Context() const
 {
-    return m_app.m_context;
+    return m_host.Context();
 }
 
 QAction* CMainFrame::Command(int id) const
@@ -389,17 +351,17 @@ void CMainFrame::SetCommandTexts()
     const CAppContext& context = Context();
     for (const CommandInfo& info : kCommands) {
         QAction* action = Command(info.id);
-        QString text = Q(context.LangText(info.menuKey, info.menuText));
+        QString text = Q(context.LangText(info.menuKey));
         if (info.accelKey)
-            text += QLatin1Char('\t') + Q(context.LangText(info.accelKey, info.accelText));
+            text += QLatin1Char('\t') + Q(context.LangText(info.accelKey));
         action->setText(text);
-        const QString description = Q(context.LangText(info.descriptionKey, info.description));
+        const QString description = Q(context.LangText(info.descriptionKey));
         action->setToolTip(description);
         action->setStatusTip(description);
     }
     for (int i = 0; i < 5; ++i)
-        m_pMenus[i]->setTitle(Q(context.LangText(kMenuTitles[i].key, kMenuTitles[i].german)));
-    m_pNavigationBar->setWindowTitle(Q(context.LangText(18003, "Navigationsfenster")));
+        m_pMenus[i]->setTitle(Q(context.LangText(kMenuTitles[i])));
+    m_pNavigationBar->setWindowTitle(Q(context.LangText(18003)));
     const std::optional<std::string> language =
         context.m_pLanguageTable ? context.m_pLanguageTable->WindowText(kSectionOptionsGeneral, 1036) : std::nullopt;
     m_pLanguageMenu->setTitle(Q(language.value_or("Sprache")));
@@ -421,7 +383,7 @@ void CMainFrame::FillLanguageMenu()
         // Queued: switching rebuilds this very menu.
         connect(action, &QAction::triggered, this, [this, path] {
             QMetaObject::invokeMethod(
-                this, [this, path] { m_app.SwitchLanguage(path); }, Qt::QueuedConnection);
+                this, [this, path] { m_host.SwitchLanguage(path); }, Qt::QueuedConnection);
         });
     }
     m_pLanguageMenu->setEnabled(!languages.empty());
@@ -490,7 +452,7 @@ void CMainFrame::CreateNavigation()
     m_pNavigationBar = new QDockWidget(this);
     m_pNavigationBar->setObjectName(IdName(kNavigationBarId));
     m_pNavigationBar->setAllowedAreas(Qt::AllDockWidgetAreas);
-    m_pLeftTree = new CDlgLeftTree(m_app, m_pNavigationBar);
+    m_pLeftTree = new CDlgLeftTree(m_host, m_pNavigationBar);
     m_pNavigationBar->setWidget(m_pLeftTree);
     connect(m_pNavigationBar, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateViewChecks);
 }
@@ -570,7 +532,7 @@ void CMainFrame::UpdateCommandStates()
     const QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.constFirst();
     const bool childSelected = item && item->parent() && item->parent() != m_pLeftTree->RootItem();
     Command(kDelete)->setEnabled(!childSelected);
-    Command(kPreview)->setEnabled(m_app.m_currentFeed >= 0);
+    Command(kPreview)->setEnabled(m_host.CurrentFeed() >= 0);
     for (int id : kNotYetAvailable)
         Command(id)->setEnabled(false);
     UpdateEditCommands();
@@ -617,9 +579,10 @@ bool CMainFrame::ConfirmExit(bool shutdown)
 {
     const CAppContext& context = Context();
     IPrompts& prompts = *context.m_pPrompts;
-    CMasterConfig& config = m_app.m_config;
+    CMasterConfig& config = m_host.Config();
+    const CFeedFiles files(context);
     if (!shutdown && config.m_askOnExit) {
-        const std::string question = context.LangText(16027, "Wollen Sie Tidewright wirklich Beenden ?");
+        const std::string question = context.LangText(16027);
         if (prompts.AskOnExit(question, config.m_askOnExit) != IPrompts::Ok)
             return false;
     }
@@ -633,20 +596,17 @@ bool CMainFrame::ConfirmExit(bool shutdown)
         if (feed.m_removed || (!feed.m_changed && !feed.m_archiveChanged))
             continue;
         if (!answer.forAll) {
-            answer = prompts.AskSaveFeed(CFeedPromptText::ChangeMessage(context, feed.m_title,
-                                             context.LangText(16009, "Aktuelle Änderungen speichern ?")),
-                false);
+            answer = prompts.AskSaveFeed(
+                CFeedPromptText::ChangeMessage(context, feed.m_title, context.LangText(16009)), false);
         }
         if (answer.result == IPrompts::Cancel)
             return false;
         if (answer.result != IPrompts::Ok || !answer.save)
             continue;
-        if (feed.m_changed && !CRssWriter::WriteFeed(feed) && !shutdown)
-            prompts.Message(CFeedPromptText::SaveErrorMessage(context, feed.m_folder, feed.m_fileName));
-        if (feed.m_archiveChanged && !CArchiveFile::WriteArchive(feed) && !shutdown) {
-            prompts.Message(
-                CFeedPromptText::SaveErrorMessage(context, context.m_userDataFolder, feed.m_archiveFileName));
-        }
+        if (feed.m_changed)
+            files.SaveFeedFile(feed, shutdown);
+        if (feed.m_archiveChanged)
+            files.SaveArchiveFile(feed, shutdown);
         m_pLeftTree->UpdateFeedLabel(static_cast<int>(i));
     }
     return true;
@@ -680,7 +640,7 @@ void CMainFrame::OnDestroyWindow()
         return;
     m_destroyed = true;
     m_pLeftTree->StoreExpandedStates();
-    m_app.m_config.Save(m_app.ConfigPath(), m_app.m_context);
+    m_host.Config().Save(m_host.ConfigPath(), m_host.Context());
     CLayoutSettings::SetMainWindowLayout(saveState(), saveGeometry());
 }
 
@@ -701,7 +661,7 @@ void CMainFrame::ApplyLanguage()
 
 void CMainFrame::OnSupportForum()
 {
-    OpenWebAddress(Q(CApplication::Text(Context(), CApplication::kSupportForumKey)));
+    OpenWebAddress(Q(Context().LangText(kSupportForumKey)));
 }
 
 void CMainFrame::OnCheckUpdates()
@@ -722,11 +682,10 @@ void CMainFrame::OnCheckUpdates()
 std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
 {
     const CAppContext& context = Context();
-    const QString nameAndVersion =
-        QStringLiteral("%1 %2").arg(Q(context.LangText(11001, "Morvane Tidewright")), Q(context.m_versionText));
+    const QString nameAndVersion = QStringLiteral("%1 %2").arg(Q(context.LangText(11001)), Q(context.m_versionText));
 
     auto dialog = std::make_unique<QDialog>(this);
-    dialog->setWindowTitle(Q(context.LangText(15003, "Über")) + QLatin1Char(' ') + nameAndVersion);
+    dialog->setWindowTitle(Q(context.LangText(15003)) + QLatin1Char(' ') + nameAndVersion);
 
     auto* icon = new QLabel(dialog.get());
     icon->setPixmap(windowIcon().pixmap(32, 32));
@@ -736,8 +695,7 @@ std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
-    auto* copyright = new QLabel(
-        Q(context.LangText(15004, "Copyright (C) Morvane Software Solutions. Alle Rechte vorbehalten.")), dialog.get());
+    auto* copyright = new QLabel(Q(context.LangText(15004)), dialog.get());
 
     auto linkLabel = [&dialog](const QString& html, const QString& toolTip) {
         auto* label = new QLabel(html, dialog.get());
@@ -747,24 +705,22 @@ std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
         label->setToolTip(toolTip);
         return label;
     };
-    const QString web = Q(CApplication::Text(context, CApplication::kWebSiteKey));
-    const QString mail = Q(CApplication::Text(context, CApplication::kSupportMailKey));
+    const QString web = Q(context.LangText(kWebSiteKey));
+    const QString mail = Q(context.LangText(kSupportMailKey));
     auto* links = new QGridLayout;
-    links->addWidget(new QLabel(Q(context.LangText(15005, "Web :")), dialog.get()), 0, 0);
-    links->addWidget(linkLabel(Link(web, web), Q(context.LangText(15001, "Erfahren Sie mehr über Tidewright"))), 0, 1);
-    links->addWidget(new QLabel(Q(context.LangText(15006, "E-Mail :")), dialog.get()), 1, 0);
-    links->addWidget(linkLabel(Link(QStringLiteral("mailto:") + mail, mail),
-                         Q(context.LangText(15002, "Fragen Sie unseren Support"))),
-        1, 1);
+    links->addWidget(new QLabel(Q(context.LangText(15005)), dialog.get()), 0, 0);
+    links->addWidget(linkLabel(Link(web, web), Q(context.LangText(15001))), 0, 1);
+    links->addWidget(new QLabel(Q(context.LangText(15006)), dialog.get()), 1, 0);
+    links->addWidget(linkLabel(Link(QStringLiteral("mailto:") + mail, mail), Q(context.LangText(15002))), 1, 1);
     links->setColumnStretch(1, 1);
 
-    const QString translatorMail = Q(m_app.m_translatorMail);
-    auto* credit = new QLabel(Q(context.LangText(15008, "Deutsche Übersetzung von :")), dialog.get());
-    auto* translator = new QLabel(Q(m_app.m_translatorName), dialog.get());
+    const QString translatorMail = Q(m_host.TranslatorMail());
+    auto* credit = new QLabel(Q(context.LangText(15008)), dialog.get());
+    auto* translator = new QLabel(Q(m_host.TranslatorName()), dialog.get());
     auto* translatorLink = linkLabel(Link(QStringLiteral("mailto:") + translatorMail, translatorMail), QString());
 
     auto* buttons = new QDialogButtonBox(dialog.get());
-    QPushButton* ok = buttons->addButton(Q(context.LangText(15007, "OK")), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(Q(context.LangText(15007)), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "workspace/CommandId.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 
-class CApplication;
 class CDlgLeftTree;
 class CFormWelcome;
 class QAction;
@@ -14,6 +15,7 @@ class QDockWidget;
 class QMenu;
 class QStackedWidget;
 class QToolBar;
+class IWorkspaceHost;
 struct CAppContext;
 
 // The program's window: menu bar, toolbar, the navigation pane docked on the left, the status
@@ -23,32 +25,7 @@ struct CAppContext;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    enum Command {
-        kWizard = 32809,
-        kNewFeed = 32802,
-        kOpenFeed = 32782,
-        kSave = 32791,
-        kSaveAs = 32806,
-        kDelete = 32792,
-        kUpload = 32793,
-        kExport = 32821,
-        kPreview = 32888,
-        kExit = 57665,
-        kUndo = 57643,
-        kCut = 57635,
-        kCopy = 57634,
-        kPaste = 57637,
-        kClear = 57632,
-        kSelectAll = 57642,
-        kToggleToolBar = 32857,
-        kToggleNavigation = 32772,
-        kToggleStatusBar = 59393,
-        kHtmlEditor = 32850,
-        kOptions = 32894,
-        kSupportForum = 32817,
-        kCheckUpdates = 32818,
-        kAbout = 57664,
-    };
+    using enum CommandId;
     // Window ids of the bars: they double as the objectNames the layout is stored under.
     static constexpr int kNavigationBarId = 32772;
     static constexpr int kToolBarId = 32857;
@@ -59,7 +36,7 @@ public:
     static constexpr int kNavigationWidth = 185;
 
     // withWebViews false leaves the welcome view without its web page (tests).
-    explicit CMainFrame(CApplication& app, bool withWebViews = true, QWidget* parent = nullptr);
+    explicit CMainFrame(IWorkspaceHost& host, bool withWebViews = true, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The command's action; null for an unknown id.
@@ -127,7 +104,7 @@ private:
 
     const CAppContext& Context() const;
 
-    CApplication& m_app;
+    IWorkspaceHost& m_host;
     QToolBar* m_pToolBar = nullptr;
     QDockWidget* m_pNavigationBar = nullptr;
     CDlgLeftTree* m_pLeftTree = nullptr;

@@ -265,6 +265,12 @@ struct BadInput {
     std::string message;
 };
 
+// The case's name, not a dump of its bytes, in test listings and failures.
+void PrintTo(const BadInput& input, std::ostream* out)
+{
+    *out << input.name;
+}
+
 class CliBadInput : public testing::TestWithParam<BadInput> {};
 
 TEST_P(CliBadInput, GivesOneLineOnStderrAndNoCrash)

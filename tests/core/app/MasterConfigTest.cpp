@@ -146,7 +146,7 @@ TEST(MasterConfigValues, CharsetTable)
     EXPECT_EQ(config.m_charsetIds[71], "Windows-1252");
 }
 
-TEST(MasterConfigValues, FlagAndIntegerText)
+TEST(MasterConfigValues, FlagText)
 {
     const std::pair<const char*, int> flags[] = {
         {"false", 0}, {"FALSE", 0}, {"False", 0}, {"true", 1}, {"0", 1}, {"", 1}, {" false", 1}, {"falsely", 1}};
@@ -154,11 +154,6 @@ TEST(MasterConfigValues, FlagAndIntegerText)
         EXPECT_EQ(CMasterConfig::ParseBool(text), value) << '"' << text << '"';
     EXPECT_EQ(CMasterConfig::FormatBool(0), "false");
     EXPECT_EQ(CMasterConfig::FormatBool(-3), "true");
-
-    const std::pair<const char*, int> numbers[] = {{"42", 42}, {"  -5", -5}, {"+7", 7}, {"12abc", 12}, {"abc", 0},
-        {"", 0}, {"- 3", 0}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
-    for (const auto& [text, value] : numbers)
-        EXPECT_EQ(CMasterConfig::ParseInt(text), value) << '"' << text << '"';
 }
 
 TEST_F(MasterConfigTest, SettingsAreReadFromEverySection)
@@ -329,7 +324,7 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(loaded.m_proxyPort, 3128);
 
     ASSERT_EQ(loaded.m_feedList.size(), 2u);
-    EXPECT_EQ(loaded.m_liveFeedCount, 2);
+    EXPECT_EQ(loaded.LiveFeedCount(), 2);
     const CFeedDocument& a = *loaded.m_feedList[0];
     EXPECT_EQ(a.m_title, "Hafenbericht") << "read from the feed file";
     EXPECT_EQ(a.m_articles.Count(), 1u);
@@ -438,7 +433,8 @@ TEST_F(MasterConfigTest, AnyEntryNameIsAFeedAndValuesAreChecked)
     EXPECT_EQ(feed.m_archiveFileName.find('/'), std::string::npos);
 }
 
-TEST_F(MasterConfigTest, UnreadableFeedDeclinedIsDiscardedWithItsArchive)
+// The file may only be out of reach (an unmounted disk): the archived articles stay on disk.
+TEST_F(MasterConfigTest, UnreadableFeedDeclinedIsClosedButKeepsItsArchive)
 {
     const std::string archive = m_data.Write("77_Archive.ar", kArchiveWithOneItem);
     CMasterConfig& config = LoadText(ConfigText(Entry("Feed1", m_feeds.Path(), "weg.xml", "77_Archive.ar")));
@@ -448,8 +444,8 @@ TEST_F(MasterConfigTest, UnreadableFeedDeclinedIsDiscardedWithItsArchive)
         "Fehler beim Laden von :\n\n" + m_feeds.Path() + "weg.xml\n\nWollen Sie nach der Datei suchen ?");
     ASSERT_EQ(config.m_feedList.size(), 1u);
     EXPECT_EQ(config.m_feedList[0]->m_removed, 1);
-    EXPECT_EQ(config.m_liveFeedCount, 0);
-    EXPECT_FALSE(std::filesystem::exists(archive));
+    EXPECT_EQ(config.LiveFeedCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(archive));
 }
 
 TEST_F(MasterConfigTest, LocatingAFeed)
@@ -491,7 +487,11 @@ TEST_F(MasterConfigTest, LocatingAFeed)
                 EXPECT_EQ(feed.m_fileName, "alt.xml");
             },
             {"yesno", "open"}},
-        {"not a feed", notRss, [&](const CFeedDocument& feed) { EXPECT_EQ(feed.m_removed, 1); },
+        {"not a feed", notRss,
+            [&](const CFeedDocument& feed) {
+                EXPECT_EQ(feed.m_removed, 1);
+                EXPECT_TRUE(std::filesystem::exists(m_data.Path() + "5_Archive.ar")) << "the archive is kept";
+            },
             {"yesno", "open", "message"}},
     };
     for (const Case& c : cases) {
@@ -517,7 +517,7 @@ TEST_F(MasterConfigTest, LocatingAFeed)
     EXPECT_EQ(m_prompts.m_lastFilters[0].label, "RSS Dateien (*.rss,*.xml,*.rdf)");
     EXPECT_EQ(m_prompts.m_lastFilters[0].pattern, "*.rss;*.xml;*.rdf");
     EXPECT_EQ(m_prompts.m_lastFilters[1].label, "Alle Dateien (*.*)");
-    EXPECT_EQ(m_prompts.m_lastFilters[1].pattern, "*.*");
+    EXPECT_EQ(m_prompts.m_lastFilters[1].pattern, "*") << "\"*.*\" would hide names without a dot";
 }
 
 TEST_F(MasterConfigTest, ArchiveProblems)
@@ -556,7 +556,7 @@ TEST_F(MasterConfigTest, ManyUnreadableFeedsCanBeClosedAtOnce)
     ASSERT_EQ(config.m_feedList.size(), static_cast<size_t>(kCount));
     for (const auto& feed : config.m_feedList)
         ASSERT_EQ(feed->m_removed, 1);
-    EXPECT_EQ(config.m_liveFeedCount, 0);
+    EXPECT_EQ(config.LiveFeedCount(), 0);
     EXPECT_TRUE(std::filesystem::exists(firstArchive));
     EXPECT_TRUE(std::filesystem::exists(lastArchive));
     EXPECT_EQ(config.m_shellXml, 1) << "the settings after the feeds are still read";

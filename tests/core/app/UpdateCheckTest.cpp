@@ -1,6 +1,8 @@
 #include "app/UpdateCheck.h"
+#include "TidewrightVersion.h"
 #include "app/AppContext.h"
 #include "app/LanguageTable.h"
+#include "app/LanguageTexts.h"
 #include "app/MasterConfig.h"
 #include "support/TempFolder.h"
 
@@ -55,50 +57,53 @@ struct LoopbackSocket {
     }
 };
 
-bool Accepts(int port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
-
-// Python's static file server on 127.0.0.1, serving a folder; stopped with the object.
+// Python's static file server on 127.0.0.1, serving a folder; stopped with the object. It binds
+// port 0 and reports the port the system gave it, so parallel tests never race for one.
 class HttpServer {
 public:
     explicit HttpServer(const std::string& folder)
     {
-        LoopbackSocket probe;
-        m_port = probe.port;
-        probe.Close();
-        const std::string port = std::to_string(m_port);
-        const char* argv[] = {"/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", port.c_str(),
-            "--directory", folder.c_str(), nullptr};
+        int output[2];
+        if (pipe(output) != 0)
+            throw std::runtime_error("no pipe");
+        const char* argv[] = {"/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory",
+            folder.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
+        close(output[1]);
+        if (spawned != 0) {
+            close(output[0]);
             throw std::runtime_error("python3 did not start");
-        for (int i = 0; i < 200 && !Accepts(m_port); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        // "Serving HTTP on 127.0.0.1 port 41234 (http://127.0.0.1:41234/) ..."
+        // The read end stays open while the server runs: a write into a closed pipe would end it.
+        m_output = output[0];
+        std::string line;
+        char c = 0;
+        while (line.find('\n') == std::string::npos && read(m_output, &c, 1) == 1)
+            line += c;
+        const size_t at = line.find(" port ");
+        if (at == std::string::npos)
+            throw std::runtime_error("http.server gave no port: " + line);
+        m_port = std::atoi(line.c_str() + at + 6);
     }
     ~HttpServer()
     {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
+        close(m_output);
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
 private:
     pid_t m_pid = 0;
     int m_port = 0;
+    int m_output = -1;
 };
 
 std::string VersionFile(const std::string& products)
@@ -122,7 +127,7 @@ protected:
         s_root = std::make_unique<TempFolder>();
         s_root->Write("dwnld/newer-fourth.xml", VersionFile("Other=\"9.0\" Tidewright=\"1.1.15.0\""));
         s_root->Write("dwnld/newer-second.xml", VersionFile("Tidewright=\"1.2.0.0\""));
-        s_root->Write("dwnld/equal.xml", VersionFile("Tidewright=\"1.1.14.0\""));
+        s_root->Write("dwnld/equal.xml", VersionFile(std::string("Tidewright=\"") + kTidewrightVersion + "\""));
         s_root->Write("dwnld/older.xml", VersionFile("Tidewright=\"1.1.13.9\""));
         s_root->Write("dwnld/no-attribute.xml", VersionFile("Other=\"2.0.0.0\""));
         s_root->Write("dwnld/wrong-root.xml", "<Other><Products Tidewright=\"2.0.0.0\"/></Other>");
@@ -195,8 +200,8 @@ TEST_F(UpdateCheckTest, VersionFilesFromTheServer)
     const Case cases[] = {
         {"/dwnld/newer-fourth.xml", Outcome::NewerAvailable, "1.1.15.0"},
         {"/dwnld/newer-second.xml", Outcome::NewerAvailable, "1.2.0.0"},
-        {"/dwnld/equal.xml", Outcome::UpToDate, "1.1.14.0"}, {"/dwnld/older.xml", Outcome::UpToDate, "1.1.13.9"},
-        {"/dwnld/no-attribute.xml", Outcome::NothingFetched, ""},
+        {"/dwnld/equal.xml", Outcome::UpToDate, kTidewrightVersion},
+        {"/dwnld/older.xml", Outcome::UpToDate, "1.1.13.9"}, {"/dwnld/no-attribute.xml", Outcome::NothingFetched, ""},
         {"/dwnld/wrong-root.xml", Outcome::NothingFetched, ""}, {"/dwnld/not-xml.xml", Outcome::NothingFetched, ""},
         {"/dwnld/version.xml", Outcome::NothingFetched, ""},  // 404
         {"/moved", Outcome::NewerAvailable, "1.2.0.0"},  // redirect followed
@@ -225,7 +230,7 @@ TEST_F(UpdateCheckTest, DownloadPageIsAlwaysAWebAddress)
 {
     const std::string newer = s_server->Url("/dwnld/newer-second.xml");
     for (const char* page : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "x-other-app:run"})
-        EXPECT_EQ(CheckAt(newer, page).m_downloadPage, CUpdateCheck::kDownloadPageAddress) << page;
+        EXPECT_EQ(CheckAt(newer, page).m_downloadPage, CLanguageTexts::German(kWebSiteKey)) << page;
     EXPECT_EQ(CheckAt(newer, "HTTP://mirror.example/tw").m_downloadPage, "HTTP://mirror.example/tw");
 }
 

@@ -45,7 +45,6 @@ TEST_F(FeedDocumentTest, NewFeedGetsDefaultsWhenAutoFillIsOn)
     EXPECT_EQ(feed.m_pubDate.substr(feed.m_pubDate.size() - 6), " +0100");
     EXPECT_EQ(feed.m_folder, m_feeds.Path());
     EXPECT_EQ(feed.m_version, -1);
-    EXPECT_EQ(m_config.m_liveFeedCount, 1);
 }
 
 TEST_F(FeedDocumentTest, AutoFillOffAndMissingFeedFolder)
@@ -186,7 +185,6 @@ TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
     feed.NewArticle(CFeedDocument::kArchive);
     const std::string archive = feed.ArchivePath();
     m_data.Write(feed.m_archiveFileName, "<rss/>");
-    ASSERT_EQ(m_config.m_liveFeedCount, 1);
 
     feed.Discard();
     EXPECT_EQ(feed.m_removed, 1);
@@ -198,7 +196,6 @@ TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
     EXPECT_TRUE(feed.m_articles.Empty());
     EXPECT_TRUE(feed.m_archive.Empty());
     EXPECT_FALSE(std::filesystem::exists(archive));
-    EXPECT_EQ(m_config.m_liveFeedCount, 0);
 }
 
 }  // namespace

@@ -249,14 +249,6 @@ TEST_F(RssReaderTest, LineFeedsBecomeCrLfWithoutDoublingACarriageReturn)
     EXPECT_EQ(feed->m_articles.At(0).m_description, "one\r\ntwo\r\nthree");
 }
 
-TEST_F(RssReaderTest, LeadingIntegerReadsLikeAtoi)
-{
-    const std::pair<const char*, int> cases[] = {{"12abc", 12}, {"  42", 42}, {"-7x", -7}, {"+3", 3}, {"abc", 0},
-        {"", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(CRssReader::LeadingInteger(text), value) << text;
-}
-
 TEST_F(RssReaderTest, ManyItemsKeepFileOrderWithDistinctIds)
 {
     for (const int count : {10, 50000}) {

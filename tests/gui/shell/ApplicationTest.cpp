@@ -1,3 +1,4 @@
+#include "TidewrightVersion.h"
 #include "gui/support/AppFixture.h"
 
 #include "app/LanguageTable.h"
@@ -49,7 +50,7 @@ TEST_F(ApplicationTest, FirstStartReadsNoConfigurationAndStartsWithFeed1)
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
 
     EXPECT_EQ(app.m_showWizardAtStart, 1);
-    EXPECT_EQ(app.m_context.m_versionText, "1.1.14.0");
+    EXPECT_EQ(app.m_context.m_versionText, kTidewrightVersion);
     EXPECT_EQ(app.m_config.m_feedPath, feeds.Path());
     EXPECT_EQ(app.m_config.m_imageReplPath, feeds.Path());
     // Without a wizard to show, the workspace gets its starter feed.
@@ -60,7 +61,7 @@ TEST_F(ApplicationTest, FirstStartReadsNoConfigurationAndStartsWithFeed1)
     EXPECT_EQ(feed.m_version, CFeedDocument::kVersion20);
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(feed.m_articles.Count(), 1u);
-    EXPECT_EQ(app.m_config.m_liveFeedCount, 1);
+    EXPECT_EQ(app.m_config.LiveFeedCount(), 1);
     EXPECT_TRUE(prompts.Log().empty());
 }
 
@@ -137,7 +138,7 @@ TEST_F(ApplicationTest, CommandLineFileAlreadyInWorkspaceOpensNothingNew)
     EXPECT_EQ(app.m_config.m_feedList.size(), 1u);
     // The same file reached through another name.
     std::filesystem::create_symlink(news, feeds.Path() + "link.xml");
-    ASSERT_TRUE(app.OpenCommandLineFile(feeds.Path() + "link.xml", true));
+    ASSERT_TRUE(app.OpenCommandLineFile(feeds.Path() + "link.xml"));
     EXPECT_EQ(app.m_config.m_feedList.size(), 1u);
     EXPECT_TRUE(prompts.Log().empty());
 }
@@ -263,14 +264,14 @@ TEST_F(ApplicationTest, LanguageChoiceOrder)
 
     // Nothing chosen yet: the first file for the user's language.
     app.InitLanguage();
-    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Schweizer");
+    EXPECT_EQ(app.m_context.LangText(12001), "Schweizer");
     EXPECT_EQ(app.m_translatorName, "Tess Ter");
     EXPECT_EQ(app.m_translatorMail, "tess@example.org");
 
     // A stored full path counts by its file name only, looked up in our folder.
     CLayoutSettings::SetLanguage("/somewhere/else/chosen.lng");
     app.InitLanguage();
-    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Chosen");
+    EXPECT_EQ(app.m_context.LangText(12001), "Chosen");
     // A file without translator name credits the maker.
     EXPECT_EQ(app.m_translatorName, "Morvane Software Solutions");
     EXPECT_EQ(app.m_translatorMail, Builtin(20004));
@@ -278,26 +279,26 @@ TEST_F(ApplicationTest, LanguageChoiceOrder)
     CLayoutSettings::SetLanguage("gone.lng");
     ScopedEnv other("LC_ALL", "fr_FR.UTF-8");
     app.InitLanguage();
-    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "English");
+    EXPECT_EQ(app.m_context.LangText(12001), "English");
 }
 
 TEST_F(ApplicationTest, WithoutLanguageFilesTheTextsAreGerman)
 {
     app.InitLanguage();
     EXPECT_EQ(app.m_pLanguageTable, nullptr);
-    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Feed");
+    EXPECT_EQ(app.m_context.LangText(12001), "Feed");
 }
 
 TEST_F(ApplicationTest, SwitchLanguageRemembersTheFileAndKeepsTheOldOneOnFailure)
 {
     const std::string english = WriteLanguageFile("en-en.lng", {{40, {"12001=Channel"}}});
     ASSERT_TRUE(app.SwitchLanguage(english));
-    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Channel");
+    EXPECT_EQ(app.m_context.LangText(12001), "Channel");
     EXPECT_EQ(CLayoutSettings::Language(), "en-en.lng");
 
     const std::string broken = program.Write("languages/broken.lng", "no header here\n");
     EXPECT_FALSE(app.SwitchLanguage(broken));
-    EXPECT_EQ(app.m_context.LangText(12001, "Feed"), "Channel");
+    EXPECT_EQ(app.m_context.LangText(12001), "Channel");
     EXPECT_EQ(CLayoutSettings::Language(), "en-en.lng");
 }
 

@@ -136,7 +136,6 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.otherTitle + " / " + c.otherFileName);
         app.m_config.m_feedList.clear();
-        app.m_config.m_liveFeedCount = 0;
         std::filesystem::remove(feeds.Path() + "Feed 3.xml");
         std::filesystem::remove(feeds.Path() + "Feed 4.xml");
         if (!c.fileOnDisk.empty()) {
@@ -147,7 +146,7 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
         CFeedDocument& other = AddFeed(c.otherTitle);
         other.m_fileName = c.otherFileName;
         MakeTree();
-        ASSERT_EQ(app.m_config.m_liveFeedCount, 2);
+        ASSERT_EQ(app.m_config.LiveFeedCount(), 2);
 
         tree->NewFeed();
 
@@ -243,7 +242,7 @@ TEST_F(DlgLeftTreeTest, DeleteOneFeedMovesTheSelectionOn)
     prompts.SetNextAnswer(IPrompts::Yes);
     tree->DeleteSelection();
     EXPECT_EQ(app.m_config.m_feedList[1]->m_removed, 1);
-    EXPECT_EQ(app.m_config.m_liveFeedCount, 2);
+    EXPECT_EQ(app.m_config.LiveFeedCount(), 2);
     EXPECT_EQ(Node(1), nullptr);
     EXPECT_EQ(Root()->childCount(), 2);
     // The next feed is selected and becomes the current one.

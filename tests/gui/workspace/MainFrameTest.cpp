@@ -1,3 +1,4 @@
+#include "TidewrightVersion.h"
 #include "gui/support/AppFixture.h"
 #include "gui/support/UrlRecorder.h"
 
@@ -532,7 +533,8 @@ TEST_F(MainFrameTest, UpdateCheckAsksOnlyForANewerVersion)
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls[0], QUrl(QStringLiteral("https://download.example/")));
 
-    site.Write("dwnld/version.xml", "<Morvane><Products Tidewright=\"1.1.14.0\"/></Morvane>");
+    site.Write(
+        "dwnld/version.xml", std::string("<Morvane><Products Tidewright=\"") + kTidewrightVersion + "\"/></Morvane>");
     Command(CMainFrame::kCheckUpdates)->trigger();
     ASSERT_EQ(Count("message"), 1);
     EXPECT_EQ(prompts.Log().back().text, "Keine neue Version verfügbar.");
@@ -550,13 +552,14 @@ TEST_F(MainFrameTest, AboutBoxNamesVersionLinksAndTranslator)
     app.m_translatorMail = "tess@example.org";
     MakeFrame();
     const std::unique_ptr<QDialog> about = Frame().CreateAboutBox();
-    EXPECT_EQ(about->windowTitle(), QStringLiteral("Über Morvane Tidewright 1.1.14.0"));
+    const QString nameAndVersion = QStringLiteral("Morvane Tidewright ") + QString::fromLatin1(kTidewrightVersion);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("Über ") + nameAndVersion);
     QStringList texts;
     for (const QLabel* label : about->findChildren<QLabel*>())
         texts << label->text();
     const QString all = texts.join(QLatin1Char('\n'));
-    for (const QString& expected : {QStringLiteral("Morvane Tidewright 1.1.14.0"), QStringLiteral("Web :"),
-             QStringLiteral("E-Mail :"), QStringLiteral("Deutsche Übersetzung von :"), QStringLiteral("Tess Ter"),
+    for (const QString& expected : {nameAndVersion, QStringLiteral("Web :"), QStringLiteral("E-Mail :"),
+             QStringLiteral("Deutsche Übersetzung von :"), QStringLiteral("Tess Ter"),
              QStringLiteral("href=\"mailto:tess@example.org\""),
              QStringLiteral("href=\"mailto:") + QString::fromStdString(Builtin(20004)),
              QStringLiteral("href=\"") + QString::fromStdString(Builtin(20002))})

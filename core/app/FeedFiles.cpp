@@ -1,0 +1,108 @@
+#include "app/FeedFiles.h"
+
+#include "app/AppContext.h"
+#include "app/FeedPromptText.h"
+#include "app/MasterConfig.h"
+#include "feed/ArchiveFile.h"
+#include "feed/FeedDocument.h"
+#include "feed/RssReader.h"
+#include "feed/RssWriter.h"
+
+#include <memory>
+
+std::vector<IPrompts::FileFilter> CFeedFiles::Filters(const char* patterns) const
+{
+    return {
+        {m_context.LangText(17001), patterns},
+        {m_context.LangText(17002), "*"},
+    };
+}
+
+CFeedFiles::OpenResult CFeedFiles::Open(const std::string& path, int* index) const
+{
+    CMasterConfig& config = *m_context.m_pConfig;
+    // The same file open twice would let two entries overwrite each other's edits.
+    if (config.IsFeedOpen(path))
+        return kAlreadyOpen;
+    config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, std::string(), false));
+    CFeedDocument& feed = *config.m_feedList.back();
+    feed.SetFilePath(path);
+    if (!CRssReader::ReadFeed(feed)) {
+        feed.Discard();
+        Tell(m_context.LangText(16001));
+        return kNotAFeed;
+    }
+    ReadArchive(feed);
+    if (index)
+        *index = static_cast<int>(config.m_feedList.size() - 1);
+    return kOpened;
+}
+
+void CFeedFiles::ReadArchive(CFeedDocument& feed) const
+{
+    if (feed.m_archiveFileName.empty() || CArchiveFile::ReadArchive(feed))
+        return;
+    Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_archiveFileName);
+    feed.ClearArchive();
+}
+
+void CFeedFiles::LocateFeedFile(size_t index) const
+{
+    CMasterConfig& config = *m_context.m_pConfig;
+    if (index >= config.m_feedList.size() || !config.m_feedList[index] || config.m_feedList[index]->m_removed)
+        return;
+    if (!m_context.m_pPrompts)
+        return;
+    CFeedDocument& feed = *config.m_feedList[index];
+    const std::string& start = config.m_feedPath.empty() ? m_context.m_defaultFeedFolder : config.m_feedPath;
+    const std::string chosen = m_context.m_pPrompts->ChooseOpenFile(Filters(kOpenPatterns), start);
+    if (chosen.empty() || config.IsFeedOpen(chosen))
+        return;
+    feed.SetFilePath(chosen);
+    if (CRssReader::ReadFeed(feed)) {
+        ReadArchive(feed);
+        return;
+    }
+    feed.Discard(false);
+    Tell(m_context.LangText(16001));
+}
+
+int CFeedFiles::NewFeed() const
+{
+    CMasterConfig& config = *m_context.m_pConfig;
+    auto feed = std::make_unique<CFeedDocument>(m_context, config.NewFeedTitle(m_context), true);
+    feed->m_version = CFeedDocument::kVersion20;
+    feed->m_changed = 1;
+    feed->NewArticle(CFeedDocument::kArticles);
+    config.m_feedList.push_back(std::move(feed));
+    return static_cast<int>(config.m_feedList.size() - 1);
+}
+
+bool CFeedFiles::SaveFeedFile(CFeedDocument& feed, bool quiet) const
+{
+    if (CRssWriter::WriteFeed(feed))
+        return true;
+    if (!quiet)
+        Tell(CFeedPromptText::SaveErrorMessage(m_context, feed.m_folder, feed.m_fileName));
+    return false;
+}
+
+bool CFeedFiles::SaveArchiveFile(CFeedDocument& feed, bool quiet) const
+{
+    if (CArchiveFile::WriteArchive(feed))
+        return true;
+    if (!quiet)
+        Tell(CFeedPromptText::SaveErrorMessage(m_context, m_context.m_userDataFolder, feed.m_archiveFileName));
+    return false;
+}
+
+bool CFeedFiles::SaveFeedAndArchive(CFeedDocument& feed) const
+{
+    return SaveFeedFile(feed) && SaveArchiveFile(feed);
+}
+
+void CFeedFiles::Tell(const std::string& text) const
+{
+    if (m_context.m_pPrompts)
+        m_context.m_pPrompts->Message(text);
+}

@@ -1,0 +1,9 @@
+#include "shell/Resources.h"
+
+#include <QtGlobal>
+
+void InitResources()
+{
+    Q_INIT_RESOURCE(tidewright);
+    Q_INIT_RESOURCE(tree);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+class CMasterConfig;
+struct CAppContext;
+
+// What the main window, the navigation tree and the pages need of the application that runs
+// them. The application implements it; the windows never see the application object itself.
+class IWorkspaceHost {
+public:
+    virtual ~IWorkspaceHost() = default;
+
+    virtual CMasterConfig& Config() = 0;
+    virtual const CAppContext& Context() const = 0;
+    // The index into the feed list of the feed whose pages are shown; negative when none.
+    // Only the navigation tree sets it.
+    virtual int CurrentFeed() const = 0;
+    virtual void SetCurrentFeed(int feedIndex) = 0;
+    // Switches to another language file at run time. False when it can't be loaded.
+    virtual bool SwitchLanguage(const std::string& path) = 0;
+    // Where the configuration is written at shut-down.
+    virtual std::string ConfigPath() const = 0;
+    // The translator the about box credits.
+    virtual const std::string& TranslatorName() const = 0;
+    virtual const std::string& TranslatorMail() const = 0;
+};
