@@ -559,3 +559,12 @@ std::string_view CLanguageTexts::German(int key)
         return {};
     return found->m_german;
 }
+
+std::string_view CLanguageTexts::WindowGerman(int section, int windowId)
+{
+    for (const LanguageWindowText& text : kWindowTexts) {
+        if (text.m_section == section && text.m_windowId == windowId)
+            return text.m_german;
+    }
+    return {};
+}

@@ -76,4 +76,6 @@ public:
     static std::string_view SectionName(int section);
     // The built-in German text of a key; empty for a key the program doesn't have.
     static std::string_view German(int key);
+    // The built-in German text of a window in a section; empty when the table has none.
+    static std::string_view WindowGerman(int section, int windowId);
 };

@@ -276,6 +276,14 @@ bool CApplication::OpenCommandLineFile(const std::string& path)
     return CFeedFiles(m_context).Open(path) != CFeedFiles::kNotAFeed;
 }
 
+std::optional<std::string> CApplication::EditHtml(const std::string& html, QWidget* parent)
+{
+    (void)parent;
+    if (m_editHtml)
+        return m_editHtml(html);
+    return std::nullopt;
+}
+
 void CApplication::CreateMainFrame(bool show, bool withWebViews)
 {
     m_pMainFrame = new CMainFrame(*this, withWebViews);

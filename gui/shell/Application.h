@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CLanguageTable;
@@ -92,6 +93,7 @@ public:
     const std::string& TranslatorName() const override { return m_translatorName; }
     const std::string& TranslatorMail() const override { return m_translatorMail; }
     std::string ConfigPath() const override { return m_context.m_userDataFolder + CMasterConfig::kFileName; }
+    std::optional<std::string> EditHtml(const std::string& html, QWidget* parent) override;
     bool IsFirstStart() const;
 
     CMasterConfig m_config;
@@ -108,6 +110,9 @@ public:
     // Folders, zone suffix and version text live here, with pointers to the members above;
     // this is what the core receives.
     CAppContext m_context;
+
+    // Stands in for the HTML editor when set (tests answer without a web engine).
+    std::function<std::optional<std::string>(const std::string&)> m_editHtml;
 
     // Runs the new-feed wizard before the main window exists, on a first start without a file;
     // true when it ran. While unset, no wizard is shown and the starter feed is created instead.

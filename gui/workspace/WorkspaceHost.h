@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 class CMasterConfig;
+class QWidget;
 struct CAppContext;
 
 // What the main window, the navigation tree and the pages need of the application that runs
@@ -21,6 +23,9 @@ public:
     virtual bool SwitchLanguage(const std::string& path) = 0;
     // Where the configuration is written at shut-down.
     virtual std::string ConfigPath() const = 0;
+    // Runs the HTML editor on a description, modal over parent: the edited HTML on OK,
+    // nothing on Cancel.
+    virtual std::optional<std::string> EditHtml(const std::string& html, QWidget* parent) = 0;
     // The translator the about box credits.
     virtual const std::string& TranslatorName() const = 0;
     virtual const std::string& TranslatorMail() const = 0;

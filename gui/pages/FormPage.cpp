@@ -1,0 +1,95 @@
+#include "pages/FormPage.h"
+
+#include "app/AppContext.h"
+#include "app/LanguageTexts.h"
+#include "app/MasterConfig.h"
+#include "feed/FeedDocument.h"
+#include "pages/HelpTips.h"
+#include "shell/QtText.h"
+#include "shell/TranslateWindow.h"
+#include "workspace/WorkspaceHost.h"
+
+#include <QLabel>
+
+CFormPage::CFormPage(IWorkspaceHost& host, int section, QWidget* parent)
+    : QWidget(parent), m_host(host), m_section(section), m_pHelpTips(new CHelpTips(this))
+{
+}
+
+void CFormPage::FinishInitialUpdate()
+{
+    TranslateWindow(this, m_section, Context().m_pLanguageTable);
+    ApplyHelpTips(Config().m_showToolTips != 0);
+    m_bInitialised = true;
+}
+
+void CFormPage::ApplyHelpTips(bool show)
+{
+    m_pHelpTips->Apply(show, Context());
+}
+
+void CFormPage::ApplyLanguage()
+{
+    const CFilling filling(*this);
+    TranslateWindow(this, m_section, Context().m_pLanguageTable);
+    ApplyHelpTips(m_pHelpTips->Shown());
+}
+
+const CAppContext& CFormPage::Context() const
+{
+    return m_host.Context();
+}
+
+CMasterConfig& CFormPage::Config() const
+{
+    return m_host.Config();
+}
+
+int CFormPage::CurrentFeedIndex() const
+{
+    return m_host.CurrentFeed();
+}
+
+CFeedDocument* CFormPage::CurrentFeed() const
+{
+    const auto& feeds = Config().m_feedList;
+    const int index = CurrentFeedIndex();
+    if (index < 0 || static_cast<size_t>(index) >= feeds.size() || !feeds[index] || feeds[index]->m_removed)
+        return nullptr;
+    return feeds[index].get();
+}
+
+bool CFormPage::Accepting() const
+{
+    return m_bInitialised && m_bAcceptEdits && CurrentFeed();
+}
+
+CFeedChange::Stamp CFormPage::Stamp() const
+{
+    return {Config().m_autoLastModified != 0, Context().m_zoneSuffix};
+}
+
+void CFormPage::Marked(bool relabel)
+{
+    if (relabel)
+        emit FeedMarked(CurrentFeedIndex());
+}
+
+QString CFormPage::Text(int key) const
+{
+    return Q(Context().LangText(key));
+}
+
+QLabel* CFormPage::MakeLabel(int id, QWidget* buddy)
+{
+    auto* label = new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))), this);
+    SetControlId(label, id);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+void CFormPage::AddHelpTip(QWidget* widget, int key)
+{
+    m_pHelpTips->Add(widget, key);
+}
