@@ -34,7 +34,10 @@ CHelpTips::CHelpTips(QObject* parent) : QObject(parent)
 
 void CHelpTips::Add(QWidget* widget, int key)
 {
-    m_tips.push_back({widget, key, {}});
+    std::optional<QCursor> ownCursor;
+    if (widget->testAttribute(Qt::WA_SetCursor))
+        ownCursor = widget->cursor();
+    m_tips.push_back({widget, key, {}, ownCursor});
     widget->installEventFilter(this);
 }
 
@@ -49,7 +52,10 @@ void CHelpTips::Apply(bool show, const CAppContext& context)
             tip.widget->setCursor(Qt::WhatsThisCursor);
             tip.widget->setToolTip(TipText(tip.widget));
         } else {
-            tip.widget->unsetCursor();
+            if (tip.ownCursor)
+                tip.widget->setCursor(*tip.ownCursor);
+            else
+                tip.widget->unsetCursor();
             tip.widget->setToolTip(QString());
         }
     }

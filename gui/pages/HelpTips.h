@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QCursor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -12,7 +14,8 @@ struct CAppContext;
 
 // The help tooltips of a page. While on, each label (or button) that has one shows the help
 // cursor, and after 300 ms under the mouse its help text, titled with the label's own text,
-// stays up for up to 32 s. While off, the labels show the normal cursor and no tip.
+// stays up for up to 32 s. While off, the labels show the normal cursor and no tip; a widget
+// that had a cursor of its own when it was added (a button's hand) gets that one back.
 class CHelpTips : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +40,7 @@ private:
         QPointer<QWidget> widget;
         int key;
         QString help;
+        std::optional<QCursor> ownCursor;
     };
 
     void ShowTip();

@@ -1,0 +1,119 @@
+#include "pages/FormFeed.h"
+
+#include "app/AppContext.h"
+#include "pages/FormFeed1_20.h"
+#include "pages/FormFeed2_20.h"
+#include "pages/FormFeed3_20.h"
+#include "shell/QtText.h"
+#include "shell/TranslateWindow.h"
+#include "workspace/WorkspaceHost.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Tab { kFeedTab = 0, kOptionalTab = 1, kImageTab = 2, kTabCount = 3 };
+
+}  // namespace
+
+CFormFeed::CFormFeed(IWorkspaceHost& host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_pTabs(new QTabWidget(this))
+{
+    SetControlId(m_pTabs, kTabsId);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pTabs);
+    TranslateWindow(this, kLanguageSection, host.Context().m_pLanguageTable);
+
+    // Each page translates itself with its own section as it is made, after the view.
+    m_pPage1 = new CFormFeed1_20(host, m_pTabs);
+    m_pPage2 = new CFormFeed2_20(host, m_pTabs);
+    m_pPage3 = new CFormFeed3_20(host, m_pTabs);
+    for (int index = 0; index < kTabCount; ++index)
+        m_pTabs->addTab(Page(index), QString());
+    SetCaptions();
+
+    for (int index = 0; index < kTabCount; ++index)
+        connect(Page(index), &CFormPage::FeedMarked, this, &CFormFeed::FeedMarked);
+    // Only the first change after a save stamps the change date, and only a change that marks
+    // the feed: then "Feed (Optional)" shows the new date at once. Its own changes it shows
+    // itself; the change-date pickers never stamp.
+    connect(m_pPage1, &CFormPage::FeedMarked, m_pPage2, &CFormFeed2_20::ShowChangeDate);
+    connect(m_pPage3, &CFormPage::FeedMarked, m_pPage2, &CFormFeed2_20::ShowChangeDate);
+}
+
+void CFormFeed::RefreshFromFeed()
+{
+    for (int index = 0; index < kTabCount; ++index)
+        Page(index)->RefreshFromFeed();
+}
+
+void CFormFeed::RefreshPage(int index)
+{
+    if (CFormPage* page = Page(index))
+        page->RefreshFromFeed();
+}
+
+void CFormFeed::ApplyHelpTips(bool show)
+{
+    for (int index = 0; index < kTabCount; ++index)
+        Page(index)->ApplyHelpTips(show);
+}
+
+void CFormFeed::ApplyLanguage()
+{
+    // The view's translation reaches into the pages too: none of them takes an edit until all
+    // are done.
+    for (int index = 0; index < kTabCount; ++index)
+        Page(index)->m_bAcceptEdits = false;
+    TranslateWindow(this, kLanguageSection, m_host.Context().m_pLanguageTable);
+    for (int index = 0; index < kTabCount; ++index)
+        Page(index)->ApplyLanguage();
+    SetCaptions();
+    // A language file may name an edit as well as a label; the edits show the feed again, so
+    // that no language text is taken for the user's and written at the next keystroke.
+    RefreshFromFeed();
+    for (int index = 0; index < kTabCount; ++index)
+        Page(index)->m_bAcceptEdits = true;
+}
+
+bool CFormFeed::CanEditHtml() const
+{
+    const int tab = m_pTabs->currentIndex();
+    return tab == kFeedTab || tab == kImageTab;
+}
+
+void CFormFeed::EditHtml()
+{
+    switch (m_pTabs->currentIndex()) {
+    case kFeedTab:
+        m_pPage1->EditHtml();
+        break;
+    case kImageTab:
+        m_pPage3->EditHtml();
+        break;
+    default:
+        break;
+    }
+}
+
+CFormPage* CFormFeed::Page(int index) const
+{
+    switch (index) {
+    case kFeedTab:
+        return m_pPage1;
+    case kOptionalTab:
+        return m_pPage2;
+    case kImageTab:
+        return m_pPage3;
+    default:
+        return nullptr;
+    }
+}
+
+void CFormFeed::SetCaptions()
+{
+    for (int index = 0; index < kTabCount; ++index)
+        m_pTabs->setTabText(index, Q(m_host.Context().LangText(kCaptionKeys[index])));
+}

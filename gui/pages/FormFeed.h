@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/LanguageTexts.h"
+
+#include <QWidget>
+
+class CFormFeed1_20;
+class CFormFeed2_20;
+class CFormFeed3_20;
+class CFormPage;
+class IWorkspaceHost;
+class QTabWidget;
+
+// The channel view: the pages "Feed", "Feed (Optional)" and "Bild" of the current feed in one
+// tab container. It owns the pages for its whole life.
+class CFormFeed : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLanguageSection = kSectionFeedView;
+    static constexpr int kTabsId = 1019;
+    // The tab captions, page by page.
+    static constexpr int kCaptionKeys[] = {13001, 13002, 13003};
+
+    explicit CFormFeed(IWorkspaceHost& host, QWidget* parent = nullptr);
+
+    CFormFeed1_20* Page1() const { return m_pPage1; }
+    CFormFeed2_20* Page2() const { return m_pPage2; }
+    CFormFeed3_20* Page3() const { return m_pPage3; }
+    QTabWidget* Tabs() const { return m_pTabs; }
+
+    // The three pages from the current feed, "Feed" first.
+    void RefreshFromFeed();
+    // One page alone by its tab index: 0 "Feed", 1 "Feed (Optional)", 2 "Bild".
+    void RefreshPage(int index);
+    void ApplyHelpTips(bool show);
+    // After a language switch: view and pages translated with no edits taken meanwhile, the tab
+    // captions and help tooltips set again, the controls filled from the current feed again.
+    void ApplyLanguage();
+    // The HTML editor works on the page shown when it is "Feed" or "Bild".
+    bool CanEditHtml() const;
+    void EditHtml();
+
+signals:
+    // A page marked the feed with this index changed; its tree node shows the "*" anew.
+    void FeedMarked(int feedIndex);
+
+private:
+    CFormPage* Page(int index) const;
+    void SetCaptions();
+
+    IWorkspaceHost& m_host;
+    QTabWidget* m_pTabs;
+    CFormFeed1_20* m_pPage1;
+    CFormFeed2_20* m_pPage2;
+    CFormFeed3_20* m_pPage3;
+};

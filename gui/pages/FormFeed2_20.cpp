@@ -1,0 +1,238 @@
+#include "pages/FormFeed2_20.h"
+
+#include "app/AppContext.h"
+#include "feed/FeedDocument.h"
+#include "feed/FeedLanguages.h"
+#include "pages/DateTimeEdits.h"
+#include "pages/DigitEdit.h"
+#include "shell/QtText.h"
+#include "shell/Resources.h"
+#include "shell/TranslateWindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace {
+
+QPushButton* NowButton(int controlId, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    SetControlId(button, controlId);
+    button->setIcon(
+        QIcon::fromTheme(QStringLiteral("appointment-soon"), QIcon(QStringLiteral(":/icons/appointment-soon.svg"))));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+// A date row: the date picker takes the width, time picker and now button keep theirs at the
+// right edge.
+QHBoxLayout* DateRow(const CDateTimeEdits& pickers, QPushButton* now)
+{
+    pickers.DateEdit()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pickers.TimeEdit()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout;
+    row->addWidget(pickers.DateEdit(), 1);
+    row->addWidget(pickers.TimeEdit());
+    row->addWidget(now);
+    return row;
+}
+
+}  // namespace
+
+CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(host, kLanguageSection, parent)
+{
+    InitResources();
+    auto* layout = new QGridLayout(this);
+    layout->setColumnStretch(1, 1);
+    int row = 0;
+    // Rows top to bottom; the widgets are made in that order, which is their tab order.
+    const auto addRow = [&](QLabel* label, QWidget* field, int helpKey) {
+        layout->addWidget(label, row, 0);
+        layout->addWidget(field, row++, 1);
+        AddHelpTip(label, helpKey);
+    };
+    const auto addRowLayout = [&](QLabel* label, QLayout* fields, int helpKey) {
+        layout->addWidget(label, row, 0);
+        layout->addLayout(fields, row++, 1);
+        AddHelpTip(label, helpKey);
+    };
+    const auto textEdit = [&](int labelId, int controlId, std::string CFeedDocument::*field, int helpKey) {
+        QLineEdit* edit = AddTextEdit(new QLineEdit(this), controlId, field);
+        addRow(MakeLabel(labelId, edit), edit, helpKey);
+    };
+
+    m_pPubDate = new CDateTimeEdits(kPubDateId, kPubTimeId, this);
+    m_pPubNow = NowButton(kPubNowId, this);
+    m_pPubLabel = MakeLabel(1047, m_pPubDate->DateEdit());
+    addRowLayout(m_pPubLabel, DateRow(*m_pPubDate, m_pPubNow), 26001);
+    AddHelpTip(m_pPubNow, 26015);
+
+    m_pChangeDate = new CDateTimeEdits(kChangeDateId, kChangeTimeId, this);
+    m_pChangeNow = NowButton(kChangeNowId, this);
+    m_pChangeLabel = MakeLabel(1048, m_pChangeDate->DateEdit());
+    addRowLayout(m_pChangeLabel, DateRow(*m_pChangeDate, m_pChangeNow), 26002);
+    AddHelpTip(m_pChangeNow, 26016);
+
+    textEdit(1049, kManagingEditorId, &CFeedDocument::m_managingEditor, 26003);
+    textEdit(1050, kWebMasterId, &CFeedDocument::m_webMaster, 26004);
+    textEdit(1051, kCopyrightId, &CFeedDocument::m_copyright, 26005);
+
+    // The category takes the width; its domain keeps its size at the right edge.
+    QLineEdit* category = AddTextEdit(new QLineEdit(this), kCategoryId, &CFeedDocument::m_category);
+    QLineEdit* domain = AddTextEdit(new QLineEdit(this), kCategoryDomainId, &CFeedDocument::m_categoryDomain);
+    domain->setFixedWidth(domain->fontMetrics().averageCharWidth() * 28);
+    QLabel* domainLabel = MakeLabel(1084, domain);
+    AddHelpTip(domainLabel, 26014);
+    auto* categoryRow = new QHBoxLayout;
+    categoryRow->addWidget(category, 1);
+    categoryRow->addWidget(domainLabel);
+    categoryRow->addWidget(domain);
+    addRowLayout(MakeLabel(1052, category), categoryRow, 26006);
+
+    textEdit(1053, kRatingId, &CFeedDocument::m_rating, 26007);
+    textEdit(1054, kGeneratorId, &CFeedDocument::m_generator, 26008);
+
+    m_pLanguage = new QComboBox(this);
+    SetControlId(m_pLanguage, kLanguageId);
+    m_pLanguage->setMaxVisibleItems(20);
+    m_pLanguage->addItem(Text(kNoLanguageKey));
+    for (const std::string_view language : CFeedLanguages::Rows())
+        m_pLanguage->addItem(QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())));
+    addRow(MakeLabel(1055, m_pLanguage), m_pLanguage, 26009);
+
+    textEdit(1056, kDocsId, &CFeedDocument::m_docs, 26010);
+    m_pTtl = new CDigitEdit(this);
+    AddTextEdit(m_pTtl, kTtlId, &CFeedDocument::m_ttl);
+    addRow(MakeLabel(1080, m_pTtl), m_pTtl, 26011);
+    textEdit(1081, kSkipHoursId, &CFeedDocument::m_skipHours, 26012);
+    textEdit(1082, kSkipDaysId, &CFeedDocument::m_skipDays, 26013);
+    layout->setRowStretch(row, 1);
+
+    connect(m_pPubDate, &CDateTimeEdits::Changed, this, &CFormFeed2_20::OnPubDateChanged);
+    connect(m_pChangeDate, &CDateTimeEdits::Changed, this, &CFormFeed2_20::OnChangeDateChanged);
+    connect(m_pPubNow, &QPushButton::clicked, this, &CFormFeed2_20::OnPubNow);
+    connect(m_pChangeNow, &QPushButton::clicked, this, &CFormFeed2_20::OnChangeNow);
+    connect(m_pLanguage, &QComboBox::activated, this, &CFormFeed2_20::OnLanguageActivated);
+
+    FinishInitialUpdate();
+    SetAccessibleNames();
+}
+
+QLineEdit* CFormFeed2_20::AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedDocument::*field)
+{
+    SetControlId(edit, controlId);
+    m_edits.push_back({edit, field});
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        if (!Accepting())
+            return;
+        CFeedDocument& feed = *CurrentFeed();
+        feed.*field = text.toStdString();
+        MarkChanged(feed);
+    });
+    return edit;
+}
+
+QLineEdit* CFormFeed2_20::Edit(int controlId) const
+{
+    for (const TextEdit& text : m_edits) {
+        if (ControlId(text.edit) == controlId)
+            return text.edit;
+    }
+    return nullptr;
+}
+
+void CFormFeed2_20::RefreshFromFeed()
+{
+    const CFeedDocument* feed = CurrentFeed();
+    if (!feed)
+        return;
+    const CFilling filling(*this);
+    m_pPubDate->Fill(feed->m_pubDate);
+    m_pChangeDate->Fill(feed->m_lastBuildDate);
+    for (const TextEdit& text : m_edits)
+        text.edit->setText(Q(feed->*text.field));
+    // A language the list doesn't hold shows the first row and stays stored as it is.
+    m_pLanguage->setCurrentIndex(CFeedLanguages::Find(feed->m_language) + 1);
+}
+
+void CFormFeed2_20::ApplyLanguage()
+{
+    CFormPage::ApplyLanguage();
+    m_pLanguage->setItemText(0, Text(kNoLanguageKey));
+    SetAccessibleNames();
+}
+
+void CFormFeed2_20::ShowChangeDate()
+{
+    if (const CFeedDocument* feed = CurrentFeed())
+        m_pChangeDate->Fill(feed->m_lastBuildDate);
+}
+
+void CFormFeed2_20::OnPubDateChanged()
+{
+    if (!Accepting())
+        return;
+    CFeedDocument& feed = *CurrentFeed();
+    feed.m_pubDate = m_pPubDate->Compose(Context().m_zoneSuffix);
+    MarkChanged(feed);
+}
+
+void CFormFeed2_20::OnChangeDateChanged()
+{
+    if (!Accepting())
+        return;
+    CFeedDocument& feed = *CurrentFeed();
+    feed.m_lastBuildDate = m_pChangeDate->Compose(Context().m_zoneSuffix);
+    // The change date itself: marked, never stamped.
+    Marked(CFeedChange::ChannelChangeDate(feed));
+}
+
+void CFormFeed2_20::OnPubNow()
+{
+    if (!Accepting())
+        return;
+    m_pPubDate->SetNow();
+    OnPubDateChanged();
+}
+
+void CFormFeed2_20::OnChangeNow()
+{
+    if (!Accepting())
+        return;
+    m_pChangeDate->SetNow();
+    OnChangeDateChanged();
+}
+
+void CFormFeed2_20::OnLanguageActivated(int row)
+{
+    if (!Accepting())
+        return;
+    CFeedDocument& feed = *CurrentFeed();
+    // The first row says no language.
+    feed.m_language = row > 0 ? CFeedLanguages::Code(CFeedLanguages::Rows()[static_cast<size_t>(row - 1)]) : "";
+    MarkChanged(feed);
+}
+
+void CFormFeed2_20::MarkChanged(CFeedDocument& feed)
+{
+    const bool marked = CFeedChange::Channel(feed, Stamp());
+    if (marked)
+        ShowChangeDate();
+    Marked(marked);
+}
+
+void CFormFeed2_20::SetAccessibleNames()
+{
+    // The time pickers have no label of their own; the now buttons no text.
+    m_pPubDate->TimeEdit()->setAccessibleName(m_pPubLabel->text());
+    m_pChangeDate->TimeEdit()->setAccessibleName(m_pChangeLabel->text());
+    m_pPubNow->setAccessibleName(Text(26015));
+    m_pChangeNow->setAccessibleName(Text(26016));
+}

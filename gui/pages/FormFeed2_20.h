@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/LanguageTexts.h"
+#include "pages/FormPage.h"
+
+#include <string>
+#include <vector>
+
+class CDateTimeEdits;
+class CDigitEdit;
+class CFeedDocument;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Channel page "Feed (Optional)": publication and change dates, people, category, rating,
+// generator, language, documentation, time to live and the hours and days to skip.
+class CFormFeed2_20 : public CFormPage {
+    Q_OBJECT
+public:
+    static constexpr int kLanguageSection = kSectionFeedOptional;
+    static constexpr int kPubDateId = 1004;
+    static constexpr int kPubTimeId = 1005;
+    static constexpr int kPubNowId = 1135;
+    static constexpr int kChangeDateId = 1045;
+    static constexpr int kChangeTimeId = 1046;
+    static constexpr int kChangeNowId = 1134;
+    static constexpr int kManagingEditorId = 1037;
+    static constexpr int kWebMasterId = 1038;
+    static constexpr int kCopyrightId = 1039;
+    static constexpr int kCategoryId = 1040;
+    static constexpr int kCategoryDomainId = 1083;
+    static constexpr int kRatingId = 1041;
+    static constexpr int kGeneratorId = 1042;
+    static constexpr int kLanguageId = 1043;
+    static constexpr int kDocsId = 1044;
+    static constexpr int kTtlId = 1079;
+    static constexpr int kSkipHoursId = 1077;
+    static constexpr int kSkipDaysId = 1078;
+    // The first row of the language list: no language.
+    static constexpr int kNoLanguageKey = 37001;
+
+    explicit CFormFeed2_20(IWorkspaceHost& host, QWidget* parent = nullptr);
+
+    void RefreshFromFeed() override;
+    void ApplyLanguage() override;
+    // The change-date pickers show the current feed's lastBuildDate again: after a change on
+    // another page stamped it.
+    void ShowChangeDate();
+
+    CDateTimeEdits* PubDate() const { return m_pPubDate; }
+    CDateTimeEdits* ChangeDate() const { return m_pChangeDate; }
+    QPushButton* PubNowButton() const { return m_pPubNow; }
+    QPushButton* ChangeNowButton() const { return m_pChangeNow; }
+    QComboBox* LanguageList() const { return m_pLanguage; }
+    CDigitEdit* TtlEdit() const { return m_pTtl; }
+    // The single-line edit with this control id; null for another id.
+    QLineEdit* Edit(int controlId) const;
+
+private:
+    struct TextEdit {
+        QLineEdit* edit;
+        std::string CFeedDocument::*field;
+    };
+
+    QLineEdit* AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedDocument::*field);
+    void OnPubDateChanged();
+    void OnChangeDateChanged();
+    void OnPubNow();
+    void OnChangeNow();
+    void OnLanguageActivated(int row);
+    // The first change after a save marks the feed and stamps its change date, which the
+    // pickers then show.
+    void MarkChanged(CFeedDocument& feed);
+    void SetAccessibleNames();
+
+    CDateTimeEdits* m_pPubDate = nullptr;
+    QLabel* m_pPubLabel = nullptr;
+    QPushButton* m_pPubNow = nullptr;
+    CDateTimeEdits* m_pChangeDate = nullptr;
+    QLabel* m_pChangeLabel = nullptr;
+    QPushButton* m_pChangeNow = nullptr;
+    QComboBox* m_pLanguage = nullptr;
+    CDigitEdit* m_pTtl = nullptr;
+    std::vector<TextEdit> m_edits;
+};

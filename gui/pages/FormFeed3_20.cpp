@@ -1,0 +1,166 @@
+#include "pages/FormFeed3_20.h"
+
+#include "feed/FeedDocument.h"
+#include "feed/TextNumber.h"
+#include "pages/DescriptionEdit.h"
+#include "pages/DigitEdit.h"
+#include "shell/QtText.h"
+#include "shell/Resources.h"
+#include "shell/TranslateWindow.h"
+#include "workspace/WorkspaceHost.h"
+
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A size of 0 is no size: the field stays empty.
+QString SizeText(int value)
+{
+    return value > 0 ? QString::number(value) : QString();
+}
+
+// What a size edit stores: its text read as atoi reads it, a negative value as 0.
+// "31" 31, "" 0, "-5" 0, "12px" 12.
+int SizeValue(const QString& text)
+{
+    return std::max(0, CTextNumber::ParseInt(text.toStdString()));
+}
+
+}  // namespace
+
+CFormFeed3_20::CFormFeed3_20(IWorkspaceHost& host, QWidget* parent)
+    : CFormPage(host, kLanguageSection, parent), m_pUrl(new QLineEdit(this)), m_pTitle(new QLineEdit(this)),
+      m_pLink(new QLineEdit(this)), m_pHeight(new CDigitEdit(this)), m_pWidth(new CDigitEdit(this)),
+      m_pDescription(new CDescriptionEdit(this)),
+      m_pHtmlEditor(
+          new QPushButton(Q(std::string(CLanguageTexts::WindowGerman(kLanguageSection, kHtmlEditorId))), this))
+{
+    InitResources();
+    SetControlId(m_pUrl, kUrlId);
+    SetControlId(m_pTitle, kTitleId);
+    SetControlId(m_pLink, kLinkId);
+    SetControlId(m_pHeight, kHeightId);
+    SetControlId(m_pWidth, kWidthId);
+    SetControlId(m_pDescription, kDescriptionId);
+    SetControlId(m_pHtmlEditor, kHtmlEditorId);
+    m_pHtmlEditor->setIcon(
+        QIcon::fromTheme(QStringLiteral("text-html"), QIcon(QStringLiteral(":/icons/text-html.svg"))));
+    m_pHtmlEditor->setCursor(Qt::PointingHandCursor);
+
+    struct Row {
+        int labelId;
+        QWidget* field;
+        int helpKey;
+    };
+    const Row rows[] = {
+        {1027, m_pUrl, 27001},
+        {1028, m_pTitle, 27002},
+        {1029, m_pLink, 27003},
+        {1030, m_pHeight, 28003},
+        {1032, m_pWidth, 28002},
+    };
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    for (const Row& line : rows) {
+        QLabel* label = MakeLabel(line.labelId, line.field);
+        AddHelpTip(label, line.helpKey);
+        layout->addWidget(label, row, 0);
+        layout->addWidget(line.field, row++, 1);
+    }
+    // The button stays under its label while the description takes the room that is left.
+    QLabel* description = MakeLabel(1062, m_pDescription);
+    AddHelpTip(description, 28001);
+    AddHelpTip(m_pHtmlEditor, 25004);
+    auto* descriptionColumn = new QVBoxLayout;
+    descriptionColumn->addWidget(description);
+    descriptionColumn->addWidget(m_pHtmlEditor);
+    descriptionColumn->addStretch(1);
+    layout->addLayout(descriptionColumn, row, 0);
+    layout->addWidget(m_pDescription, row, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(row, 1);
+
+    BindText(m_pUrl, &CFeedDocument::m_imageUrl);
+    BindText(m_pTitle, &CFeedDocument::m_imageTitle);
+    BindText(m_pLink, &CFeedDocument::m_imageLink);
+    BindSize(m_pHeight, &CFeedDocument::m_imageHeight);
+    BindSize(m_pWidth, &CFeedDocument::m_imageWidth);
+    // A plain-text edit has no signal for the user's changes alone; the guard keeps the page's
+    // own filling out.
+    connect(m_pDescription, &QPlainTextEdit::textChanged, this, &CFormFeed3_20::WriteDescription);
+    connect(m_pHtmlEditor, &QPushButton::clicked, this, &CFormFeed3_20::EditHtml);
+
+    FinishInitialUpdate();
+}
+
+void CFormFeed3_20::RefreshFromFeed()
+{
+    const CFeedDocument* feed = CurrentFeed();
+    if (!feed)
+        return;
+    const CFilling filling(*this);
+    m_pUrl->setText(Q(feed->m_imageUrl));
+    m_pLink->setText(Q(feed->m_imageLink));
+    m_pTitle->setText(Q(feed->m_imageTitle));
+    m_pDescription->SetText(feed->m_imageDescription);
+    m_pHeight->setText(SizeText(feed->m_imageHeight));
+    m_pWidth->setText(SizeText(feed->m_imageWidth));
+}
+
+void CFormFeed3_20::EditHtml()
+{
+    if (!Accepting())
+        return;
+    const std::optional<std::string> html = Host().EditHtml(CurrentFeed()->m_imageDescription, this);
+    if (!html)
+        return;
+    {
+        const QSignalBlocker blocker(m_pDescription);
+        m_pDescription->SetText(*html);
+    }
+    WriteDescription();
+}
+
+void CFormFeed3_20::BindText(QLineEdit* edit, std::string CFeedDocument::*field)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        if (!Accepting())
+            return;
+        CFeedDocument& feed = *CurrentFeed();
+        feed.*field = text.toStdString();
+        MarkChanged(feed);
+    });
+}
+
+void CFormFeed3_20::BindSize(QLineEdit* edit, int CFeedDocument::*field)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        if (!Accepting())
+            return;
+        CFeedDocument& feed = *CurrentFeed();
+        feed.*field = SizeValue(text);
+        MarkChanged(feed);
+    });
+}
+
+void CFormFeed3_20::WriteDescription()
+{
+    if (!Accepting())
+        return;
+    CFeedDocument& feed = *CurrentFeed();
+    feed.m_imageDescription = m_pDescription->Text();
+    MarkChanged(feed);
+}
+
+void CFormFeed3_20::MarkChanged(CFeedDocument& feed)
+{
+    Marked(CFeedChange::Channel(feed, Stamp()));
+}
