@@ -41,8 +41,8 @@ TEST(HtmlEditorTextTest, ImageFolderGoesBeforeRelativeDoubleQuotedSources)
     }
     EXPECT_EQ(CHtmlEditorText::InsertImageFolder(R"(<img src="a.gif">)", ""), R"(<img src="a.gif">)");
     // A folder whose name holds src=" is inserted once, not again and again.
-    EXPECT_EQ(CHtmlEditorText::InsertImageFolder(R"(<img src="a.gif">)", R"(/x/src="y/)"),
-        R"(<img src="/x/src="y/a.gif">)");
+    EXPECT_EQ(
+        CHtmlEditorText::InsertImageFolder(R"(<img src="a.gif">)", R"(/x/src="y/)"), R"(<img src="/x/src="y/a.gif">)");
 }
 
 TEST(HtmlEditorTextTest, OneLineKeepsWordsApartAndPreformattedLines)
