@@ -49,10 +49,7 @@ QToolBar* MakeBar(QWidget* parent)
 }  // namespace
 
 CHTMLEditorFrame::CHTMLEditorFrame(const CAppContext& context, QWidget* parent)
-    : QWidget(parent),
-      m_context(context),
-      m_pView(new CHTMLEditorView(context, this)),
-      m_pListBar(MakeBar(this)),
+    : QWidget(parent), m_context(context), m_pView(new CHTMLEditorView(context, this)), m_pListBar(MakeBar(this)),
       m_pCommandBar(MakeBar(this)),
       m_pFormatList(MakeList(kFormatListId, 190, QStringLiteral("Paragraph Format"), this)),
       m_pFontList(MakeList(kFontListId, 190, QStringLiteral("Font Name"), this)),

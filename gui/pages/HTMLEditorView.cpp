@@ -132,7 +132,7 @@ const QString kBodyScript = QStringLiteral("document.body ? document.body.innerH
 // Values reach the scripts as JSON, never spliced into the script text.
 QString Json(const QJsonValue& value)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact));
 }
 
 QString JsonArray(const QJsonArray& values)
@@ -391,8 +391,7 @@ void CHTMLEditorView::ChooseFont()
         return;
     QJsonObject font;
     font.insert(QStringLiteral("name"), chosen.family());
-    font.insert(
-        QStringLiteral("size"), QString::number(CHtmlEditorText::FontSizeForPoints(chosen.pointSizeF())));
+    font.insert(QStringLiteral("size"), QString::number(CHtmlEditorText::FontSizeForPoints(chosen.pointSizeF())));
     font.insert(QStringLiteral("bold"), chosen.bold());
     font.insert(QStringLiteral("italic"), chosen.italic());
     font.insert(QStringLiteral("underline"), chosen.underline());

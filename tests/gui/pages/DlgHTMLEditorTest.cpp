@@ -21,8 +21,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,12 +176,13 @@ TEST_F(DlgHTMLEditorTest, ImageFolderGoesBeforeRelativeSourcesSoThePictureShows)
     auto dialog = Open(description);
     CHTMLEditorView& view = View(*dialog);
 
-    const QStringList sources = Script(view,
-        QStringLiteral("Array.from(document.images).map(function (i) { return i.getAttribute('src'); })"))
-                                    .toStringList();
+    const QStringList sources =
+        Script(view, QStringLiteral("Array.from(document.images).map(function (i) { return i.getAttribute('src'); })"))
+            .toStringList();
     const QString folder = QString::fromStdString(images.Path());
-    EXPECT_EQ(sources, QStringList({folder + QStringLiteral("pics/a.gif"), QStringLiteral("C:\\Bilder\\b.gif"),
-                           QStringLiteral("pics/c.gif"), QStringLiteral("pics/d.gif")}));
+    EXPECT_EQ(sources,
+        QStringList({folder + QStringLiteral("pics/a.gif"), QStringLiteral("C:\\Bilder\\b.gif"),
+            QStringLiteral("pics/c.gif"), QStringLiteral("pics/d.gif")}));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Script(view, QStringLiteral("document.images[0].naturalWidth")).toInt() == 1; }, kWaitMs));
 
@@ -208,7 +209,9 @@ TEST_F(DlgHTMLEditorTest, ToolbarCommandsApplyToTheSelection)
     prompts.SetNextColour(0x0000FF);
     QTest::mouseClick(Button(*dialog, CHTMLEditorView::kColor), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Script(view, QStringLiteral("document.body.innerHTML")).toString().contains(QLatin1String("ff0000")); },
+        [&] {
+            return Script(view, QStringLiteral("document.body.innerHTML")).toString().contains(QLatin1String("ff0000"));
+        },
         kWaitMs));
     // A cancelled chooser changes nothing.
     QTest::mouseClick(Button(*dialog, CHTMLEditorView::kColor), Qt::LeftButton);
@@ -231,9 +234,7 @@ TEST_F(DlgHTMLEditorTest, FontLinkAndImageDialogsApplyTheirCommands)
     CHTMLEditorView& view = View(*dialog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Frame()->Action(CHTMLEditorView::kFont)->isEnabled(); }, kWaitMs));
     auto body = [&] { return Script(view, QStringLiteral("document.body.innerHTML")).toString().toStdString(); };
-    auto answer = [](auto apply) {
-        QTimer::singleShot(0, [apply] { apply(QApplication::activeModalWidget()); });
-    };
+    auto answer = [](auto apply) { QTimer::singleShot(0, [apply] { apply(QApplication::activeModalWidget()); }); };
 
     SelectAll(view);
     answer([](QWidget* modal) {
@@ -257,16 +258,16 @@ TEST_F(DlgHTMLEditorTest, FontLinkAndImageDialogsApplyTheirCommands)
         input->accept();
     });
     QTest::mouseClick(Button(*dialog, CHTMLEditorView::kHyperlink), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return body().find("<a href=\"http://example.org/\">") != std::string::npos; }, kWaitMs))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return body().find("<a href=\"http://example.org/\">") != std::string::npos; }, kWaitMs))
         << body();
 
     // The picture is chosen in the image folder and goes in with its whole path.
     const std::string picture = images.Write("a.gif", kGif);
     prompts.SetNextPath(picture);
     QTest::mouseClick(Button(*dialog, CHTMLEditorView::kImage), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return body().find("<img src=\"" + picture + "\">") != std::string::npos; },
-        kWaitMs))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return body().find("<img src=\"" + picture + "\">") != std::string::npos; }, kWaitMs))
         << body();
     ASSERT_FALSE(prompts.Log().empty());
     EXPECT_EQ(prompts.Log().back().kind, "open");
@@ -278,7 +279,9 @@ TEST_F(DlgHTMLEditorTest, CancelLeavesTheDescription)
     bool typed = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<CDlgHTMLEditor*>(QApplication::activeModalWidget());
-        if (dialog && QTest::qWaitFor([&] { return View(*dialog).IsLoaded(); }, kWaitMs)) {
+        if (!dialog)
+            return;
+        if (QTest::qWaitFor([&] { return View(*dialog).IsLoaded(); }, kWaitMs)) {
             SelectAll(View(*dialog));
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Changed"));
             typed = QTest::qWaitFor(
@@ -314,9 +317,7 @@ TEST_F(DlgHTMLEditorTest, WorksFromTheKeyboardAlone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return View(*dialog).hasFocus(); }, kWaitMs));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return Script(View(*dialog), QStringLiteral("document.body.textContent")) == QStringLiteral("Typed");
-        },
+        [&] { return Script(View(*dialog), QStringLiteral("document.body.textContent")) == QStringLiteral("Typed"); },
         kWaitMs));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->OkButton()->hasFocus(); }, kWaitMs));
