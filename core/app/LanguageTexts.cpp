@@ -118,7 +118,7 @@ constexpr LanguageText kTexts[] = {
     {16020, "Wollen Sie nach der Datei suchen ?"},
     {16021, "Aktuelle Änderungen vor dem Upload speichern ?"},
     {16022, "Abbrechen: alle weiteren nicht lesbaren Feeds ohne Nachfrage schließen."},
-    {16024, "Fehler im HTML Editor. Stellen Sie sicher, dass der Internet Explorer 5.5 oder höher installiert ist."},
+    {16024, "Fehler im HTML Editor. Stellen Sie sicher, dass Qt WebEngine installiert ist."},
     {16025, "Fehler beim Öffnen der Template Datei."},
     {16026, "Fehler beim Erstellen der zu exportierenden Datei."},
     {16027, "Wollen Sie Tidewright wirklich Beenden ?"},

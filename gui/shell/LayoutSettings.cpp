@@ -53,3 +53,15 @@ void CLayoutSettings::SetHeaderState(const QString& name, const QByteArray& stat
 {
     Settings().setValue(QLatin1String(kHeaderGroup) + QLatin1Char('/') + name, state);
 }
+
+QByteArray CLayoutSettings::HtmlEditorGeometry()
+{
+    return Settings()
+        .value(QLatin1String(kHtmlEditorGroup) + QLatin1Char('/') + QLatin1String(kGeometryKey))
+        .toByteArray();
+}
+
+void CLayoutSettings::SetHtmlEditorGeometry(const QByteArray& geometry)
+{
+    Settings().setValue(QLatin1String(kHtmlEditorGroup) + QLatin1Char('/') + QLatin1String(kGeometryKey), geometry);
+}

@@ -18,6 +18,7 @@ public:
     static constexpr const char* kStateKey = "State";
     static constexpr const char* kGeometryKey = "Geometry";
     static constexpr const char* kHeaderGroup = "Headers";
+    static constexpr const char* kHtmlEditorGroup = "HTML Editor";
 
     // The file name of the chosen language file; empty when none was chosen.
     static std::string Language();
@@ -32,4 +33,8 @@ public:
     // The stored state of a list view's header under a name such as "Article XListCtrl".
     static QByteArray HeaderState(const QString& name);
     static void SetHeaderState(const QString& name, const QByteArray& state);
+
+    // The HTML editor's window placement (saveGeometry); empty when none was stored.
+    static QByteArray HtmlEditorGeometry();
+    static void SetHtmlEditorGeometry(const QByteArray& geometry);
 };
