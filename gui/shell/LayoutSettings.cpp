@@ -53,3 +53,25 @@ void CLayoutSettings::SetHeaderState(const QString& name, const QByteArray& stat
 {
     Settings().setValue(QLatin1String(kHeaderGroup) + QLatin1Char('/') + name, state);
 }
+
+CLayoutSettings::ColumnState CLayoutSettings::ListColumns(const QString& section)
+{
+    QSettings settings = Settings();
+    settings.beginGroup(section);
+    ColumnState state;
+    state.count = settings.value(QLatin1String(kColumnCountKey), 0).toInt();
+    state.order = settings.value(QLatin1String(kColumnOrderKey)).toByteArray();
+    state.width = settings.value(QLatin1String(kColumnWidthKey)).toByteArray();
+    state.visible = settings.value(QLatin1String(kColumnVisibleKey)).toByteArray();
+    return state;
+}
+
+void CLayoutSettings::SetListColumns(const QString& section, const ColumnState& state)
+{
+    QSettings settings = Settings();
+    settings.beginGroup(section);
+    settings.setValue(QLatin1String(kColumnCountKey), state.count);
+    settings.setValue(QLatin1String(kColumnOrderKey), state.order);
+    settings.setValue(QLatin1String(kColumnWidthKey), state.width);
+    settings.setValue(QLatin1String(kColumnVisibleKey), state.visible);
+}

@@ -32,4 +32,21 @@ public:
     // The stored state of a list view's header under a name such as "Article XListCtrl".
     static QByteArray HeaderState(const QString& name);
     static void SetHeaderState(const QString& name, const QByteArray& state);
+
+    // The column state of a list control, in the group of its section name ("Article XListCtrl"):
+    // the number of columns, and three arrays of one 32-bit integer per column in column index
+    // order, as bytes: the header's order, each column's width (0 hidden), visibility (1 or 0).
+    static constexpr const char* kColumnCountKey = "Column Count";
+    static constexpr const char* kColumnOrderKey = "Column Order";
+    static constexpr const char* kColumnWidthKey = "Column Width";
+    static constexpr const char* kColumnVisibleKey = "Column Visible";
+    struct ColumnState {
+        int count = 0;
+        QByteArray order;
+        QByteArray width;
+        QByteArray visible;
+    };
+    // Missing values are 0 and empty.
+    static ColumnState ListColumns(const QString& section);
+    static void SetListColumns(const QString& section, const ColumnState& state);
 };

@@ -6,4 +6,5 @@ void InitResources()
 {
     Q_INIT_RESOURCE(tidewright);
     Q_INIT_RESOURCE(tree);
+    Q_INIT_RESOURCE(articles);
 }
