@@ -55,10 +55,7 @@ QToolButton* IconButton(int id, const QString& icon, QWidget* parent)
 }  // namespace
 
 CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
-    : QWidget(parent), m_host(host), m_pModel(nullptr), m_pList(nullptr), m_pListArea(new QWidget(this)),
-      m_pNew(nullptr), m_pClone(nullptr), m_pDelete(nullptr), m_pArchive(nullptr), m_pMoveUp(nullptr),
-      m_pMoveDown(nullptr), m_pTabs(new QTabWidget(this)), m_pPage1(nullptr), m_pPage2(nullptr), m_pPage3(nullptr),
-      m_pPage4(nullptr)
+    : QWidget(parent), m_host(host), m_pListArea(new QWidget(this))
 {
     InitResources();
     m_pList = new CXListCtrl(m_pListArea);
@@ -87,12 +84,14 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     listRow->addWidget(m_pList, 1);
     listRow->addLayout(buttons);
 
+    // Created after the list and its buttons: the tab order follows the screen.
+    m_pTabs = new QTabWidget(this);
     SetControlId(m_pTabs, kTabsId);
     m_pPage1 = new CFromArticles1_20(host, m_pTabs);
     m_pPage2 = new CFromArticles2_20(host, m_pTabs);
     m_pPage3 = new CFromArticles3_20(host, m_pTabs);
     m_pPage4 = new CFromArticles4_20(host, m_pTabs);
-    for (CFormArticlePage* page : std::initializer_list<CFormArticlePage*> {m_pPage1, m_pPage2, m_pPage3, m_pPage4}) {
+    for (CFormArticlePage* page : Pages()) {
         m_pTabs->addTab(page, QString());
         connect(page, &CFormArticlePage::ArticleWritten, this, &CFormFeedArticles::RefillList);
         connect(page, &CFormPage::FeedMarked, this, &CFormFeedArticles::FeedMarked);
@@ -117,7 +116,6 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
         button->installEventFilter(this);
 
     TranslateWindow(m_pListArea, kLanguageSection, m_host.Context().m_pLanguageTable);
-    SetButtonTexts();
     ApplyHelpTips(m_host.Config().m_showToolTips != 0);
     m_pList->SetSectionName(QLatin1String(kColumnStateSection));
     m_pList->LoadColumnState();
@@ -129,7 +127,7 @@ void CFormFeedArticles::ShowArticleView(int listKind)
     m_pArchive->setIcon(QIcon(m_listKind == CFeedDocument::kArchive ? QStringLiteral(":/articles/restore.svg")
                                                                     : QStringLiteral(":/articles/archive.svg")));
     SetButtonTexts();
-    for (CFormArticlePage* page : std::initializer_list<CFormArticlePage*> {m_pPage1, m_pPage2, m_pPage3, m_pPage4})
+    for (CFormArticlePage* page : Pages())
         page->m_listKind = listKind;
     SetCurrentArticle(-1);
     m_pModel->Show(ShownList());
@@ -177,14 +175,14 @@ void CFormFeedArticles::ApplyHelpTips(bool show)
 {
     m_showTips = show;
     SetButtonTexts();
-    for (CFormArticlePage* page : std::initializer_list<CFormArticlePage*> {m_pPage1, m_pPage2, m_pPage3, m_pPage4})
+    for (CFormArticlePage* page : Pages())
         page->ApplyHelpTips(show);
 }
 
 void CFormFeedArticles::ApplyLanguage()
 {
     TranslateWindow(m_pListArea, kLanguageSection, m_host.Context().m_pLanguageTable);
-    for (CFormArticlePage* page : std::initializer_list<CFormArticlePage*> {m_pPage1, m_pPage2, m_pPage3, m_pPage4})
+    for (CFormArticlePage* page : Pages())
         page->ApplyLanguage();
     SetCaptions();
     SetButtonTexts();
@@ -265,6 +263,11 @@ bool CFormFeedArticles::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+std::array<CFormArticlePage*, 4> CFormFeedArticles::Pages() const
+{
+    return {m_pPage1, m_pPage2, m_pPage3, m_pPage4};
+}
+
 CFeedDocument* CFormFeedArticles::CurrentFeed() const
 {
     const auto& feeds = m_host.Config().m_feedList;
@@ -321,7 +324,7 @@ void CFormFeedArticles::SelectRow(int row)
 void CFormFeedArticles::SetCurrentArticle(int row)
 {
     m_currentArticle = row;
-    for (CFormArticlePage* page : std::initializer_list<CFormArticlePage*> {m_pPage1, m_pPage2, m_pPage3, m_pPage4}) {
+    for (CFormArticlePage* page : Pages()) {
         page->m_currentArticle = row;
         page->RefreshFromFeed();
     }

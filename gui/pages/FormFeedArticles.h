@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -111,21 +112,23 @@ private:
     void MoveSelected(int by);
     void SetCaptions();
     void SetButtonTexts();
+    // The four pages in tab order.
+    std::array<CFormArticlePage*, 4> Pages() const;
 
     IWorkspaceHost& m_host;
-    CArticleListModel* m_pModel;
-    CXListCtrl* m_pList;
-    QWidget* m_pListArea;
-    QToolButton* m_pNew;
-    QToolButton* m_pClone;
-    QToolButton* m_pDelete;
-    QToolButton* m_pArchive;
-    QToolButton* m_pMoveUp;
-    QToolButton* m_pMoveDown;
-    QTabWidget* m_pTabs;
-    CFromArticles1_20* m_pPage1;
-    CFromArticles2_20* m_pPage2;
-    CFromArticles3_20* m_pPage3;
-    CFromArticles4_20* m_pPage4;
+    CArticleListModel* m_pModel = nullptr;
+    CXListCtrl* m_pList = nullptr;
+    QWidget* m_pListArea = nullptr;
+    QToolButton* m_pNew = nullptr;
+    QToolButton* m_pClone = nullptr;
+    QToolButton* m_pDelete = nullptr;
+    QToolButton* m_pArchive = nullptr;
+    QToolButton* m_pMoveUp = nullptr;
+    QToolButton* m_pMoveDown = nullptr;
+    QTabWidget* m_pTabs = nullptr;
+    CFromArticles1_20* m_pPage1 = nullptr;
+    CFromArticles2_20* m_pPage2 = nullptr;
+    CFromArticles3_20* m_pPage3 = nullptr;
+    CFromArticles4_20* m_pPage4 = nullptr;
     bool m_showTips = false;
 };

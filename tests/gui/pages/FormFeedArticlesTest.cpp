@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -551,4 +553,23 @@ TEST_F(FormFeedArticlesTest, RefreshFirstPageShowsDescriptionsRewrittenElsewhere
     view.RefreshFirstPage();
     EXPECT_EQ(view.Page1()->DescriptionEdit()->toPlainText(), "rewritten");
     EXPECT_EQ(feed.m_changed, 0);
+}
+
+TEST_F(FormFeedArticlesTest, TabMovesThroughListButtonsAndTheFirstPageInScreenOrder)
+{
+    AddFeedWith({"A"});
+    CFormFeedArticles& view = Show();
+    std::vector<QWidget*> reached;
+    for (QWidget* widget = view.List(); reached.size() < 12; widget = widget->nextInFocusChain()) {
+        // Tab passes over a widget that hands its focus to another, as the tab widget does.
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isVisibleTo(&view)
+            && widget->isEnabled())
+            reached.push_back(widget);
+    }
+    const std::vector<QWidget*> expected {view.List(), view.Button(CFormFeedArticles::kNewId),
+        view.Button(CFormFeedArticles::kCloneId), view.Button(CFormFeedArticles::kDeleteId),
+        view.Button(CFormFeedArticles::kArchiveId), view.Button(CFormFeedArticles::kMoveUpId),
+        view.Button(CFormFeedArticles::kMoveDownId), view.Tabs()->tabBar(), view.Page1()->TitleEdit(),
+        view.Page1()->LinkEdit(), view.Page1()->DescriptionEdit(), view.Page1()->HtmlEditorButton()};
+    EXPECT_EQ(reached, expected);
 }
