@@ -1,5 +1,6 @@
 #include "ArticlesFixture.h"
 
+#include "app/LanguageTable.h"
 #include "pages/ArticleListModel.h"
 #include "pages/FromArticles1_20.h"
 #include "pages/FromArticles2_20.h"
@@ -572,4 +573,29 @@ TEST_F(FormFeedArticlesTest, TabMovesThroughListButtonsAndTheFirstPageInScreenOr
         view.Button(CFormFeedArticles::kMoveDownId), view.Tabs()->tabBar(), view.Page1()->TitleEdit(),
         view.Page1()->LinkEdit(), view.Page1()->DescriptionEdit(), view.Page1()->HtmlEditorButton()};
     EXPECT_EQ(reached, expected);
+}
+
+TEST_F(FormFeedArticlesTest, ALanguageSwitchRenamesCaptionsButKeepsColumnsAndEdits)
+{
+    CFeedDocument& feed = AddFeedWith({"A"});
+    CFormFeedArticles& view = Show();
+    CXHeaderCtrl& header = *view.ListCtrl()->Header();
+    header.resizeSection(1, 222);
+    header.SetColumnVisible(3, false);
+
+    app.m_pLanguageTable = CLanguageTable::Load(TIDEWRIGHT_SOURCE_DIR "/resources/languages/en-en.lng");
+    ASSERT_TRUE(app.m_pLanguageTable);
+    app.m_context.m_pLanguageTable = app.m_pLanguageTable.get();
+    view.ApplyLanguage();
+    EXPECT_EQ(view.List()->model()->headerData(1, Qt::Horizontal).toString(), "Title");
+    EXPECT_EQ(view.Tabs()->tabText(0), "Article (Optional 1)");
+    EXPECT_EQ(view.Button(CFormFeedArticles::kNewId)->toolTip(), "New article");
+    EXPECT_EQ(view.Page2()->PermaLinkBox()->text(), "Permanent link");
+    EXPECT_EQ(header.sectionSize(1), 222);
+    EXPECT_FALSE(header.IsColumnVisible(3));
+    EXPECT_EQ(view.Page1()->TitleEdit()->text(), "A");
+    EXPECT_EQ(feed.m_changed, 0);
+
+    QTest::keyClicks(view.Page1()->TitleEdit(), "b");
+    EXPECT_EQ(feed.m_articles.At(0).m_title, "Ab");
 }
