@@ -155,17 +155,14 @@ void CXHeaderCtrl::LoadState(const QString& section)
     const auto widths = Values(state.width, state.count);
     if (!widths)
         return;
-    for (int column = 0; column < count(); ++column) {
-        if (IsColumnVisible(column))
-            resizeSection(column, std::max(0, (*widths)[static_cast<size_t>(column)]));
-    }
+    for (int column = 0; column < count(); ++column)
+        resizeSection(column, std::max(0, (*widths)[static_cast<size_t>(column)]));
     const auto visible = Values(state.visible, state.count);
     if (!visible)
         return;
     for (int column = 0; column < count(); ++column) {
         // A column the user may not hide stays visible whatever was stored.
-        if (IsHideable(column) || (*visible)[static_cast<size_t>(column)] != 0)
-            SetColumnVisible(column, (*visible)[static_cast<size_t>(column)] != 0);
+        SetColumnVisible(column, (*visible)[static_cast<size_t>(column)] != 0 || !IsHideable(column));
     }
 }
 

@@ -480,6 +480,7 @@ TEST_F(FormFeedArticlesTest, InvalidColumnStateIsIgnoredFromTheFailingStepOn)
     std::vector<int> widths(16, 50);
     std::vector<int> hidden(16, 1);
     hidden[4] = 0;
+    hidden[1] = 0;  // "Titel", which the user can't hide nor show again
 
     struct Case {
         const char* name;
@@ -505,6 +506,7 @@ TEST_F(FormFeedArticlesTest, InvalidColumnStateIsIgnoredFromTheFailingStepOn)
         EXPECT_EQ(header.logicalIndex(0), test.orderApplied ? 2 : 0);
         EXPECT_EQ(header.sectionSize(2), test.widthsApplied ? 50 : 100);
         EXPECT_EQ(header.IsColumnVisible(4), !test.visibilityApplied);
+        EXPECT_TRUE(header.IsColumnVisible(1));
     }
 }
 
