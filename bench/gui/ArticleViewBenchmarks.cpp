@@ -28,8 +28,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -209,8 +209,9 @@ BENCHMARK_DEFINE_F(ArticleView, keystroke)(benchmark::State& state)
     state.counters["refill_ms"] = Milliseconds(refill) / kRefills;
     state.counters["data_changed"] = static_cast<double>(dataChanged - kRefills) / static_cast<double>(keys);
     state.counters["resets"] = static_cast<double>(resets);
-    std::fprintf(stderr, "keystroke in the title, %zu articles: %.3f ms mean, %.3f ms slowest (goal <= 2 ms); "
-                         "%.2f dataChanged and %lld resets per keystroke\n",
+    std::fprintf(stderr,
+        "keystroke in the title, %zu articles: %.3f ms mean, %.3f ms slowest (goal <= 2 ms); "
+        "%.2f dataChanged and %lld resets per keystroke\n",
         kArticles, Milliseconds(total) / static_cast<double>(keys), Milliseconds(slowest),
         static_cast<double>(dataChanged - kRefills) / static_cast<double>(keys), resets);
 }
@@ -253,8 +254,9 @@ BENCHMARK_DEFINE_F(ArticleView, show)(benchmark::State& state)
     state.counters["document_MiB"] = documentMiB;
     state.counters["view_MiB"] = viewMiB;
     state.counters["view_vs_document"] = viewBytes >= 0 && m_documentBytes > 0 ? viewMiB / documentMiB : -1;
-    std::fprintf(stderr, "showing %zu articles: %.1f ms mean, %.1f ms slowest (goal <= 300 ms); "
-                         "%.2f MiB added to a %.1f MiB document: %.4f (goal <= 0.1)\n",
+    std::fprintf(stderr,
+        "showing %zu articles: %.1f ms mean, %.1f ms slowest (goal <= 300 ms); "
+        "%.2f MiB added to a %.1f MiB document: %.4f (goal <= 0.1)\n",
         kArticles, Milliseconds(total) / static_cast<double>(shows), Milliseconds(slowest), viewMiB, documentMiB,
         viewBytes >= 0 && m_documentBytes > 0 ? viewMiB / documentMiB : -1.0);
 }
