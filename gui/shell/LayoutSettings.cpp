@@ -44,16 +44,6 @@ void CLayoutSettings::SetMainWindowLayout(const QByteArray& state, const QByteAr
     settings.setValue(LayoutKey(kGeometryKey), geometry);
 }
 
-QByteArray CLayoutSettings::HeaderState(const QString& name)
-{
-    return Settings().value(QLatin1String(kHeaderGroup) + QLatin1Char('/') + name).toByteArray();
-}
-
-void CLayoutSettings::SetHeaderState(const QString& name, const QByteArray& state)
-{
-    Settings().setValue(QLatin1String(kHeaderGroup) + QLatin1Char('/') + name, state);
-}
-
 QByteArray CLayoutSettings::HtmlEditorGeometry()
 {
     return Settings()
@@ -64,4 +54,26 @@ QByteArray CLayoutSettings::HtmlEditorGeometry()
 void CLayoutSettings::SetHtmlEditorGeometry(const QByteArray& geometry)
 {
     Settings().setValue(QLatin1String(kHtmlEditorGroup) + QLatin1Char('/') + QLatin1String(kGeometryKey), geometry);
+}
+
+CLayoutSettings::ColumnState CLayoutSettings::ListColumns(const QString& section)
+{
+    QSettings settings = Settings();
+    settings.beginGroup(section);
+    ColumnState state;
+    state.count = settings.value(QLatin1String(kColumnCountKey), 0).toInt();
+    state.order = settings.value(QLatin1String(kColumnOrderKey)).toByteArray();
+    state.width = settings.value(QLatin1String(kColumnWidthKey)).toByteArray();
+    state.visible = settings.value(QLatin1String(kColumnVisibleKey)).toByteArray();
+    return state;
+}
+
+void CLayoutSettings::SetListColumns(const QString& section, const ColumnState& state)
+{
+    QSettings settings = Settings();
+    settings.beginGroup(section);
+    settings.setValue(QLatin1String(kColumnCountKey), state.count);
+    settings.setValue(QLatin1String(kColumnOrderKey), state.order);
+    settings.setValue(QLatin1String(kColumnWidthKey), state.width);
+    settings.setValue(QLatin1String(kColumnVisibleKey), state.visible);
 }

@@ -7,4 +7,5 @@ void InitResources()
     Q_INIT_RESOURCE(tidewright);
     Q_INIT_RESOURCE(tree);
     Q_INIT_RESOURCE(htmleditor);
+    Q_INIT_RESOURCE(articles);
 }

@@ -1,0 +1,391 @@
+#include "pages/FormFeedArticles.h"
+
+#include "app/AppContext.h"
+#include "app/MasterConfig.h"
+#include "feed/FeedDocument.h"
+#include "pages/ArticleListModel.h"
+#include "pages/FromArticles1_20.h"
+#include "pages/FromArticles2_20.h"
+#include "pages/FromArticles3_20.h"
+#include "pages/FromArticles4_20.h"
+#include "pages/XHeaderCtrl.h"
+#include "pages/XListCtrl.h"
+#include "shell/QtText.h"
+#include "shell/Resources.h"
+#include "shell/TranslateWindow.h"
+#include "workspace/WorkspaceHost.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<int, CArticleListModel::kColumnCount> kCaptionKeys {
+    14014, 14004, 14015, 14016, 14017, 14018, 14019, 14020, 14021, 14022, 14023, 14024, 14025, 14026, 14027, 14028};
+constexpr std::array<int, CArticleListModel::kColumnCount> kInitialWidths {
+    20, 280, 100, 100, 100, 100, 100, 100, 20, 100, 100, 100, 100, 100, 100, 100};
+constexpr std::array<int, 4> kTabCaptionKeys {14001, 14002, 14003, 14012};
+
+constexpr int kNewTip = 14006;
+constexpr int kCloneTip = 14013;
+constexpr int kDeleteTip = 14007;
+constexpr int kArchiveTip = 14008;
+constexpr int kRestoreTip = 14009;
+constexpr int kMoveUpTip = 14010;
+constexpr int kMoveDownTip = 14011;
+
+QToolButton* IconButton(int id, const QString& icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    SetControlId(button, id);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(16, 16));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_pListArea(new QWidget(this))
+{
+    InitResources();
+    m_pList = new CXListCtrl(m_pListArea);
+    SetControlId(m_pList, kListId);
+    // The model lives as long as the list, which stores its column state when destroyed.
+    m_pModel = new CArticleListModel(m_pList);
+    m_pList->setModel(m_pModel);
+    for (int column = 0; column < CArticleListModel::kColumnCount; ++column)
+        m_pList->Header()->resizeSection(column, kInitialWidths[static_cast<size_t>(column)]);
+    m_pList->Header()->RecordColumns();
+    m_pList->Header()->SetHideable(CArticleListModel::kColumnTitle, false);
+
+    m_pNew = IconButton(kNewId, QStringLiteral(":/icons/document-new.svg"), m_pListArea);
+    m_pClone = IconButton(kCloneId, QStringLiteral(":/icons/edit-copy.svg"), m_pListArea);
+    m_pDelete = IconButton(kDeleteId, QStringLiteral(":/icons/edit-delete.svg"), m_pListArea);
+    m_pArchive = IconButton(kArchiveId, QStringLiteral(":/articles/archive.svg"), m_pListArea);
+    m_pMoveUp = IconButton(kMoveUpId, QStringLiteral(":/articles/move-up.svg"), m_pListArea);
+    m_pMoveDown = IconButton(kMoveDownId, QStringLiteral(":/articles/move-down.svg"), m_pListArea);
+
+    auto* buttons = new QVBoxLayout;
+    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    auto* listRow = new QHBoxLayout(m_pListArea);
+    listRow->setContentsMargins(0, 0, 0, 0);
+    listRow->addWidget(m_pList, 1);
+    listRow->addLayout(buttons);
+
+    // Created after the list and its buttons: the tab order follows the screen.
+    m_pTabs = new QTabWidget(this);
+    SetControlId(m_pTabs, kTabsId);
+    m_pPage1 = new CFromArticles1_20(host, m_pTabs);
+    m_pPage2 = new CFromArticles2_20(host, m_pTabs);
+    m_pPage3 = new CFromArticles3_20(host, m_pTabs);
+    m_pPage4 = new CFromArticles4_20(host, m_pTabs);
+    for (CFormArticlePage* page : Pages()) {
+        m_pTabs->addTab(page, QString());
+        connect(page, &CFormArticlePage::ArticleWritten, this, &CFormFeedArticles::RefillList);
+        connect(page, &CFormPage::FeedMarked, this, &CFormFeedArticles::FeedMarked);
+    }
+    SetCaptions();
+
+    // List and pages share the height and its changes equally; the buttons keep to the right.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pListArea, 1);
+    layout->addWidget(m_pTabs, 1);
+
+    connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &CFormFeedArticles::OnSelectionChanged);
+    connect(m_pNew, &QToolButton::clicked, this, &CFormFeedArticles::NewArticle);
+    connect(m_pClone, &QToolButton::clicked, this, &CFormFeedArticles::CloneArticle);
+    connect(m_pDelete, &QToolButton::clicked, this, &CFormFeedArticles::DeleteArticle);
+    connect(m_pArchive, &QToolButton::clicked, this, &CFormFeedArticles::ArchiveArticle);
+    connect(m_pMoveUp, &QToolButton::clicked, this, &CFormFeedArticles::MoveArticleUp);
+    connect(m_pMoveDown, &QToolButton::clicked, this, &CFormFeedArticles::MoveArticleDown);
+    m_pList->installEventFilter(this);
+    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown})
+        button->installEventFilter(this);
+
+    TranslateWindow(m_pListArea, kLanguageSection, m_host.Context().m_pLanguageTable);
+    ApplyHelpTips(m_host.Config().m_showToolTips != 0);
+    m_pList->SetSectionName(QLatin1String(kColumnStateSection));
+    m_pList->LoadColumnState();
+}
+
+void CFormFeedArticles::ShowArticleView(int listKind)
+{
+    m_listKind = listKind;
+    m_pArchive->setIcon(QIcon(m_listKind == CFeedDocument::kArchive ? QStringLiteral(":/articles/restore.svg")
+                                                                    : QStringLiteral(":/articles/archive.svg")));
+    SetButtonTexts();
+    for (CFormArticlePage* page : Pages())
+        page->m_listKind = listKind;
+    SetCurrentArticle(-1);
+    m_pModel->Show(ShownList());
+    if (m_pModel->rowCount() > 0)
+        SelectRow(0);
+}
+
+void CFormFeedArticles::RefillList()
+{
+    m_pModel->RowChanged(m_currentArticle);
+}
+
+void CFormFeedArticles::RefreshFirstPage()
+{
+    m_pPage1->RefreshFromFeed();
+    m_pModel->ColumnChanged(CArticleListModel::kColumnDescription);
+}
+
+QTableView* CFormFeedArticles::List() const
+{
+    return m_pList;
+}
+
+QToolButton* CFormFeedArticles::Button(int controlId) const
+{
+    switch (controlId) {
+    case kNewId:
+        return m_pNew;
+    case kCloneId:
+        return m_pClone;
+    case kDeleteId:
+        return m_pDelete;
+    case kArchiveId:
+        return m_pArchive;
+    case kMoveUpId:
+        return m_pMoveUp;
+    case kMoveDownId:
+        return m_pMoveDown;
+    default:
+        return nullptr;
+    }
+}
+
+void CFormFeedArticles::ApplyHelpTips(bool show)
+{
+    m_showTips = show;
+    SetButtonTexts();
+    for (CFormArticlePage* page : Pages())
+        page->ApplyHelpTips(show);
+}
+
+void CFormFeedArticles::ApplyLanguage()
+{
+    TranslateWindow(m_pListArea, kLanguageSection, m_host.Context().m_pLanguageTable);
+    for (CFormArticlePage* page : Pages())
+        page->ApplyLanguage();
+    SetCaptions();
+    SetButtonTexts();
+}
+
+bool CFormFeedArticles::CanEditHtml() const
+{
+    return m_pTabs->currentWidget() == m_pPage1 && m_pPage1->m_currentArticle >= 0 && CurrentFeed();
+}
+
+void CFormFeedArticles::EditHtml()
+{
+    if (CanEditHtml())
+        m_pPage1->EditHtml();
+}
+
+void CFormFeedArticles::NewArticle()
+{
+    CFeedDocument* feed = CurrentFeed();
+    if (!feed)
+        return;
+    m_pModel->InsertRow(0, [&] { feed->NewArticle(m_listKind); });
+    SelectArticle(0);
+    Marked(CFeedChange::Article(*feed, m_listKind, Stamp()));
+}
+
+void CFormFeedArticles::CloneArticle()
+{
+    CFeedDocument* feed = CurrentFeed();
+    const int row = SelectedRow();
+    if (!feed || row < 0)
+        return;
+    const uint32_t id = m_pModel->ArticleId(row);
+    m_pModel->InsertRow(0, [&] { feed->CloneArticle(m_listKind, id); });
+    SelectArticle(0);
+    Marked(CFeedChange::ArticleClone(*feed, m_listKind, Stamp()));
+}
+
+void CFormFeedArticles::DeleteArticle()
+{
+    if (CFeedDocument* feed =
+            RemoveSelected([this](CFeedDocument& from, uint32_t id) { from.DeleteArticle(m_listKind, id); }))
+        Marked(CFeedChange::Article(*feed, m_listKind, Stamp()));
+}
+
+void CFormFeedArticles::ArchiveArticle()
+{
+    if (CFeedDocument* feed = RemoveSelected([this](CFeedDocument& from, uint32_t id) {
+            if (m_listKind == CFeedDocument::kArchive)
+                from.RestoreArticle(id);
+            else
+                from.ArchiveArticle(id);
+        }))
+        Marked(CFeedChange::ArticleMoved(*feed, Stamp()));
+}
+
+void CFormFeedArticles::MoveArticleUp()
+{
+    MoveSelected(-1);
+}
+
+void CFormFeedArticles::MoveArticleDown()
+{
+    MoveSelected(1);
+}
+
+bool CFormFeedArticles::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete in the list or on its buttons deletes the selected article; the pages' own keys
+    // never come here.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            DeleteArticle();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::array<CFormArticlePage*, 4> CFormFeedArticles::Pages() const
+{
+    return {m_pPage1, m_pPage2, m_pPage3, m_pPage4};
+}
+
+CFeedDocument* CFormFeedArticles::CurrentFeed() const
+{
+    const auto& feeds = m_host.Config().m_feedList;
+    const int index = m_host.CurrentFeed();
+    if (index < 0 || static_cast<size_t>(index) >= feeds.size() || !feeds[index] || feeds[index]->m_removed)
+        return nullptr;
+    return feeds[index].get();
+}
+
+CFeedArticleList* CFormFeedArticles::ShownList() const
+{
+    CFeedDocument* feed = CurrentFeed();
+    return feed ? &feed->List(m_listKind) : nullptr;
+}
+
+CFeedChange::Stamp CFormFeedArticles::Stamp() const
+{
+    return {m_host.Config().m_autoLastModified != 0, m_host.Context().m_zoneSuffix};
+}
+
+void CFormFeedArticles::Marked(bool relabel)
+{
+    if (relabel)
+        emit FeedMarked(m_host.CurrentFeed());
+}
+
+int CFormFeedArticles::SelectedRow() const
+{
+    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void CFormFeedArticles::OnSelectionChanged()
+{
+    const int row = SelectedRow();
+    if (row < 0 || row == m_currentArticle)
+        return;
+    SetCurrentArticle(row);
+}
+
+void CFormFeedArticles::SelectArticle(int row)
+{
+    SetCurrentArticle(row);
+    SelectRow(row);
+}
+
+void CFormFeedArticles::SelectRow(int row)
+{
+    const QModelIndex index = m_pModel->index(row, 0);
+    m_pList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pList->scrollTo(index);
+}
+
+void CFormFeedArticles::SetCurrentArticle(int row)
+{
+    m_currentArticle = row;
+    for (CFormArticlePage* page : Pages()) {
+        page->m_currentArticle = row;
+        page->RefreshFromFeed();
+    }
+}
+
+CFeedDocument* CFormFeedArticles::RemoveSelected(const std::function<void(CFeedDocument&, uint32_t)>& remove)
+{
+    CFeedDocument* feed = CurrentFeed();
+    const int row = SelectedRow();
+    if (!feed || row < 0)
+        return nullptr;
+    const uint32_t id = m_pModel->ArticleId(row);
+    m_pModel->RemoveRow(row, [&] { remove(*feed, id); });
+    const int rows = m_pModel->rowCount();
+    if (rows > 0)
+        SelectArticle(std::min(row, rows - 1));
+    else
+        SetCurrentArticle(-1);
+    return feed;
+}
+
+void CFormFeedArticles::MoveSelected(int by)
+{
+    CFeedDocument* feed = CurrentFeed();
+    const int row = SelectedRow();
+    const int target = row + by;
+    if (!feed || row < 0 || target < 0 || target >= m_pModel->rowCount())
+        return;
+    const uint32_t id = m_pModel->ArticleId(row);
+    m_pModel->MoveRow(row, target, [&] {
+        if (by < 0)
+            feed->MoveArticleUp(m_listKind, id);
+        else
+            feed->MoveArticleDown(m_listKind, id);
+    });
+    // The selection follows the article; the pages follow the selection.
+    SelectRow(m_pModel->RowOf(id));
+    OnSelectionChanged();
+    Marked(CFeedChange::Article(*feed, m_listKind, Stamp()));
+}
+
+void CFormFeedArticles::SetCaptions()
+{
+    QStringList captions;
+    for (int key : kCaptionKeys)
+        captions << Q(m_host.Context().LangText(key));
+    m_pModel->SetCaptions(captions);
+    for (int tab = 0; tab < m_pTabs->count(); ++tab)
+        m_pTabs->setTabText(tab, Q(m_host.Context().LangText(kTabCaptionKeys[static_cast<size_t>(tab)])));
+}
+
+void CFormFeedArticles::SetButtonTexts()
+{
+    const CAppContext& context = m_host.Context();
+    const int archiveKey = m_listKind == CFeedDocument::kArchive ? kRestoreTip : kArchiveTip;
+    const std::array<std::pair<QToolButton*, int>, 6> buttons {{{m_pNew, kNewTip}, {m_pClone, kCloneTip},
+        {m_pDelete, kDeleteTip}, {m_pArchive, archiveKey}, {m_pMoveUp, kMoveUpTip}, {m_pMoveDown, kMoveDownTip}}};
+    for (const auto& [button, key] : buttons) {
+        const QString text = Q(context.LangText(key));
+        // The buttons show only icons: their tooltip text is also their name, tip or not.
+        button->setAccessibleName(text);
+        button->setToolTip(m_showTips ? text : QString());
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/LanguageTexts.h"
+#include "feed/FeedChange.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class CArticleListModel;
+class CFeedArticleList;
+class CFeedDocument;
+class CFormArticlePage;
+class CFromArticles1_20;
+class CFromArticles2_20;
+class CFromArticles3_20;
+class CFromArticles4_20;
+class CXListCtrl;
+class IWorkspaceHost;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+// The article view: the articles of one of the current feed's two lists (2 its articles, 1 its
+// archived articles) in a list of sixteen columns, six buttons beside it that add, clone,
+// delete, archive or restore and move articles, and below the four article pages, which always
+// show the selected row's article.
+class CFormFeedArticles : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLanguageSection = kSectionArticleList;
+    static constexpr const char* kColumnStateSection = "Article XListCtrl";
+    enum ControlId {
+        kListId = 1016,
+        kNewId = 1064,
+        kCloneId = 1070,
+        kDeleteId = 1013,
+        kArchiveId = 1014,
+        kMoveUpId = 1015,
+        kMoveDownId = 1018,
+        kTabsId = 1019
+    };
+
+    // The column state of the list is read here and stored again when the view is destroyed.
+    explicit CFormFeedArticles(IWorkspaceHost& host, QWidget* parent = nullptr);
+
+    // Shows the current feed's list of this kind from its top: the first row selected and its
+    // article in the pages, or the pages empty and disabled when the list has none.
+    void ShowArticleView(int listKind);
+    // The shown article's row shows what its pages wrote.
+    void RefillList();
+    // The first page again from the document, after the descriptions were rewritten elsewhere.
+    void RefreshFirstPage();
+
+    CFromArticles1_20* Page1() const { return m_pPage1; }
+    CFromArticles2_20* Page2() const { return m_pPage2; }
+    CFromArticles3_20* Page3() const { return m_pPage3; }
+    CFromArticles4_20* Page4() const { return m_pPage4; }
+    QTableView* List() const;
+    QTabWidget* Tabs() const { return m_pTabs; }
+    CXListCtrl* ListCtrl() const { return m_pList; }
+    CArticleListModel* Model() const { return m_pModel; }
+    // The icon button with this control id; null for another id.
+    QToolButton* Button(int controlId) const;
+
+    int m_listKind = 2;
+    int m_currentArticle = -1;
+
+    // The six buttons' tooltips and the four pages' help tooltips on or off.
+    void ApplyHelpTips(bool show);
+    // After a language switch: the pages, the tab captions, the column captions and the button
+    // texts in the new language; widths, order and visibility of the columns stay.
+    void ApplyLanguage();
+    // The HTML editor can run: the first page is on show and has an article.
+    bool CanEditHtml() const;
+    void EditHtml();
+
+    // The buttons' operations on the selected row; each does nothing without one.
+    void NewArticle();
+    void CloneArticle();
+    void DeleteArticle();
+    void ArchiveArticle();
+    void MoveArticleUp();
+    void MoveArticleDown();
+
+signals:
+    // The feed with this index got the unsaved-changes mark anew.
+    void FeedMarked(int feedIndex);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CFeedDocument* CurrentFeed() const;
+    CFeedArticleList* ShownList() const;
+    CFeedChange::Stamp Stamp() const;
+    void Marked(bool relabel);
+    // The first selected row; -1 when none is.
+    int SelectedRow() const;
+    // The user's selection: the pages follow a row that is not the one they show already.
+    void OnSelectionChanged();
+    // After an operation: the row becomes the current article and the pages refill from it,
+    // whatever they showed before, since another article may now stand at that index.
+    void SelectArticle(int row);
+    void SelectRow(int row);
+    void SetCurrentArticle(int row);
+    // Takes the selected row out of the list by remove(id), then selects its neighbour. The feed
+    // changed; null when there was no row to take.
+    CFeedDocument* RemoveSelected(const std::function<void(CFeedDocument&, uint32_t)>& remove);
+    void MoveSelected(int by);
+    void SetCaptions();
+    void SetButtonTexts();
+    // The four pages in tab order.
+    std::array<CFormArticlePage*, 4> Pages() const;
+
+    IWorkspaceHost& m_host;
+    CArticleListModel* m_pModel = nullptr;
+    CXListCtrl* m_pList = nullptr;
+    QWidget* m_pListArea = nullptr;
+    QToolButton* m_pNew = nullptr;
+    QToolButton* m_pClone = nullptr;
+    QToolButton* m_pDelete = nullptr;
+    QToolButton* m_pArchive = nullptr;
+    QToolButton* m_pMoveUp = nullptr;
+    QToolButton* m_pMoveDown = nullptr;
+    QTabWidget* m_pTabs = nullptr;
+    CFromArticles1_20* m_pPage1 = nullptr;
+    CFromArticles2_20* m_pPage2 = nullptr;
+    CFromArticles3_20* m_pPage3 = nullptr;
+    CFromArticles4_20* m_pPage4 = nullptr;
+    bool m_showTips = false;
+};

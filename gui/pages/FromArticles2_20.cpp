@@ -1,0 +1,157 @@
+#include "pages/FromArticles2_20.h"
+
+#include "app/AppContext.h"
+#include "feed/FeedArticle.h"
+#include "pages/DateTimeEdits.h"
+#include "shell/QtText.h"
+#include "shell/Resources.h"
+#include "shell/TranslateWindow.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QUuid>
+
+#include <vector>
+
+namespace {
+
+QToolButton* IconButton(int id, const QString& icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    SetControlId(button, id);
+    button->setIcon(QIcon(icon));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+CFromArticles2_20::CFromArticles2_20(IWorkspaceHost& host, QWidget* parent)
+    : CFormArticlePage(host, kLanguageSection, parent), m_pPubDate(new CDateTimeEdits(kDateId, kTimeId, this)),
+      m_pNow(nullptr), m_pAuthor(new QLineEdit(this)), m_pComments(new QLineEdit(this)), m_pGuid(new QLineEdit(this)),
+      m_pNewGuid(nullptr),
+      m_pPermaLink(new QCheckBox(Q(std::string(CLanguageTexts::WindowGerman(kLanguageSection, kPermaLinkId))), this)),
+      m_pDateLabel(MakeLabel(1027, m_pPubDate->DateEdit())), m_pAuthorLabel(MakeLabel(1028, m_pAuthor)),
+      m_pCommentsLabel(MakeLabel(1029, m_pComments)), m_pGuidLabel(MakeLabel(1030, m_pGuid))
+{
+    InitResources();
+    m_pNow = IconButton(kNowId, QStringLiteral(":/articles/now.svg"), this);
+    m_pNewGuid = IconButton(kNewGuidId, QStringLiteral(":/articles/guid.svg"), this);
+    SetControlId(m_pAuthor, kAuthorId);
+    SetControlId(m_pComments, kCommentsId);
+    SetControlId(m_pGuid, kGuidId);
+    SetControlId(m_pPermaLink, kPermaLinkId);
+    SetAccessibleNames();
+    const std::vector<QWidget*> tabOrder {m_pPubDate->DateEdit(), m_pPubDate->TimeEdit(), m_pNow, m_pAuthor,
+        m_pComments, m_pGuid, m_pNewGuid, m_pPermaLink};
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    auto* layout = new QGridLayout(this);
+    auto* date = new QHBoxLayout;
+    date->addWidget(m_pPubDate->DateEdit(), 1);
+    date->addWidget(m_pPubDate->TimeEdit());
+    date->addWidget(m_pNow);
+    layout->addWidget(m_pDateLabel, 0, 0);
+    layout->addLayout(date, 0, 1);
+    layout->addWidget(m_pAuthorLabel, 1, 0);
+    layout->addWidget(m_pAuthor, 1, 1);
+    layout->addWidget(m_pCommentsLabel, 2, 0);
+    layout->addWidget(m_pComments, 2, 1);
+    auto* guid = new QHBoxLayout;
+    guid->addWidget(m_pGuid, 1);
+    guid->addWidget(m_pNewGuid);
+    layout->addWidget(m_pGuidLabel, 3, 0);
+    layout->addLayout(guid, 3, 1);
+    layout->addWidget(m_pPermaLink, 4, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(5, 1);
+
+    AddHelpTip(m_pDateLabel, 30001);
+    AddHelpTip(m_pAuthorLabel, 30002);
+    AddHelpTip(m_pCommentsLabel, 30003);
+    AddHelpTip(m_pGuidLabel, 30004);
+    AddHelpTip(m_pPermaLink, 30005);
+    AddHelpTip(m_pNow, 30006);
+    AddHelpTip(m_pNewGuid, 30007);
+
+    connect(m_pPubDate, &CDateTimeEdits::Changed, this, &CFromArticles2_20::WritePubDate);
+    connect(m_pNow, &QToolButton::clicked, this, [this] {
+        m_pPubDate->SetNow();
+        WritePubDate();
+    });
+    connect(m_pAuthor, &QLineEdit::textEdited, this,
+        [this](const QString& text) { WriteText(&CFeedArticle::m_author, text); });
+    connect(m_pComments, &QLineEdit::textEdited, this,
+        [this](const QString& text) { WriteText(&CFeedArticle::m_comments, text); });
+    connect(
+        m_pGuid, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(&CFeedArticle::m_guid, text); });
+    connect(m_pNewGuid, &QToolButton::clicked, this, [this] {
+        m_pGuid->setText(NewGuid());
+        WriteText(&CFeedArticle::m_guid, m_pGuid->text());
+    });
+    connect(m_pPermaLink, &QCheckBox::clicked, this, [this](bool checked) {
+        if (CFeedArticle* article = EditedArticle()) {
+            article->m_isPermaLink = checked ? 1 : 0;
+            Written();
+        }
+    });
+
+    RefreshFromFeed();
+    FinishInitialUpdate();
+}
+
+QString CFromArticles2_20::NewGuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void CFromArticles2_20::ApplyLanguage()
+{
+    CFormArticlePage::ApplyLanguage();
+    SetAccessibleNames();
+}
+
+void CFromArticles2_20::SetAccessibleNames()
+{
+    // The buttons show only an icon: what they do is their name. The time picker shares the
+    // date's label.
+    m_pNow->setAccessibleName(Text(30006));
+    m_pNewGuid->setAccessibleName(Text(30007));
+    m_pPubDate->TimeEdit()->setAccessibleName(m_pDateLabel->text().remove(QLatin1Char('&')));
+}
+
+void CFromArticles2_20::WritePubDate()
+{
+    if (CFeedArticle* article = EditedArticle()) {
+        article->m_pubDate = m_pPubDate->Compose(Context().m_zoneSuffix);
+        Written();
+    }
+}
+
+void CFromArticles2_20::SetControlsEnabled(bool enabled)
+{
+    // The two icon buttons stay enabled: without an article their change is not written.
+    m_pPubDate->SetEnabled(enabled);
+    for (QWidget* widget : std::initializer_list<QWidget*> {m_pAuthor, m_pComments, m_pGuid, m_pPermaLink, m_pDateLabel,
+             m_pAuthorLabel, m_pCommentsLabel, m_pGuidLabel})
+        widget->setEnabled(enabled);
+}
+
+void CFromArticles2_20::Fill(const CFeedArticle* article)
+{
+    if (article)
+        m_pPubDate->Fill(article->m_pubDate);
+    else
+        m_pPubDate->SetNow();
+    m_pAuthor->setText(article ? Q(article->m_author) : QString());
+    m_pComments->setText(article ? Q(article->m_comments) : QString());
+    m_pGuid->setText(article ? Q(article->m_guid) : QString());
+    m_pPermaLink->setChecked(article && article->m_isPermaLink == 1);
+}

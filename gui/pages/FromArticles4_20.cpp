@@ -1,0 +1,97 @@
+#include "pages/FromArticles4_20.h"
+
+#include "feed/FeedArticle.h"
+#include "feed/TextNumber.h"
+#include "shell/QtText.h"
+#include "shell/TranslateWindow.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+CFromArticles4_20::CFromArticles4_20(IWorkspaceHost& host, QWidget* parent)
+    : CFormArticlePage(host, kLanguageSection, parent), m_pUrl(new QLineEdit(this)), m_pLength(new QLineEdit(this)),
+      m_pType(new QComboBox(this)), m_pGroupLabel(MakeLabel(1030)), m_pUrlLabel(MakeLabel(1027, m_pUrl)),
+      m_pLengthLabel(MakeLabel(1028, m_pLength)), m_pTypeLabel(MakeLabel(1029, m_pType))
+{
+    SetControlId(m_pUrl, kUrlId);
+    SetControlId(m_pLength, kLengthId);
+    SetControlId(m_pType, kTypeId);
+    m_pLength->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pLength));
+    m_pType->setEditable(true);
+    m_pType->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is stored as typed, so no completion runs ahead of the user.
+    m_pType->setCompleter(nullptr);
+    m_pType->addItems(MimeTypes());
+
+    // "Anhang :" stands in front of the three rows.
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_pGroupLabel, 0, 0);
+    layout->addWidget(m_pUrlLabel, 0, 1);
+    layout->addWidget(m_pUrl, 0, 2);
+    layout->addWidget(m_pLengthLabel, 1, 1);
+    layout->addWidget(m_pLength, 1, 2);
+    layout->addWidget(m_pTypeLabel, 2, 1);
+    layout->addWidget(m_pType, 2, 2);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(3, 1);
+
+    AddHelpTip(m_pUrlLabel, 32001);
+    AddHelpTip(m_pLengthLabel, 32002);
+    AddHelpTip(m_pTypeLabel, 32003);
+    AddHelpTip(m_pGroupLabel, 32004);
+
+    connect(m_pUrl, &QLineEdit::textEdited, this,
+        [this](const QString& text) { WriteText(&CFeedArticle::m_enclosureUrl, text); });
+    connect(m_pLength, &QLineEdit::textEdited, this, &CFromArticles4_20::WriteLength);
+    connect(m_pType, &QComboBox::activated, this,
+        [this](int index) { WriteText(&CFeedArticle::m_enclosureType, m_pType->itemText(index)); });
+    connect(m_pType->lineEdit(), &QLineEdit::textEdited, this,
+        [this](const QString& text) { WriteText(&CFeedArticle::m_enclosureType, text); });
+
+    RefreshFromFeed();
+    FinishInitialUpdate();
+}
+
+QStringList CFromArticles4_20::MimeTypes()
+{
+    return {QStringLiteral("application/zip"), QStringLiteral("application/pdf"), QStringLiteral("application/xml"),
+        QStringLiteral("audio/mpeg"), QStringLiteral("image/gif"), QStringLiteral("image/jpeg"),
+        QStringLiteral("image/png"), QStringLiteral("image/tiff"), QStringLiteral("text/csv"),
+        QStringLiteral("text/richtext"), QStringLiteral("text/rtf"), QStringLiteral("text/xml"),
+        QStringLiteral("video/mpeg")};
+}
+
+void CFromArticles4_20::WriteLength(const QString& text)
+{
+    if (CFeedArticle* article = EditedArticle()) {
+        article->m_enclosureLength = std::max(0, CTextNumber::ParseInt(text.toStdString()));
+        Written();
+    }
+}
+
+void CFromArticles4_20::SetControlsEnabled(bool enabled)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             m_pUrl, m_pLength, m_pType, m_pGroupLabel, m_pUrlLabel, m_pLengthLabel, m_pTypeLabel})
+        widget->setEnabled(enabled);
+}
+
+void CFromArticles4_20::Fill(const CFeedArticle* article)
+{
+    m_pUrl->setText(article ? Q(article->m_enclosureUrl) : QString());
+    m_pLength->setText(
+        article && article->m_enclosureLength != 0 ? QString::number(article->m_enclosureLength) : QString());
+    // The list's entry when a lower-case copy of the stored type equals it exactly; else the
+    // stored text as it is. The document keeps what it holds until the user changes the box.
+    const QString type = article ? Q(article->m_enclosureType) : QString();
+    const int entry = m_pType->findText(type.toLower(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_pType->setCurrentIndex(entry);
+    if (entry < 0)
+        m_pType->setEditText(type);
+}

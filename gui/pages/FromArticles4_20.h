@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/LanguageTexts.h"
+#include "pages/FormArticlePage.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// "Anhang (Enclosure)": the article's enclosure, its URL, size in bytes and MIME type.
+class CFromArticles4_20 : public CFormArticlePage {
+    Q_OBJECT
+public:
+    static constexpr int kLanguageSection = kSectionArticleEnclosure;
+    enum ControlId { kUrlId = 1057, kLengthId = 1063, kTypeId = 1015 };
+
+    explicit CFromArticles4_20(IWorkspaceHost& host, QWidget* parent = nullptr);
+
+    // The types the MIME box offers, in this order.
+    static QStringList MimeTypes();
+
+    QLineEdit* UrlEdit() const { return m_pUrl; }
+    QLineEdit* LengthEdit() const { return m_pLength; }
+    QComboBox* TypeBox() const { return m_pType; }
+
+protected:
+    void SetControlsEnabled(bool enabled) override;
+    void Fill(const CFeedArticle* article) override;
+
+private:
+    void WriteLength(const QString& text);
+
+    QLineEdit* m_pUrl;
+    QLineEdit* m_pLength;
+    QComboBox* m_pType;
+    QLabel* m_pGroupLabel;
+    QLabel* m_pUrlLabel;
+    QLabel* m_pLengthLabel;
+    QLabel* m_pTypeLabel;
+};
