@@ -6,6 +6,7 @@
 #include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
 #include "feed/DateText.h"
+#include "pages/DlgHTMLEditor.h"
 #include "shell/LayoutSettings.h"
 #include "shell/SingleInstance.h"
 #include "workspace/MainFrame.h"
@@ -278,10 +279,9 @@ bool CApplication::OpenCommandLineFile(const std::string& path)
 
 std::optional<std::string> CApplication::EditHtml(const std::string& html, QWidget* parent)
 {
-    (void)parent;
     if (m_editHtml)
         return m_editHtml(html);
-    return std::nullopt;
+    return CDlgHTMLEditor::Edit(m_context, html, parent);
 }
 
 void CApplication::CreateMainFrame(bool show, bool withWebViews)

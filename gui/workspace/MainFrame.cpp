@@ -8,6 +8,9 @@
 #include "app/LanguageTexts.h"
 #include "app/MasterConfig.h"
 #include "app/UpdateCheck.h"
+#include "pages/FormFeed.h"
+#include "pages/FormFeedArticles.h"
+#include "pages/FormFeedInfo.h"
 #include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 #include "shell/Resources.h"
@@ -28,6 +31,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +40,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -93,7 +99,6 @@ constexpr int kNotYetAvailable[] = {
     kUpload,
     kExport,
     kPreview,
-    kHtmlEditor,
     kOptions,
 };
 
@@ -142,18 +147,6 @@ constexpr int kViewIds[] = {
     CDlgLeftTree::kChannelView,
     CDlgLeftTree::kArticleView,
     CDlgLeftTree::kFeedInfoView,
-};
-
-// The language sections of the views, for their re-translation.
-struct ViewSection {
-    int viewId;
-    int section;
-};
-constexpr ViewSection kViewSections[] = {
-    {CDlgLeftTree::kWelcomeView, kSectionWelcome},
-    {CDlgLeftTree::kFeedInfoView, kSectionFeedInfoView},
-    {CDlgLeftTree::kArticleView, kSectionArticleList},
-    {CDlgLeftTree::kChannelView, kSectionFeedView},
 };
 
 QString IdName(int id)
@@ -432,13 +425,25 @@ void CMainFrame::CreateViews(bool withWebViews)
     const CAppContext& context = Context();
     for (int id : kViewIds) {
         QWidget* view = nullptr;
-        if (id == CDlgLeftTree::kWelcomeView && withWebViews) {
-            m_pWelcome = new CFormWelcome(context, m_pViews);
-            view = m_pWelcome;
-        } else {
-            auto* empty = new QLabel(m_pViews);
-            empty->setAlignment(Qt::AlignCenter);
-            view = empty;
+        switch (id) {
+        case CDlgLeftTree::kChannelView:
+            view = m_pChannelView = new CFormFeed(m_host, m_pViews);
+            break;
+        case CDlgLeftTree::kArticleView:
+            view = m_pArticleView = new CFormFeedArticles(m_host, m_pViews);
+            break;
+        case CDlgLeftTree::kFeedInfoView:
+            view = m_pFeedInfoView = new CFormFeedInfo(m_host, m_pViews);
+            break;
+        default:
+            if (withWebViews) {
+                view = m_pWelcome = new CFormWelcome(context, m_pViews);
+            } else {
+                auto* empty = new QLabel(m_pViews);
+                empty->setAlignment(Qt::AlignCenter);
+                view = empty;
+            }
+            break;
         }
         view->setObjectName(IdName(id));
         m_pViews->addWidget(view);
@@ -484,6 +489,18 @@ void CMainFrame::ConnectCommands()
     connect(tree, &CDlgLeftTree::ViewRequested, this, &CMainFrame::ShowView);
     connect(tree, &CDlgLeftTree::TitleRequested, this, &QWidget::setWindowTitle);
     connect(tree, &CDlgLeftTree::CommandRequested, this, &CMainFrame::OnCommandRequested);
+    connect(tree, &CDlgLeftTree::PagesRefreshRequested, this, &CMainFrame::OnPagesRefreshRequested);
+    connect(tree, &CDlgLeftTree::ArticleViewRequested, m_pArticleView, &CFormFeedArticles::ShowArticleView);
+    auto relabel = [tree](int feedIndex) { tree->SetFeedLabel(feedIndex, true); };
+    connect(m_pChannelView, &CFormFeed::FeedMarked, tree, relabel);
+    connect(m_pArticleView, &CFormFeedArticles::FeedMarked, tree, relabel);
+    connect(m_pFeedInfoView, &CFormFeedInfo::FeedMarked, tree, relabel);
+    connect(Command(kHtmlEditor), &QAction::triggered, this, &CMainFrame::OnHtmlEditor);
+    // The HTML editor's state follows the tab and the article shown.
+    connect(m_pChannelView->Tabs(), &QTabWidget::currentChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_pArticleView->Tabs(), &QTabWidget::currentChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_pArticleView->List()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &CMainFrame::UpdateCommandStates);
     // Connected after the tree's own handlers, which set the current feed first.
     connect(tree->Tree(), &QTreeWidget::itemSelectionChanged, this, &CMainFrame::UpdateCommandStates);
     connect(tree->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::UpdateCommandStates);
@@ -513,6 +530,7 @@ void CMainFrame::ShowView(int viewId)
         return;
     m_pViews->setCurrentWidget(view);
     m_currentViewId = viewId;
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnCommandRequested(int id)
@@ -520,6 +538,46 @@ void CMainFrame::OnCommandRequested(int id)
     QAction* action = Command(id);
     if (action && action->isEnabled())
         action->trigger();
+}
+
+void CMainFrame::OnPagesRefreshRequested(int pages)
+{
+    switch (pages) {
+    case CDlgLeftTree::kChannelPages:
+        m_pChannelView->RefreshFromFeed();
+        break;
+    case CDlgLeftTree::kFeedPage:
+        m_pChannelView->RefreshPage(0);
+        break;
+    case CDlgLeftTree::kImagePage:
+        m_pChannelView->RefreshPage(2);
+        break;
+    case CDlgLeftTree::kFirstArticlePage:
+        m_pArticleView->RefreshFirstPage();
+        break;
+    case CDlgLeftTree::kFeedInfoPages:
+        m_pFeedInfoView->RefreshFromFeed();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CMainFrame::HtmlEditorAvailable() const
+{
+    if (m_currentViewId == CDlgLeftTree::kChannelView)
+        return m_pChannelView->CanEditHtml();
+    if (m_currentViewId == CDlgLeftTree::kArticleView)
+        return m_pArticleView->CanEditHtml();
+    return false;
+}
+
+void CMainFrame::OnHtmlEditor()
+{
+    if (m_currentViewId == CDlgLeftTree::kChannelView && m_pChannelView->CanEditHtml())
+        m_pChannelView->EditHtml();
+    else if (m_currentViewId == CDlgLeftTree::kArticleView && m_pArticleView->CanEditHtml())
+        m_pArticleView->EditHtml();
 }
 
 void CMainFrame::UpdateCommandStates()
@@ -533,6 +591,7 @@ void CMainFrame::UpdateCommandStates()
     const bool childSelected = item && item->parent() && item->parent() != m_pLeftTree->RootItem();
     Command(kDelete)->setEnabled(!childSelected);
     Command(kPreview)->setEnabled(m_host.CurrentFeed() >= 0);
+    Command(kHtmlEditor)->setEnabled(HtmlEditorAvailable());
     for (int id : kNotYetAvailable)
         Command(id)->setEnabled(false);
     UpdateEditCommands();
@@ -653,8 +712,11 @@ void CMainFrame::ApplyLanguage()
     m_pLeftTree->StoreExpandedStates();
     m_pLeftTree->RebuildTree();
     SetCommandTexts();
-    for (const ViewSection& view : kViewSections)
-        TranslateWindow(View(view.viewId), view.section, context.m_pLanguageTable);
+    TranslateWindow(View(CDlgLeftTree::kWelcomeView), kSectionWelcome, context.m_pLanguageTable);
+    // The editing views translate their pages themselves, each page with its own section.
+    m_pChannelView->ApplyLanguage();
+    m_pArticleView->ApplyLanguage();
+    m_pFeedInfoView->ApplyLanguage();
     TranslateWindow(m_pLeftTree, CDlgLeftTree::kLanguageSection, context.m_pLanguageTable);
     UpdateCommandStates();
 }

@@ -8,6 +8,9 @@
 #include <memory>
 
 class CDlgLeftTree;
+class CFormFeed;
+class CFormFeedArticles;
+class CFormFeedInfo;
 class CFormWelcome;
 class QAction;
 class QDialog;
@@ -48,6 +51,9 @@ public:
     QDockWidget* NavigationBar() const { return m_pNavigationBar; }
     CDlgLeftTree* LeftTree() const { return m_pLeftTree; }
     CFormWelcome* WelcomeForm() const { return m_pWelcome; }
+    CFormFeed* ChannelView() const { return m_pChannelView; }
+    CFormFeedArticles* ArticleView() const { return m_pArticleView; }
+    CFormFeedInfo* FeedInfoView() const { return m_pFeedInfoView; }
 
     // Switches the page area to one of the four views; other ids are ignored.
     void ShowView(int viewId);
@@ -101,6 +107,10 @@ private:
     void OnCheckUpdates();
     void OnAbout();
     void OnCommandRequested(int id);
+    void OnPagesRefreshRequested(int pages);
+    // The HTML editor works on the description of the page shown, where there is one.
+    bool HtmlEditorAvailable() const;
+    void OnHtmlEditor();
 
     const CAppContext& Context() const;
 
@@ -110,6 +120,9 @@ private:
     CDlgLeftTree* m_pLeftTree = nullptr;
     QStackedWidget* m_pViews = nullptr;
     CFormWelcome* m_pWelcome = nullptr;
+    CFormFeed* m_pChannelView = nullptr;
+    CFormFeedArticles* m_pArticleView = nullptr;
+    CFormFeedInfo* m_pFeedInfoView = nullptr;
     QMenu* m_pMenus[5] = {};
     QMenu* m_pLanguageMenu = nullptr;
     int m_currentViewId = 0;

@@ -2,6 +2,8 @@
 #include "gui/support/AppFixture.h"
 #include "gui/support/UrlRecorder.h"
 
+#include "pages/FormFeed.h"
+#include "pages/FormFeedArticles.h"
 #include "shell/LayoutSettings.h"
 #include "workspace/DlgLeftTree.h"
 #include "workspace/MainFrame.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -155,32 +158,72 @@ TEST_F(MainFrameTest, MenusAndToolbarInTheirOrder)
 
 TEST_F(MainFrameTest, EnabledStatesFollowTheSelection)
 {
-    AddFeed("News");
+    AddFeed("News").NewArticle(CFeedDocument::kArticles);
     MakeFrame();
     QTreeWidgetItem* root = Tree().RootItem();
     QTreeWidgetItem* feed = Tree().FeedNode(0);
     const struct {
         QTreeWidgetItem* node;
         bool deleteEnabled;
+        bool htmlEditorEnabled;  // the "Feed" tab, or the first article tab with an article
     } cases[] = {
-        {feed, true},
-        {feed->child(CDlgLeftTree::kArticlesNode), false},
-        {feed->child(CDlgLeftTree::kArchiveNode), false},
-        {feed->child(CDlgLeftTree::kFeedInfoNode), false},
-        {root, true},
+        {feed, true, true},
+        {feed->child(CDlgLeftTree::kArticlesNode), false, true},
+        {feed->child(CDlgLeftTree::kArchiveNode), false, false},
+        {feed->child(CDlgLeftTree::kFeedInfoNode), false, false},
+        {root, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node->text(0).toStdString());
         Select(c.node);
         EXPECT_EQ(Command(CMainFrame::kDelete)->isEnabled(), c.deleteEnabled);
+        EXPECT_EQ(Command(CMainFrame::kHtmlEditor)->isEnabled(), c.htmlEditorEnabled);
         for (int id : {CMainFrame::kNewFeed, CMainFrame::kOpenFeed, CMainFrame::kSave, CMainFrame::kSaveAs,
                  CMainFrame::kExit, CMainFrame::kToggleToolBar, CMainFrame::kSupportForum, CMainFrame::kAbout})
             EXPECT_TRUE(Command(id)->isEnabled()) << id;
         // Their windows are not part of the program yet.
-        for (int id : {CMainFrame::kWizard, CMainFrame::kUpload, CMainFrame::kExport, CMainFrame::kPreview,
-                 CMainFrame::kHtmlEditor, CMainFrame::kOptions})
+        for (int id :
+            {CMainFrame::kWizard, CMainFrame::kUpload, CMainFrame::kExport, CMainFrame::kPreview, CMainFrame::kOptions})
             EXPECT_FALSE(Command(id)->isEnabled()) << id;
     }
+}
+
+// Ctrl+H edits the description of the tab shown: "Feed" and "Bild" of the channel, the first
+// article tab; never "Feed (Optional)".
+TEST_F(MainFrameTest, HtmlEditorFollowsTheTabShown)
+{
+    CFeedDocument& news = AddFeed("News");
+    news.m_description = "Kanal";
+    news.m_imageDescription = "Bild";
+    news.NewArticle(CFeedDocument::kArticles);
+    news.m_articles.At(0).m_description = "Artikel";
+    std::vector<std::string> asked;
+    app.m_editHtml = [&asked](const std::string& html) -> std::optional<std::string> {
+        asked.push_back(html);
+        return "<b>" + html + "</b>";
+    };
+    MakeFrame();
+    QAction* editor = Command(CMainFrame::kHtmlEditor);
+
+    Select(Tree().FeedNode(0));
+    QTabWidget* channelTabs = Frame().ChannelView()->Tabs();
+    for (const int tab : {0, 1, 2}) {
+        channelTabs->setCurrentIndex(tab);
+        EXPECT_EQ(editor->isEnabled(), tab != 1) << tab;
+        editor->trigger();
+    }
+    Select(Tree().FeedNode(0)->child(CDlgLeftTree::kArticlesNode));
+    ASSERT_TRUE(editor->isEnabled());
+    editor->trigger();
+    Frame().ArticleView()->Tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(editor->isEnabled());
+
+    EXPECT_EQ(asked, (std::vector<std::string> {"Kanal", "Bild", "Artikel"}));
+    EXPECT_EQ(news.m_description, "<b>Kanal</b>");
+    EXPECT_EQ(news.m_imageDescription, "<b>Bild</b>");
+    EXPECT_EQ(news.m_articles.At(0).m_description, "<b>Artikel</b>");
+    EXPECT_EQ(news.m_changed, 1);
+    EXPECT_EQ(Tree().FeedNode(0)->text(0), QStringLiteral("News*"));
 }
 
 TEST_F(MainFrameTest, ShortcutsReachTheirCommands)
