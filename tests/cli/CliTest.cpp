@@ -386,14 +386,14 @@ class CliUpload : public testing::Test {
 protected:
     CliUpload()
     {
+        // Three files: the feed, a picture that is missing, one that is there (used twice).
         m_feed = m_folder.Write("news.xml",
             "<rss version=\"2.0\"><channel><title>Hafen</title>"
-            "<description>&lt;img src=\"pics/logo.gif\"&gt;</description>"
+            "<description>&lt;img src=\"fehlt.png\"&gt;</description>"
             "<item><title>Eins</title><description>&lt;img src=\"pics/eins.jpg\"&gt; "
-            "&lt;img src=\"pics/logo.gif\"&gt; &lt;img src=\"https://example.org/fern.png\"&gt;</description></item>"
-            "<item><title>Zwei</title><description>&lt;img src=\"fehlt.png\"&gt;</description></item>"
+            "&lt;img src=\"https://example.org/fern.png\"&gt;</description></item>"
+            "<item><title>Zwei</title><description>&lt;img src=\"pics/eins.jpg\"&gt;</description></item>"
             "</channel></rss>");
-        m_folder.Write("pics/logo.gif", "GIF89a logo");
         m_folder.Write("pics/eins.jpg", std::string(100000, 'j'));
     }
 
@@ -406,7 +406,7 @@ protected:
     std::string m_feed;
 };
 
-TEST_F(CliUpload, FeedAndItsPicturesArriveAndAMissingOneIsReported)
+TEST_F(CliUpload, FeedAndItsPicturesArriveAndAMissingOneIsReportedInPassing)
 {
     const FtpServer server({"anna", "Anker&Kette"});
 
@@ -415,14 +415,13 @@ TEST_F(CliUpload, FeedAndItsPicturesArriveAndAMissingOneIsReported)
             {"TIDEWRIGHT_PASSWORD=Anker&Kette", "no_proxy=*"});
 
     EXPECT_EQ(result.status, 2) << result.err;
-    EXPECT_EQ(result.out, "uploaded /html/news.xml\nuploaded /html/pics/logo.gif\nuploaded /html/pics/eins.jpg\n");
+    EXPECT_EQ(result.out, "uploaded /html/news.xml\nuploaded /html/pics/eins.jpg\n");
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(
         result.err.find(m_folder.Path() + "fehlt.png: Ein Fehler trat beim Öffnen der Datei auf"), std::string::npos)
         << result.err;
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/news.xml"), TempFolder::Read(m_feed));
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/pics/eins.jpg"), std::string(100000, 'j'));
-    EXPECT_EQ(TempFolder::Read(server.Root() + "html/pics/logo.gif"), "GIF89a logo");
 }
 
 TEST_F(CliUpload, PasswordFromStandardInputNeverShown)
