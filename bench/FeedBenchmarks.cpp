@@ -4,6 +4,7 @@
 //   vs_save_*   writing / libxml2 save of the parsed document (goal: at most 1.5)
 //   vs_10k_*    100,000 items / 10,000 items                  (goal: at most 11)
 //   vs_dom      peak memory of reading / of the libxml2 document alone (goal: at most 3)
+//   vs_read_*   exporting the read feed through "HTML Tabelle.html" / reading it (goal: at most 1.5)
 // Time ratios come twice, from the fastest iteration of each measurement by the process's CPU
 // time (_cpu: steady on a busy, shared machine) and by the wall clock (_wall: includes waiting
 // for the disk and for other processes).
@@ -14,6 +15,7 @@
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
+#include "publish/TemplateExport.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -213,6 +215,42 @@ void WriteFeed(benchmark::State& state)
         SetRatio(state, "vs_10k", timer.Best(), "write", kSmall);
 }
 
+// The template as the program finds it: in "templates" beside the executable.
+std::string TemplatePath(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path() / "templates" / name).string();
+}
+
+void ExportFeed(benchmark::State& state)
+{
+    IterationTimer timer(state, "export");
+    CAppContext context;
+    CFeedDocument feed(context, "", false);
+    SetFeedPath(feed, g_folder, FeedName(timer.Items()));
+    if (!CRssReader::ReadFeed(feed)) {
+        state.SkipWithError("the reader refused the feed");
+        return;
+    }
+    const std::string templatePath = TemplatePath("HTML Tabelle.html");
+    const std::string output = g_folder + "export-" + std::to_string(timer.Items()) + ".html";
+    for (auto _ : state) {
+        std::remove(output.c_str());
+        timer.Start();
+        const CTemplateExport::Result result = CTemplateExport::Export(feed, templatePath, output);
+        timer.Stop();
+        if (result != CTemplateExport::kExported) {
+            state.SkipWithError(("the export failed with text " + std::to_string(result)).c_str());
+            break;
+        }
+    }
+    std::error_code error;
+    state.counters["output_MiB"] = static_cast<double>(std::filesystem::file_size(output, error)) / (1024.0 * 1024.0);
+    std::remove(output.c_str());
+    SetRatio(state, "vs_read", timer.Best(), "read", timer.Items());
+}
+
 void PeakMemory(benchmark::State& state)
 {
     const size_t items = static_cast<size_t>(state.range(0));
@@ -247,9 +285,9 @@ void Register()
     // Registration order is run order: every ratio needs its reference measured before it.
     for (const size_t items : {kSmall, kLarge}) {
         const int iterations = items == kSmall ? 20 : 5;
-        for (const auto& [name, function] :
-            {std::pair {"libxml2_parse", &LibxmlParse}, std::pair {"read_feed", &ReadFeed},
-                std::pair {"libxml2_save", &LibxmlSave}, std::pair {"write_feed", &WriteFeed}}) {
+        for (const auto& [name, function] : {std::pair {"libxml2_parse", &LibxmlParse},
+                 std::pair {"read_feed", &ReadFeed}, std::pair {"libxml2_save", &LibxmlSave},
+                 std::pair {"write_feed", &WriteFeed}, std::pair {"export_feed", &ExportFeed}}) {
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(static_cast<int64_t>(items))
                 ->Iterations(iterations)
@@ -295,6 +333,8 @@ void PrintSummary()
     PrintTimeRatio("write 100,000 / libxml2 save", "write", kLarge, "save", kLarge, 1.5);
     PrintTimeRatio("read 100,000 / read 10,000", "read", kLarge, "read", kSmall, 11);
     PrintTimeRatio("write 100,000 / write 10,000", "write", kLarge, "write", kSmall, 11);
+    PrintTimeRatio("export 10,000 / read 10,000", "export", kSmall, "read", kSmall, 1.5);
+    PrintTimeRatio("export 100,000 / read 100,000", "export", kLarge, "read", kLarge, 1.5);
     PrintTimeRatio("libxml2 parse 100,000 / 10,000", "parse", kLarge, "parse", kSmall, 0);
     PrintTimeRatio("libxml2 save 100,000 / 10,000", "save", kLarge, "save", kSmall, 0);
     const auto dom = g_peakBytes.find({"dom", kLarge});

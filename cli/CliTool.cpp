@@ -6,13 +6,25 @@
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
+#include "publish/FTPConnection.h"
+#include "publish/FTPTransfer.h"
+#include "publish/ImageCollector.h"
+#include "publish/TemplateExport.h"
+
+#include <curl/curl.h>
+#include <termios.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <istream>
+#include <memory>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -29,20 +41,76 @@ Commands:
   dump FEED             print the feed as read, as one JSON object
   repair FEED [-o OUT]  read the feed (RSS 0.91, 0.92 or 2.0) and write it as RSS 2.0,
                         to OUT or over FEED
+  export TEMPLATE FEED OUT
+                        fill an export template with the feed's articles and write the
+                        result to OUT (UTF-8); TEMPLATE is a file, or the name of a template
+                        shipped with the program, such as "HTML Tabelle"
+  upload FEED --url ADDRESS [--user USER] [--images]
+                        send the feed file to the folder of ADDRESS:
+                          ftp://host[:port]/folder/   FTP, passive (--active: active)
+                          ftps://host[:port]/folder/  FTP with explicit TLS (AUTH TLS)
+                          sftp://host[:port]/folder/  SSH file transfer
+                        The password comes from the environment variable TIDEWRIGHT_PASSWORD,
+                        else from the first line of standard input; never from an argument.
 
 Options:
   -o, --output OUT      where repair writes the feed (default: over FEED)
+      --images          upload also the local images the feed's descriptions use
+      --image-folder DIR  where those images are (default: the feed's folder)
+      --user USER       log on as USER (default: anonymous FTP)
+      --key FILE        SFTP: log on with this private key (the password unlocks it)
+      --fingerprint FP  accept the server's certificate (FTPS, SHA-256 "AB:CD:...") or host
+                        key (SFTP, "SHA256:...") although nothing vouches for it; an SFTP
+                        host key is otherwise looked up in ~/.ssh/known_hosts
+      --active          ftp:// only: the server opens the data connection
   -h, --help            show this help and exit
       --version         show the version and exit
 
 Exit status:
   0   done
-  1   the feed could not be read (missing, not a feed: dump prints {"accepted": false}),
-      or was read only in part (nothing is written)
-  2   the feed or the output could not be written; the target is left as it was
+  1   the feed or the template could not be read (missing, not a feed: dump prints
+      {"accepted": false}), or was read only in part (nothing is written)
+  2   the feed or the output could not be written, the target is left as it was; or a
+      file could not be uploaded (the others were)
   64  wrong usage
   70  internal error
 )";
+
+// What each command takes besides its files.
+struct CommandOption {
+    std::string_view command;
+    std::string_view shortName;
+    std::string_view longName;
+    std::optional<std::string> CCliTool::Arguments::*value;  // null for a flag
+    bool CCliTool::Arguments::*flag;
+    std::string_view valueName;  // for "needs a ..."
+};
+
+const CommandOption kOptions[] = {
+    {"repair", "-o", "--output", &CCliTool::Arguments::output, nullptr, "file name"},
+    {"upload", "", "--url", &CCliTool::Arguments::url, nullptr, "server address"},
+    {"upload", "", "--user", &CCliTool::Arguments::user, nullptr, "user name"},
+    {"upload", "", "--key", &CCliTool::Arguments::keyFile, nullptr, "key file"},
+    {"upload", "", "--fingerprint", &CCliTool::Arguments::fingerprint, nullptr, "fingerprint"},
+    {"upload", "", "--image-folder", &CCliTool::Arguments::imageFolder, nullptr, "folder"},
+    {"upload", "", "--images", nullptr, &CCliTool::Arguments::images, ""},
+    {"upload", "", "--active", nullptr, &CCliTool::Arguments::active, ""},
+};
+
+// Error texts may hold a server's multi-line response; stderr gets one line per message.
+std::string OneLine(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
 
 // An absolute path split into the folder (ending in "/") and the file name the core expects.
 void SplitInto(const fs::path& path, CFeedDocument& feed)
@@ -63,7 +131,7 @@ fs::path Absolute(const std::string& path)
 
 }  // namespace
 
-CCliTool::CCliTool(std::ostream& out, std::ostream& err) : m_out(out), m_err(err)
+CCliTool::CCliTool(std::istream& in, std::ostream& out, std::ostream& err) : m_in(in), m_out(out), m_err(err)
 {
     m_context.m_versionText = kTidewrightVersion;
 }
@@ -83,7 +151,7 @@ int CCliTool::Run(const std::vector<std::string>& args)
         m_out << kProgram << ' ' << kTidewrightVersion << '\n';
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
-    if (command != "dump" && command != "repair")
+    if (command != "dump" && command != "repair" && command != "export" && command != "upload")
         return UsageError("unknown command '" + command + "'");
 
     Arguments arguments;
@@ -92,28 +160,59 @@ int CCliTool::Run(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
             arguments.files.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            arguments.help = true;
-        } else if (command == "repair" && (arg == "-o" || arg == "--output")) {
-            if (i + 1 >= args.size())
-                return UsageError(arg + " needs a file name");
-            arguments.output = args[++i];
-        } else if (command == "repair" && arg.starts_with("--output=")) {
-            arguments.output = arg.substr(9);
-        } else {
-            return UsageError("unknown option '" + arg + "' for " + command);
+            continue;
         }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            arguments.help = true;
+            continue;
+        }
+        const CommandOption* found = nullptr;
+        std::optional<std::string> inlineValue;
+        for (const CommandOption& option : kOptions) {
+            if (option.command != command)
+                continue;
+            if (arg == option.shortName || arg == option.longName) {
+                found = &option;
+                break;
+            }
+            if (option.value && arg.starts_with(std::string(option.longName) + "=")) {
+                found = &option;
+                inlineValue = arg.substr(option.longName.size() + 1);
+                break;
+            }
+        }
+        if (!found)
+            return UsageError("unknown option '" + arg + "' for " + command);
+        if (!found->value) {
+            arguments.*found->flag = true;
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size())
+                return UsageError(arg + " needs a " + std::string(found->valueName));
+            inlineValue = args[++i];
+        }
+        if (inlineValue->empty())
+            return UsageError(std::string(found->longName) + " needs a " + std::string(found->valueName));
+        arguments.*found->value = std::move(*inlineValue);
     }
     if (arguments.help) {
         PrintHelp();
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
+    if (command == "export") {
+        if (arguments.files.size() != 3)
+            return UsageError("export takes a template, a feed file and an output file");
+        return Export(arguments);
+    }
     if (arguments.files.size() != 1)
         return UsageError(command + " takes exactly one feed file");
-    if (arguments.output && arguments.output->empty())
-        return UsageError("the output needs a file name");
+    if (command == "upload")
+        return Upload(arguments);
     return command == "dump" ? Dump(arguments) : Repair(arguments);
 }
 
@@ -161,6 +260,177 @@ int CCliTool::Repair(const Arguments& arguments)
         return kExitNotWritten;
     }
     return kExitOk;
+}
+
+int CCliTool::Export(const Arguments& arguments)
+{
+    const std::string& templateName = arguments.files[0];
+    const std::string& source = arguments.files[1];
+    const std::string templatePath = FindTemplate(templateName);
+    if (templatePath.empty()) {
+        Error(templateName + ": no such template");
+        return kExitNotRead;
+    }
+    bool complete = true;
+    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    if (!feed)
+        return kExitNotRead;
+    if (!complete) {
+        Error(source + ": the feed was read only in part; nothing written");
+        return kExitNotRead;
+    }
+    const std::string target = Absolute(arguments.files[2]).string();
+    const CTemplateExport::Result result = CTemplateExport::Export(*feed, templatePath, target);
+    if (result == CTemplateExport::kExported)
+        return kExitOk;
+    if (result == CTemplateExport::kTemplateUnreadable) {
+        Error(templatePath + ": " + m_context.LangText(result));
+        return kExitNotRead;
+    }
+    Error(target + ": " + FirstLine(m_context.LangText(result)));
+    return kExitNotWritten;
+}
+
+int CCliTool::Upload(const Arguments& arguments)
+{
+    if (!arguments.url)
+        return UsageError("upload needs --url ftp://host/folder/, ftps://... or sftp://...");
+    CFTPConnection connection;
+    std::string folder;
+    std::string problem;
+    if (!ParseAddress(*arguments.url, connection, folder, problem))
+        return UsageError(problem);
+    if (arguments.active) {
+        if (connection.m_kind != CFTPConnection::kFtpPassive)
+            return UsageError("--active is for ftp:// addresses only");
+        connection.m_kind = CFTPConnection::kFtpActive;
+    }
+    if (arguments.user)
+        connection.m_user = *arguments.user;
+    connection.m_keyFile = arguments.keyFile.value_or("");
+    connection.m_fingerprint = arguments.fingerprint.value_or("");
+
+    const std::string& source = arguments.files[0];
+    bool complete = true;
+    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    if (!feed)
+        return kExitNotRead;
+    std::vector<std::string> folders {feed->m_folder};
+    std::vector<std::string> names {feed->m_fileName};
+    if (arguments.images) {
+        std::string imageFolder = arguments.imageFolder ? Absolute(*arguments.imageFolder).string() : feed->m_folder;
+        for (const std::string* text : {&feed->m_description, &feed->m_imageDescription})
+            CImageCollector::CollectImages(*text, imageFolder, folders, names);
+        for (const CFeedArticle& article : feed->m_articles.Rows())
+            CImageCollector::CollectImages(article.m_description, imageFolder, folders, names);
+    }
+    if (!connection.m_user.empty())
+        connection.m_password = ReadPassword();
+
+    bool failed = false;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string local = folders[i] + names[i];
+        const std::string remote = CFTPTransfer::RemotePath(folder, names[i]);
+        // A picture used twice is sent once.
+        if (!seen.insert(remote).second)
+            continue;
+        CFTPTransfer transfer(connection, local, remote);
+        transfer.Start(nullptr);
+        const CFTPTransfer::Result result = transfer.Wait();
+        if (result.m_outcome == CFTPTransfer::Result::kSent) {
+            m_out << "uploaded " << remote << '\n';
+            continue;
+        }
+        failed = true;
+        Error(local + ": " + OneLine(result.ErrorText(m_context)));
+        if (!result.m_refusedFingerprint.empty())
+            Error(std::string(result.m_fingerprintChanged ? "the server's key has CHANGED; " : "") + "not trusted: "
+                + result.m_refusedFingerprint + " (to accept it: --fingerprint " + result.m_refusedFingerprint + ")");
+    }
+    if (!OutputFlushed())
+        return kExitNotWritten;
+    return failed ? kExitNotWritten : kExitOk;
+}
+
+std::string CCliTool::FindTemplate(const std::string& name)
+{
+    std::error_code error;
+    if (fs::is_regular_file(name, error))
+        return name;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    for (const CTemplateExport::TemplateFile& file :
+        CTemplateExport::List((program.parent_path() / "templates").string())) {
+        if (file.m_fileName == name || CTemplateExport::NameWithoutExtension(file.m_fileName) == name)
+            return file.m_path;
+    }
+    return {};
+}
+
+bool CCliTool::ParseAddress(
+    const std::string& address, CFTPConnection& connection, std::string& folder, std::string& error)
+{
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        error = "'" + address + "' is not a server address such as ftp://host/folder/";
+        return false;
+    }
+    auto part = [&url](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (curl_url_get(url.get(), which, &text, flags) != CURLUE_OK || !text)
+            return std::nullopt;
+        std::string value(text);
+        curl_free(text);
+        return value;
+    };
+    if (part(CURLUPART_PASSWORD, 0)) {
+        error = "no password in the address: set TIDEWRIGHT_PASSWORD or give it on standard input";
+        return false;
+    }
+    const std::string scheme = part(CURLUPART_SCHEME, 0).value_or("");
+    if (scheme == "ftp") {
+        connection.m_kind = CFTPConnection::kFtpPassive;
+    } else if (scheme == "ftps") {
+        connection.m_kind = CFTPConnection::kFtps;
+    } else if (scheme == "sftp") {
+        connection.m_kind = CFTPConnection::kSftp;
+    } else {
+        error = "'" + scheme + "' is not ftp, ftps or sftp";
+        return false;
+    }
+    std::string host = part(CURLUPART_HOST, 0).value_or("");
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    connection.m_server = host;
+    connection.m_port = std::atoi(part(CURLUPART_PORT, 0).value_or("0").c_str());
+    connection.m_user = part(CURLUPART_USER, CURLU_URLDECODE).value_or("");
+    folder = part(CURLUPART_PATH, CURLU_URLDECODE).value_or("/");
+    return true;
+}
+
+std::string CCliTool::ReadPassword()
+{
+    if (const char* password = std::getenv("TIDEWRIGHT_PASSWORD"))
+        return password;
+    const bool terminal = m_in.rdbuf() == std::cin.rdbuf() && isatty(STDIN_FILENO);
+    termios saved {};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        m_err << "Password: " << std::flush;
+    }
+    std::string password;
+    std::getline(m_in, password);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        m_err << '\n';
+    }
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    return password;
 }
 
 void CCliTool::PrintHelp() const

@@ -11,14 +11,29 @@
 
 class CFeedDocument;
 class CScratchFolder;
+struct CFTPConnection;
 
-// The command-line tool: reads feeds through the core and prints or repairs them, for scripts
-// and automation. Never writes archives, the configuration or the user's log.
+// The command-line tool: reads feeds through the core and prints, repairs, exports or uploads
+// them, for scripts, cron and CI. Never writes archives, the configuration or the user's log.
 class CCliTool {
 public:
     enum ExitCode { kExitOk = 0, kExitNotRead = 1, kExitNotWritten = 2, kExitUsage = 64, kExitInternal = 70 };
 
-    CCliTool(std::ostream& out, std::ostream& err);
+    struct Arguments {
+        std::vector<std::string> files;
+        std::optional<std::string> output;
+        std::optional<std::string> url;
+        std::optional<std::string> user;
+        std::optional<std::string> keyFile;
+        std::optional<std::string> fingerprint;
+        std::optional<std::string> imageFolder;
+        bool images = false;
+        bool active = false;
+        bool help = false;
+    };
+
+    // in: where upload reads the password when the environment holds none.
+    CCliTool(std::istream& in, std::ostream& out, std::ostream& err);
     ~CCliTool();
     CCliTool(const CCliTool&) = delete;
     CCliTool& operator=(const CCliTool&) = delete;
@@ -27,14 +42,19 @@ public:
     int Run(const std::vector<std::string>& args);
 
 private:
-    struct Arguments {
-        std::vector<std::string> files;
-        std::optional<std::string> output;
-        bool help = false;
-    };
-
     int Dump(const Arguments& arguments);
     int Repair(const Arguments& arguments);
+    int Export(const Arguments& arguments);
+    int Upload(const Arguments& arguments);
+    // The template named on the command line: a file, else a template beside the program by
+    // its file name with or without extension ("HTML Tabelle"); empty when there is none.
+    static std::string FindTemplate(const std::string& name);
+    // The connection and target folder an upload address names; false with the reason in error.
+    static bool ParseAddress(
+        const std::string& address, CFTPConnection& connection, std::string& folder, std::string& error);
+    // The environment's TIDEWRIGHT_PASSWORD, else one line of the input, asked for without echo
+    // when the input is a terminal.
+    std::string ReadPassword();
     void PrintHelp() const;
     int UsageError(const std::string& text) const;
     void Error(const std::string& text) const;
@@ -50,6 +70,7 @@ private:
     bool ReportLogged(const std::string& path);
     void PrepareContext();
 
+    std::istream& m_in;
     std::ostream& m_out;
     std::ostream& m_err;
     std::unique_ptr<CScratchFolder> m_scratch;

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     try {
-        CCliTool tool(std::cout, std::cerr);
+        CCliTool tool(std::cin, std::cout, std::cerr);
         return tool.Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
         std::cerr << "tidewright-cli: out of memory\n";

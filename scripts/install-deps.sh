@@ -3,14 +3,20 @@
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
+# The upload tests start their own servers on 127.0.0.1: pyftpdlib (with TLS through
+# python3-openssl) and OpenSSH's sshd with a configuration of their own. Note that Debian enables
+# the system's ssh service when openssh-server is installed; `sudo systemctl disable --now ssh`
+# turns it off again on a machine that should take no SSH log-ons.
+
 PACKAGES=(
   cmake g++ make pkg-config clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libqt6svg6 qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
-  libxml2-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev
+  libxml2-dev libcurl4-openssl-dev libssl-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib xdg-utils libglib2.0-bin
+  python3 python3-pyftpdlib python3-openssl openssh-server openssh-client openssl curl
+  xdg-utils libglib2.0-bin
   adwaita-icon-theme fonts-dejavu-core
 )
 

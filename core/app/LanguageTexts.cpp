@@ -303,6 +303,9 @@ constexpr LanguageText kTexts[] = {
     {39035, "Ein Fehler trat beim Öffnen der Datei auf, welche rauf geladen werden sollte."},
     {39036, "Ein Fehler trat beim Öffnen der externen Datei auf."},
     {39037, "Ein Fehler trat beim Datei Transfer auf."},
+    {39038,
+        "Der Server hat das Umbenennen der vollständig hochgeladenen Datei verweigert; sie liegt unter einem "
+        "vorläufigen Namen auf dem Server."},
     {40001, "&Feed"},
     {40002, "&Bearbeiten"},
     {40003, "&Ansicht"},

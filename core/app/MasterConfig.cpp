@@ -102,6 +102,7 @@ const std::pair<const char*, const char*> kCharsets[] = {
 
 constexpr int kColourSchemeCount = 10;  // the designs of the options window; -1 is the user's own
 constexpr int kMaxPort = 65535;
+constexpr int kLastConnectionKind = 3;  // FTP active, FTP passive, FTPS, SFTP
 
 // Folders end in "/"; one that ends in a backslash came from a Windows workspace and is left so.
 std::string WithSeparator(std::string folder)
@@ -302,6 +303,14 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
             feed.m_proxyPort = InRange(CTextNumber::ParseInt(*value), -1, kMaxPort, -1);
         if (auto value = ChildText(entry, "SaveProxy"))
             feed.m_saveProxy = ParseBool(*value);
+        if (auto value = ChildText(entry, "FTPConnection"))
+            feed.m_ftpConnection = InRange(CTextNumber::ParseInt(*value), 0, kLastConnectionKind, 0);
+        if (auto value = ChildText(entry, "FTPPort"))
+            feed.m_ftpPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
+        if (auto value = ChildText(entry, "FTPKeyFile"))
+            feed.m_ftpKeyFile = *value;
+        if (auto value = ChildText(entry, "FTPFingerprint"))
+            feed.m_ftpFingerprint = *value;
 
         if (CRssReader::ReadFeed(feed)) {
             files.ReadArchive(feed);
@@ -359,6 +368,12 @@ void CMasterConfig::LoadSettings(const CXmlNode& root)
             m_proxyPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
         if (auto value = ftp.Attribute("ImageReplPath"))
             m_imageReplPath = WithSeparator(*value);
+        if (auto value = ftp.Attribute("FTPConnection"))
+            m_ftpConnection = InRange(CTextNumber::ParseInt(*value), 0, kLastConnectionKind, 0);
+        if (auto value = ftp.Attribute("FTPPort"))
+            m_ftpPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
+        ReadString(ftp, "FTPKeyFile", m_ftpKeyFile);
+        ReadString(ftp, "FTPFingerprint", m_ftpFingerprint);
     }
     if (const CXmlNode autoFill = root.SelectSingleNode("AutFillFeed")) {
         ReadFlag(autoFill, "Language", m_autoFillLanguage);
@@ -399,6 +414,10 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
             AppendText(entry, "Proxy", feed->m_proxy);
             AppendText(entry, "ProxyPort", std::to_string(feed->m_proxyPort));
             AppendText(entry, "SaveProxy", FormatBool(feed->m_saveProxy));
+            AppendText(entry, "FTPConnection", std::to_string(feed->m_ftpConnection));
+            AppendText(entry, "FTPPort", std::to_string(feed->m_ftpPort));
+            AppendText(entry, "FTPKeyFile", feed->m_ftpKeyFile);
+            AppendText(entry, "FTPFingerprint", feed->m_ftpFingerprint);
         }
 
         CXmlNode settings = root.AppendElement("Settings");
@@ -422,6 +441,10 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
         ftp.SetAttribute("Proxy", m_proxy);
         ftp.SetAttribute("ProxyPort", std::to_string(m_proxyPort));
         ftp.SetAttribute("ImageReplPath", m_imageReplPath);
+        ftp.SetAttribute("FTPConnection", std::to_string(m_ftpConnection));
+        ftp.SetAttribute("FTPPort", std::to_string(m_ftpPort));
+        ftp.SetAttribute("FTPKeyFile", m_ftpKeyFile);
+        ftp.SetAttribute("FTPFingerprint", m_ftpFingerprint);
 
         CXmlNode autoFill = root.AppendElement("AutFillFeed");
         autoFill.SetAttribute("Language", FormatBool(m_autoFillLanguage));

@@ -90,6 +90,12 @@ public:
     int m_proxyType = 0;
     std::string m_proxy;
     int m_proxyPort = 0;
+    // The connection kind of CFTPConnection (FTP active unless a file says otherwise), its port
+    // (0: the kind's usual one), an SFTP key file and the fingerprint accepted for m_ftpServer.
+    int m_ftpConnection = 0;
+    int m_ftpPort = 0;
+    std::string m_ftpKeyFile;
+    std::string m_ftpFingerprint;
     std::string m_treeFontName = "Courir New";
     int m_treeFontSize = 11;
 

@@ -211,15 +211,16 @@ void CFeedDocument::Discard(bool deleteArchiveFile)
         std::error_code error;
         std::filesystem::remove(ArchivePath(), error);
     }
-    for (std::string* field : {&m_fileName, &m_archiveFileName, &m_folder, &m_ftpServer, &m_ftpUser, &m_ftpPassword,
-             &m_ftpFolder, &m_proxy, &m_encoding, &m_styleType, &m_styleHref, &m_styleTitle, &m_styleCharset,
-             &m_styleMedia, &m_title, &m_link, &m_description, &m_pubDate, &m_lastBuildDate, &m_managingEditor,
-             &m_webMaster, &m_copyright, &m_category, &m_categoryDomain, &m_rating, &m_generator, &m_language, &m_docs,
-             &m_ttl, &m_skipHours, &m_skipDays, &m_imageUrl, &m_imageTitle, &m_imageLink, &m_imageDescription}) {
+    for (std::string* field :
+        {&m_fileName, &m_archiveFileName, &m_folder, &m_ftpServer, &m_ftpUser, &m_ftpPassword, &m_ftpFolder, &m_proxy,
+            &m_ftpKeyFile, &m_ftpFingerprint, &m_encoding, &m_styleType, &m_styleHref, &m_styleTitle, &m_styleCharset,
+            &m_styleMedia, &m_title, &m_link, &m_description, &m_pubDate, &m_lastBuildDate, &m_managingEditor,
+            &m_webMaster, &m_copyright, &m_category, &m_categoryDomain, &m_rating, &m_generator, &m_language, &m_docs,
+            &m_ttl, &m_skipHours, &m_skipDays, &m_imageUrl, &m_imageTitle, &m_imageLink, &m_imageDescription}) {
         field->clear();
     }
     for (int* number : {&m_version, &m_expanded, &m_changed, &m_archiveChanged, &m_proxyType, &m_proxyPort,
-             &m_saveProxy, &m_imageWidth, &m_imageHeight}) {
+             &m_saveProxy, &m_ftpConnection, &m_ftpPort, &m_imageWidth, &m_imageHeight}) {
         *number = 0;
     }
     m_removed = 1;

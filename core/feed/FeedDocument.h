@@ -39,6 +39,13 @@ public:
     std::string m_proxy;
     int m_proxyPort = -1;
     int m_saveProxy = 1;
+    // Added after the fields above: how the feed is uploaded (CFTPConnection::Kind), the port
+    // (0: the usual one of that kind), an SFTP key file, and the certificate or host key
+    // fingerprint the user accepted for the feed's server.
+    int m_ftpConnection = 0;
+    int m_ftpPort = 0;
+    std::string m_ftpKeyFile;
+    std::string m_ftpFingerprint;
     std::string m_encoding;
     std::string m_styleType;
     std::string m_styleHref;

@@ -1,3 +1,5 @@
+#include "support/FtpServer.h"
+#include "support/SshServer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +37,32 @@ struct Result {
     std::string err;
 };
 
-// Runs the built program with its stdout and stderr caught in files.
-Result RunCli(const std::vector<std::string>& args)
+// Runs the built program with its stdout and stderr caught in files, input as its stdin and
+// the environment of the tests plus extra ("NAME=value").
+Result RunCli(
+    const std::vector<std::string>& args, const std::string& input = "", const std::vector<std::string>& extra = {})
 {
     TempFolder capture;
     const std::string outPath = capture.Path() + "out";
     const std::string errPath = capture.Path() + "err";
+    const std::string inPath = capture.Write("in", input);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> argv {const_cast<char*>(kCli.c_str())};
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.push_back(*variable);
+    for (const std::string& variable : extra)
+        environment.push_back(const_cast<char*>(variable.c_str()));
+    environment.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     Result result;
     if (spawned != 0) {
@@ -244,7 +256,7 @@ TEST(CliRepair, RefusedFeedWritesNothing)
     EXPECT_FALSE(fs::exists(output));
 }
 
-TEST(CliUsage, HelpListsBothCommands)
+TEST(CliUsage, HelpListsEveryCommand)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string> {"--help"}, std::vector<std::string> {"-h"},
              std::vector<std::string> {"repair", "--help"}}) {
@@ -254,6 +266,8 @@ TEST(CliUsage, HelpListsBothCommands)
         EXPECT_NE(result.out.find("Usage:"), std::string::npos);
         EXPECT_NE(result.out.find("dump FEED"), std::string::npos);
         EXPECT_NE(result.out.find("repair FEED"), std::string::npos);
+        EXPECT_NE(result.out.find("export TEMPLATE FEED OUT"), std::string::npos);
+        EXPECT_NE(result.out.find("upload FEED --url"), std::string::npos);
     }
 }
 
@@ -318,7 +332,136 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput,
         BadInput {"EmptyFile", {"dump", "@"}, "empty.xml", 1, "is empty"},
         BadInput {"NotXml", {"dump", "@"}, "not-xml.txt", 1, kRefused},
         BadInput {"RdfRoot", {"dump", "@"}, "rdf-root.xml", 1, kRefused},
-        BadInput {"ArchiveFileName", {"dump", "@"}, "feed_Archive.ar", 1, kRefused}),
+        BadInput {"ArchiveFileName", {"dump", "@"}, "feed_Archive.ar", 1, kRefused},
+        BadInput {"ExportTakesThreeFiles", {"export", "HTML Tabelle", "@"}, "rss091.xml", 64, "export takes"},
+        BadInput {"NoSuchTemplate", {"export", "Keine", "@", "x.html"}, "rss091.xml", 1, "Keine: no such template"},
+        BadInput {"ExportFeedMissing", {"export", "HTML Tabelle", "@", "x.html"}, "", 1, "no such file"},
+        BadInput {"UploadWithoutAddress", {"upload", "@"}, "rss091.xml", 64, "upload needs --url"},
+        BadInput {"PasswordInAddress", {"upload", "@", "--url", "ftp://anna:geheim@127.0.0.1/"}, "rss091.xml", 64,
+            "no password in the address"},
+        BadInput {"OtherScheme", {"upload", "@", "--url", "http://127.0.0.1/"}, "rss091.xml", 64,
+            "'http' is not ftp, ftps or sftp"},
+        BadInput {"NotAnAddress", {"upload", "@", "--url", "ftp://"}, "rss091.xml", 64, "not a server address"},
+        BadInput {"ActiveSftp", {"upload", "@", "--url", "sftp://127.0.0.1/", "--active"}, "rss091.xml", 64,
+            "--active is for ftp://"},
+        BadInput {"UserWithoutName", {"upload", "@", "--url", "ftp://127.0.0.1/", "--user"}, "rss091.xml", 64,
+            "--user needs a user name"},
+        BadInput {"UploadNotAFeed", {"upload", "@", "--url", "ftp://127.0.0.1/"}, "not-xml.txt", 1, kRefused}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(CliExport, EveryShippedTemplateByNameOrPath)
+{
+    TempFolder folder;
+    const std::string feed = Copy(folder, "full-latin1.xml", "koeln.xml");
+    const std::pair<std::string, std::string> templates[] = {{"HTML Tabelle", "tabelle.html"},
+        {"HTML Webseite.html", "seite.html"}, {"Text Datei", "text.txt"}, {"CSV Datei", "liste.csv"},
+        {TIDEWRIGHT_SOURCE_DIR "/resources/templates/HTML Tabelle.html", "pfad.html"}};
+    for (const auto& [name, output] : templates) {
+        SCOPED_TRACE(name);
+        const Result result = RunCli({"export", name, feed, folder.Path() + output});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const std::string text = TempFolder::Read(folder.Path() + output);
+        EXPECT_NE(text.find("Rhein über die Ufer"), std::string::npos) << "UTF-8, from a Latin-1 feed";
+        EXPECT_EQ(text.find("#Article"), std::string::npos);
+    }
+    EXPECT_EQ(TempFolder::Read(folder.Path() + "pfad.html"), TempFolder::Read(folder.Path() + "tabelle.html"));
+}
+
+TEST(CliExport, ReadOnlyTargetExitsTwoAndStaysAsItWas)
+{
+    TempFolder folder;
+    const std::string feed = Copy(folder, "rss091.xml", "alt.xml");
+    const std::string target = folder.Write("gesperrt.html", "alt");
+    chmod(target.c_str(), 0444);
+
+    const Result result = RunCli({"export", "HTML Tabelle", feed, target});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tidewright-cli: " + target + ": Die Datei konnte nicht überschrieben werden.\n");
+    EXPECT_EQ(TempFolder::Read(target), "alt");
+}
+
+class CliUpload : public testing::Test {
+protected:
+    CliUpload()
+    {
+        // Three files: the feed, a picture that is missing, one that is there (used twice).
+        m_feed = m_folder.Write("news.xml",
+            "<rss version=\"2.0\"><channel><title>Hafen</title>"
+            "<description>&lt;img src=\"fehlt.png\"&gt;</description>"
+            "<item><title>Eins</title><description>&lt;img src=\"pics/eins.jpg\"&gt; "
+            "&lt;img src=\"https://example.org/fern.png\"&gt;</description></item>"
+            "<item><title>Zwei</title><description>&lt;img src=\"pics/eins.jpg\"&gt;</description></item>"
+            "</channel></rss>");
+        m_folder.Write("pics/eins.jpg", std::string(100000, 'j'));
+    }
+
+    std::string Url(const std::string& scheme, int port, const std::string& folder) const
+    {
+        return scheme + "://127.0.0.1:" + std::to_string(port) + folder;
+    }
+
+    TempFolder m_folder;
+    std::string m_feed;
+};
+
+TEST_F(CliUpload, FeedAndItsPicturesArriveAndAMissingOneIsReportedInPassing)
+{
+    const FtpServer server({"anna", "Anker&Kette"});
+
+    const Result result =
+        RunCli({"upload", m_feed, "--images", "--url", Url("ftp", server.Port(), "/html/"), "--user", "anna"}, "",
+            {"TIDEWRIGHT_PASSWORD=Anker&Kette", "no_proxy=*"});
+
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.out, "uploaded /html/news.xml\nuploaded /html/pics/eins.jpg\n");
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(
+        result.err.find(m_folder.Path() + "fehlt.png: Ein Fehler trat beim Öffnen der Datei auf"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(TempFolder::Read(server.Root() + "html/news.xml"), TempFolder::Read(m_feed));
+    EXPECT_EQ(TempFolder::Read(server.Root() + "html/pics/eins.jpg"), std::string(100000, 'j'));
+}
+
+TEST_F(CliUpload, PasswordFromStandardInputNeverShown)
+{
+    const FtpServer server({"anna", "Anker&Kette"});
+    const std::string url = Url("ftp", server.Port(), "/");
+
+    Result result =
+        RunCli({"upload", m_feed, "--url", url, "--user", "anna", "--active"}, "Anker&Kette\n", {"no_proxy=*"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "uploaded /news.xml\n");
+    EXPECT_TRUE(fs::exists(server.Root() + "news.xml"));
+
+    result = RunCli({"upload", m_feed, "--url", url, "--user", "anna"}, "Falsch&Kette\n", {"no_proxy=*"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("530 Authentication failed."), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Kette"), std::string::npos);
+    EXPECT_EQ(result.out.find("Kette"), std::string::npos);
+}
+
+TEST_F(CliUpload, SftpWithKeyAndAcceptedHostKey)
+{
+    const SshServer server;
+    const std::string url = Url("sftp", server.Port(), server.UploadFolder() + "feeds/");
+    const std::vector<std::string> args {
+        "upload", m_feed, "--url", url, "--user", server.User(), "--key", server.KeyFile()};
+    const std::vector<std::string> environment {"HOME=" + m_folder.Path(), "TIDEWRIGHT_PASSWORD="};
+
+    Result result = RunCli(args, "", environment);
+    EXPECT_EQ(result.status, 2);
+    const std::string fingerprint = server.HostKeyFingerprint();
+    EXPECT_NE(result.err.find("not trusted: " + fingerprint + " (to accept it: --fingerprint " + fingerprint + ")"),
+        std::string::npos)
+        << result.err;
+
+    std::vector<std::string> accepted = args;
+    accepted.insert(accepted.end(), {"--fingerprint", fingerprint});
+    result = RunCli(accepted, "", environment);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(TempFolder::Read(server.UploadFolder() + "feeds/news.xml"), TempFolder::Read(m_feed));
+}
 
 }  // namespace

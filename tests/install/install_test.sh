@@ -11,7 +11,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for file in lib/tidewright/languages/de-de.lng lib/tidewright/languages/en-en.lng; do
+for file in lib/tidewright/languages/de-de.lng lib/tidewright/languages/en-en.lng \
+  "lib/tidewright/templates/HTML Tabelle.html" "lib/tidewright/templates/CSV Datei.csv"; do
   [ -f "$prefix/$file" ] || fail "$file is missing"
 done
 
@@ -20,6 +21,10 @@ version="$("$prefix/bin/tidewright-cli" --version)" || fail "tidewright-cli --ve
 grep -q '^tidewright-cli ' <<<"$version" || fail "tidewright-cli --version: $version"
 dump="$("$prefix/bin/tidewright-cli" dump "$source/samples/sample-feed.xml")" || fail "tidewright-cli dump"
 grep -q '"accepted": *true' <<<"$dump" || fail "tidewright-cli dump of the sample feed"
+# A shipped template is found by its name beside the installed program.
+"$prefix/bin/tidewright-cli" export "HTML Tabelle" "$source/samples/sample-feed.xml" "$prefix/export.html" ||
+  fail "tidewright-cli export through a shipped template"
+grep -q '<table>' "$prefix/export.html" || fail "the export holds no table"
 
 if [ "$gui" = 1 ]; then
   [ -f "$prefix/share/applications/tidewright.desktop" ] || fail "desktop entry missing"

@@ -176,6 +176,11 @@ TEST_F(MasterConfigTest, SettingsAreReadFromEverySection)
     EXPECT_EQ(config.m_proxyType, 2);
     EXPECT_EQ(config.m_proxy, "proxy.local");
     EXPECT_EQ(config.m_proxyPort, 8080);
+    // A file from before the connection kinds uploads as it did: FTP, active, the usual port.
+    EXPECT_EQ(config.m_ftpConnection, 0);
+    EXPECT_EQ(config.m_ftpPort, 0);
+    EXPECT_EQ(config.m_ftpKeyFile, "");
+    EXPECT_EQ(config.m_ftpFingerprint, "");
     EXPECT_EQ(config.m_imageReplPath, "/home/anna/Bilder/");
     EXPECT_EQ(config.m_autoFillLanguage, 0);
     EXPECT_EQ(config.m_autoFillEditor, 0);
@@ -273,6 +278,10 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     saved.m_proxyType = 2;
     saved.m_proxy = "proxy.local";
     saved.m_proxyPort = 3128;
+    saved.m_ftpConnection = 3;
+    saved.m_ftpPort = 2222;
+    saved.m_ftpKeyFile = "/home/anna/.ssh/id_ed25519";
+    saved.m_ftpFingerprint = "SHA256:abc+/def";
 
     WriteFeed("hafen.xml");
     WriteFeed("watt.rss");
@@ -288,6 +297,9 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     first.m_proxy = "10.0.0.1";
     first.m_proxyPort = 21;
     first.m_saveProxy = 0;
+    first.m_ftpConnection = 2;
+    first.m_ftpPort = 990;
+    first.m_ftpFingerprint = "AB:CD:EF";
     CFeedDocument& second = AddFeed(saved, "watt.rss");
     const std::string secondArchive = second.m_archiveFileName;
 
@@ -322,6 +334,10 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(loaded.m_proxyType, 2);
     EXPECT_EQ(loaded.m_proxy, saved.m_proxy);
     EXPECT_EQ(loaded.m_proxyPort, 3128);
+    EXPECT_EQ(loaded.m_ftpConnection, 3);
+    EXPECT_EQ(loaded.m_ftpPort, 2222);
+    EXPECT_EQ(loaded.m_ftpKeyFile, saved.m_ftpKeyFile);
+    EXPECT_EQ(loaded.m_ftpFingerprint, saved.m_ftpFingerprint);
 
     ASSERT_EQ(loaded.m_feedList.size(), 2u);
     EXPECT_EQ(loaded.LiveFeedCount(), 2);
@@ -341,6 +357,10 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(a.m_proxy, first.m_proxy);
     EXPECT_EQ(a.m_proxyPort, 21);
     EXPECT_EQ(a.m_saveProxy, 0);
+    EXPECT_EQ(a.m_ftpConnection, 2);
+    EXPECT_EQ(a.m_ftpPort, 990);
+    EXPECT_EQ(a.m_ftpKeyFile, "");
+    EXPECT_EQ(a.m_ftpFingerprint, "AB:CD:EF");
     const CFeedDocument& b = *loaded.m_feedList[1];
     EXPECT_EQ(b.m_fileName, "watt.rss");
     EXPECT_EQ(b.m_archiveFileName, secondArchive);
@@ -349,6 +369,8 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(b.m_proxyType, -1);
     EXPECT_EQ(b.m_proxyPort, -1);
     EXPECT_EQ(b.m_saveProxy, 1);
+    EXPECT_EQ(b.m_ftpConnection, 0);
+    EXPECT_EQ(b.m_ftpPort, 0);
 }
 
 TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
@@ -368,7 +390,8 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     const CXmlNode feed = root.SelectSingleNode("FeedList/Feed1");
     EXPECT_EQ(ChildNames(feed),
         (std::vector<std::string> {"Path", "File", "FileAr", "Expanded", "FTP", "FTPUser", "FTPPass", "FTPFolder",
-            "ProxyType", "Proxy", "ProxyPort", "SaveProxy"}));
+            "ProxyType", "Proxy", "ProxyPort", "SaveProxy", "FTPConnection", "FTPPort", "FTPKeyFile",
+            "FTPFingerprint"}));
     EXPECT_EQ(feed.SelectSingleNode("Path").Text(), m_feeds.Path());
     EXPECT_EQ(feed.SelectSingleNode("FileAr").Text(), "12_Archive.ar");
     EXPECT_EQ(feed.SelectSingleNode("Expanded").Text(), "true");
@@ -381,8 +404,8 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
             "ColorBackgroundB", "ColorEffectR", "ColorEffectG", "ColorEffectB"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("Shell")), (std::vector<std::string> {"RSS", "XML", "RDF"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FTP")),
-        (std::vector<std::string> {
-            "FTP", "FTPUser", "FTPPass", "FTPFolder", "ProxyType", "Proxy", "ProxyPort", "ImageReplPath"}));
+        (std::vector<std::string> {"FTP", "FTPUser", "FTPPass", "FTPFolder", "ProxyType", "Proxy", "ProxyPort",
+            "ImageReplPath", "FTPConnection", "FTPPort", "FTPKeyFile", "FTPFingerprint"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("AutFillFeed")),
         (std::vector<std::string> {"Language", "Editor", "Docs"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FeedSettings")),
@@ -420,7 +443,7 @@ TEST_F(MasterConfigTest, AnyEntryNameIsAFeedAndValuesAreChecked)
     WriteFeed("alt.xml");
     const std::string entry = "<Old><Path>" + m_feeds.Path() + "</Path><File>alt.xml</File>"
         + "<FileAr>../../victim</FileAr><ProxyType>9</ProxyType><ProxyPort>70000</ProxyPort>"
-          "<Expanded>FALSE</Expanded></Old>";
+          "<Expanded>FALSE</Expanded><FTPConnection>4</FTPConnection><FTPPort>65536</FTPPort></Old>";
     CMasterConfig& config = LoadText(ConfigText("<!-- a note -->" + entry));
     ASSERT_EQ(config.m_feedList.size(), 1u);
     const CFeedDocument& feed = *config.m_feedList[0];
@@ -428,6 +451,8 @@ TEST_F(MasterConfigTest, AnyEntryNameIsAFeedAndValuesAreChecked)
     EXPECT_EQ(feed.m_expanded, 0);
     EXPECT_EQ(feed.m_proxyType, -1);
     EXPECT_EQ(feed.m_proxyPort, -1);
+    EXPECT_EQ(feed.m_ftpConnection, 0) << "an unknown connection kind is plain FTP";
+    EXPECT_EQ(feed.m_ftpPort, 0);
     EXPECT_NE(feed.m_archiveFileName.find("_Archive.ar"), std::string::npos)
         << "an archive name that leaves the user data folder is not taken";
     EXPECT_EQ(feed.m_archiveFileName.find('/'), std::string::npos);

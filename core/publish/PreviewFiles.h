@@ -1,0 +1,43 @@
+#pragma once
+
+#include "publish/TemplateExport.h"
+
+#include <string>
+#include <vector>
+
+struct CAppContext;
+class CFeedDocument;
+
+// The files the preview shows: each template filled with the preview's reduced substitution
+// (CTemplateSubstitution::kPreview) into the "tmp" folder of the user data folder, named
+// "<number>.<extension>" with the extension's own dot ("8231..html"). All of them, and the
+// folder once it is empty, go when the object does.
+class CPreviewFiles {
+public:
+    struct Entry {
+        std::string m_templateFileName;
+        std::string m_path;
+    };
+
+    // The context gives the user data folder and, through its configuration, the numbers.
+    explicit CPreviewFiles(const CAppContext& context);
+    ~CPreviewFiles();
+    CPreviewFiles(const CPreviewFiles&) = delete;
+    CPreviewFiles& operator=(const CPreviewFiles&) = delete;
+
+    // Fills every template, in order, for the feed's articles. A template that can't be read,
+    // is empty, or whose file can't be written is left out: entry n is the n-th template filled.
+    const std::vector<Entry>& Create(
+        const CFeedDocument& feed, const std::vector<CTemplateExport::TemplateFile>& templates);
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    // Deletes every file made, and the "tmp" folder when nothing else is left in it.
+    void Remove();
+
+    // The name the style list shows for a template: "HTML Tabelle", "HTML Webseite" and
+    // "Text Datei" in the current language (texts 46001 to 46003), any other up to its last ".".
+    static std::string StyleName(const CAppContext& context, const std::string& templateFileName);
+
+private:
+    const CAppContext& m_context;
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,87 @@
+#include "publish/TemplateExport.h"
+
+#include "app/TextEncoding.h"
+#include "feed/AtomicFile.h"
+#include "publish/TemplateSubstitution.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::vector<CTemplateExport::TemplateFile> CTemplateExport::List(const std::string& folder)
+{
+    std::vector<TemplateFile> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.empty() || name[0] == '.' || !it->is_regular_file(typeError))
+            continue;
+        files.push_back({it->path().string(), std::move(name)});
+    }
+    std::sort(files.begin(), files.end(),
+        [](const TemplateFile& a, const TemplateFile& b) { return a.m_fileName < b.m_fileName; });
+    return files;
+}
+
+std::string CTemplateExport::NameWithoutExtension(const std::string& fileName)
+{
+    return fileName.substr(0, fileName.rfind('.'));
+}
+
+std::string CTemplateExport::Extension(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? std::string() : fileName.substr(dot);
+}
+
+std::string CTemplateExport::SwitchExtension(const std::string& target, const std::string& extension)
+{
+    const size_t dot = target.rfind('.');
+    return (dot == std::string::npos ? std::string() : target.substr(0, dot)) + extension;
+}
+
+std::string CTemplateExport::ProposedName(const std::string& feedFileName, const std::string& extension)
+{
+    return NameWithoutExtension(feedFileName) + extension;
+}
+
+std::optional<std::string> CTemplateExport::ReadTemplate(const std::string& path)
+{
+    std::error_code error;
+    // A pipe or device could block the read or never end.
+    if (!fs::is_regular_file(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.erase(0, kByteOrderMark.size());
+    return CTextEncoding::ToUtf8(bytes);
+}
+
+CTemplateExport::Result CTemplateExport::Export(
+    const CFeedDocument& feed, const std::string& templatePath, const std::string& target)
+{
+    std::optional<std::string> text = ReadTemplate(templatePath);
+    if (!text)
+        return kTemplateUnreadable;
+    std::error_code error;
+    const bool targetExists = fs::exists(fs::symlink_status(target, error));
+    CAtomicFile file(target);
+    if (!file.Open())
+        return targetExists ? kTargetNotReplaced : kTargetNotWritten;
+    const CTemplateSubstitution substitution(std::move(*text), CTemplateSubstitution::kExport);
+    const bool written =
+        substitution.Fill(feed, [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); });
+    return written && file.Commit() ? kExported : kTargetNotWritten;
+}

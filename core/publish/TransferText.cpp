@@ -1,0 +1,73 @@
+#include "publish/TransferText.h"
+
+#include "app/AppContext.h"
+
+#include <charconv>
+
+namespace {
+
+// printf's "%0.<decimals>f" without the process's locale: the point is always a point.
+std::string Fixed(double value, int decimals)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string CTransferText::Size(uint64_t bytes) const
+{
+    if (bytes < 1024)
+        return std::to_string(bytes) + " " + m_context.LangText(39008);
+    if (bytes < 1048576)
+        return Fixed(static_cast<double>(bytes) / 1024.0, 1) + " " + m_context.LangText(39009);
+    return Fixed(static_cast<double>(bytes) / 1048576.0, 2) + " " + m_context.LangText(39010);
+}
+
+std::string CTransferText::Duration(long seconds) const
+{
+    if (seconds < 60)
+        return std::to_string(seconds) + " " + m_context.LangText(39005);
+    const long minutes = seconds / 60;
+    const long rest = seconds % 60;
+    std::string text = std::to_string(minutes) + " " + m_context.LangText(39006);
+    if (rest != 0)
+        text += " " + std::to_string(rest) + " " + m_context.LangText(39005);
+    return text;
+}
+
+std::string CTransferText::TimeLeft(long seconds, uint64_t bytesSoFar, uint64_t totalBytes) const
+{
+    return Duration(seconds) + " (" + Size(bytesSoFar) + " " + m_context.LangText(39013) + " " + Size(totalBytes) + " "
+        + m_context.LangText(39011) + ")";
+}
+
+std::string CTransferText::Rate(double kilobytesPerSecond) const
+{
+    if (kilobytesPerSecond < 1)
+        return Fixed(kilobytesPerSecond * 1024.0, 0) + " " + m_context.LangText(39001);
+    return Fixed(kilobytesPerSecond, kilobytesPerSecond < 10 ? 2 : 0) + " " + m_context.LangText(39002);
+}
+
+std::string CTransferText::Caption(int percent, const std::string& remotePath) const
+{
+    return std::to_string(percent) + " " + m_context.LangText(39003) + " " + remotePath + " "
+        + m_context.LangText(39004);
+}
+
+std::string CTransferText::FileLine(const std::string& remotePath, const std::string& server) const
+{
+    return remotePath + " " + m_context.LangText(39013) + " " + server;
+}
+
+std::string CTransferText::Status(int textKey, const std::string& detail) const
+{
+    const std::string text = m_context.LangText(textKey);
+    return detail.empty() ? text : text + " " + detail;
+}
+
+std::string CTransferText::Error(int textKey, const std::string& detail) const
+{
+    return m_context.LangText(textKey) + " " + m_context.LangText(39017) + " " + detail;
+}

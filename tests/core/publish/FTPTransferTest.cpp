@@ -1,0 +1,407 @@
+#include "publish/FTPTransfer.h"
+#include "app/AppContext.h"
+#include "support/FtpServer.h"
+#include "support/SshServer.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Event = CFTPTransfer::Event;
+using Result = CFTPTransfer::Result;
+
+// A loopback port that takes connections into its backlog and never answers them.
+struct SilentServer {
+    int fd = -1;
+    int port = 0;
+
+    SilentServer()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || listen(fd, 4) != 0)
+            throw std::runtime_error("no loopback port");
+        port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(fd); }
+};
+
+// A transfer run to its end, with everything it reported.
+struct Upload {
+    Result result;
+    std::vector<Event> events;
+
+    Upload(const CFTPConnection& connection, const std::string& local, const std::string& remote,
+        bool abortOnFirstBlock = false)
+    {
+        CFTPTransfer transfer(connection, local, remote);
+        transfer.Start([&](const Event& event) {
+            events.push_back(event);
+            if (abortOnFirstBlock && event.m_kind == Event::kPercentage)
+                transfer.Abort();
+        });
+        result = transfer.Wait();
+    }
+
+    // The statuses in order, as "key detail".
+    std::vector<std::string> Statuses() const
+    {
+        std::vector<std::string> statuses;
+        for (const Event& event : events) {
+            if (event.m_kind == Event::kStatus)
+                statuses.push_back(
+                    std::to_string(event.m_textKey) + (event.m_detail.empty() ? "" : " ") + event.m_detail);
+            else if (event.m_kind == Event::kLoggedOn)
+                statuses.push_back("logged on");
+        }
+        return statuses;
+    }
+};
+
+class FTPTransferTest : public testing::Test {
+protected:
+    CFTPConnection Connection(const FtpServer& server, int kind = CFTPConnection::kFtpPassive) const
+    {
+        CFTPConnection connection;
+        connection.m_kind = kind;
+        connection.m_server = "127.0.0.1";
+        connection.m_port = server.Port();
+        connection.m_user = "anna";
+        connection.m_password = "Geheim&1";
+        connection.m_proxyType = CFTPConnection::kProxyNone;
+        return connection;
+    }
+
+    std::string Local(const std::string& name, const std::string& content) const
+    {
+        return m_local.Write(name, content);
+    }
+
+    static std::string Big(size_t size)
+    {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>('a' + (i * 7919) % 26);
+        return text;
+    }
+
+    // Nothing but these files below root, temporary names included.
+    static std::vector<std::string> Files(const std::string& root)
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), root).string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    TempFolder m_local;
+    CAppContext m_context;
+};
+
+TEST_F(FTPTransferTest, RemotePathOfAFileInATargetFolder)
+{
+    EXPECT_EQ(CFTPTransfer::RemotePath("/html", "feed.xml"), "/html/feed.xml");
+    EXPECT_EQ(CFTPTransfer::RemotePath("/html/", "feed.xml"), "/html/feed.xml");
+    EXPECT_EQ(CFTPTransfer::RemotePath("", "feed.xml"), "/feed.xml");
+    EXPECT_EQ(CFTPTransfer::RemotePath("/", "pics/a.gif"), "/pics/a.gif");
+}
+
+TEST_F(FTPTransferTest, FilesArriveInFoldersThatDidNotExistActiveAndPassive)
+{
+    const std::string feed = Local("feed.xml", "<rss version=\"2.0\"/>");
+    const std::string picture = Local("a.gif", Big(300 * 1024));
+    const std::string empty = Local("leer.txt", "");
+    for (const int kind : {CFTPConnection::kFtpActive, CFTPConnection::kFtpPassive}) {
+        SCOPED_TRACE(kind);
+        const FtpServer server({"anna", "Geheim&1"});
+        const CFTPConnection connection = Connection(server, kind);
+
+        const Upload first(connection, feed, "/html/neu/feed.xml");
+        EXPECT_EQ(first.result.m_outcome, Result::kSent) << first.result.ErrorText(m_context);
+        // Backslashes from a Windows image path become slashes.
+        EXPECT_EQ(Upload(connection, picture, "\\html\\neu\\pics\\a.gif").result.m_outcome, Result::kSent);
+        EXPECT_EQ(Upload(connection, empty, "/html/neu/leer.txt").result.m_outcome, Result::kSent);
+
+        EXPECT_EQ(Files(server.Root()),
+            (std::vector<std::string> {"html/neu/feed.xml", "html/neu/leer.txt", "html/neu/pics/a.gif"}));
+        EXPECT_EQ(TempFolder::Read(server.Root() + "html/neu/feed.xml"), TempFolder::Read(feed));
+        EXPECT_EQ(TempFolder::Read(server.Root() + "html/neu/pics/a.gif"), TempFolder::Read(picture));
+        EXPECT_EQ(fs::file_size(server.Root() + "html/neu/leer.txt"), 0u);
+
+        EXPECT_EQ(first.Statuses(),
+            (std::vector<std::string> {"39014 127.0.0.1", "39015 127.0.0.1", "39016 127.0.0.1", "39007 127.0.0.1",
+                "logged on", "39021", "39023"}));
+        ASSERT_FALSE(first.events.empty());
+        EXPECT_EQ(first.events.back().m_kind, Event::kFinished);
+    }
+}
+
+TEST_F(FTPTransferTest, ProgressCountsUpToTheWholeFile)
+{
+    const FtpServer server({"anna", "Geheim&1"});
+    const Upload run(Connection(server), Local("gross.bin", Big(8 * 1024 * 1024)), "/gross.bin");
+    ASSERT_EQ(run.result.m_outcome, Result::kSent);
+    std::vector<int> percentages;
+    for (const Event& event : run.events) {
+        if (event.m_kind == Event::kPercentage)
+            percentages.push_back(event.m_percent);
+    }
+    ASSERT_FALSE(percentages.empty());
+    EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+    EXPECT_EQ(std::adjacent_find(percentages.begin(), percentages.end()), percentages.end()) << "only on change";
+    EXPECT_EQ(percentages.back(), 100);
+}
+
+TEST_F(FTPTransferTest, WrongPasswordGivesTheServersResponseAndNoPassword)
+{
+    const FtpServer server({"anna", "richtig"});
+    const Upload run(Connection(server), Local("feed.xml", "x"), "/feed.xml");
+
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39031);
+    EXPECT_EQ(run.result.m_detail, "\n530 Authentication failed.");
+    EXPECT_EQ(run.result.ErrorText(m_context),
+        "Ein Fehler trat beim Verbinden zum Server auf. Fehler: \n530 Authentication failed.");
+    for (const Event& event : run.events)
+        EXPECT_EQ(event.m_detail.find("Geheim"), std::string::npos);
+    EXPECT_TRUE(Files(server.Root()).empty());
+}
+
+TEST_F(FTPTransferTest, SilentServerTimesOutWithDetail1460)
+{
+    EXPECT_EQ(CFTPConnection().m_logOnTimeoutMs, 15000);
+    const SilentServer silent;
+    CFTPConnection connection;
+    connection.m_server = "127.0.0.1";
+    connection.m_port = silent.port;
+    connection.m_proxyType = CFTPConnection::kProxyNone;
+    connection.m_logOnTimeoutMs = 700;
+
+    const auto start = std::chrono::steady_clock::now();
+    const Upload run(connection, Local("feed.xml", "x"), "/feed.xml");
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39031);
+    EXPECT_EQ(run.result.m_detail, "1460");
+}
+
+TEST_F(FTPTransferTest, AbortWhileLoggingOnEndsAtOnce)
+{
+    const SilentServer silent;
+    CFTPConnection connection;
+    connection.m_server = "127.0.0.1";
+    connection.m_port = silent.port;
+    connection.m_proxyType = CFTPConnection::kProxyNone;
+
+    CFTPTransfer transfer(connection, Local("feed.xml", "x"), "/feed.xml");
+    transfer.Start(nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    transfer.Abort();
+    EXPECT_EQ(transfer.Wait().m_outcome, Result::kAborted);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(FTPTransferTest, AbortedUploadLeavesTheOldRemoteFileAndNoPart)
+{
+    const FtpServer server({"anna", "Geheim&1"});
+    const std::string old = "<rss version=\"2.0\"><channel><title>alt</title></channel></rss>";
+    fs::create_directories(server.Root() + "html");
+    std::ofstream(server.Root() + "html/feed.xml") << old;
+
+    const Upload run(Connection(server), Local("feed.xml", Big(64 * 1024 * 1024)), "/html/feed.xml", true);
+
+    EXPECT_EQ(run.result.m_outcome, Result::kAborted);
+    EXPECT_EQ(run.result.ErrorText(m_context), "");
+    EXPECT_EQ(TempFolder::Read(server.Root() + "html/feed.xml"), old);
+    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"html/feed.xml"}) << "the partial file is removed";
+}
+
+TEST_F(FTPTransferTest, RefusedRenameLeavesTheCompleteUploadBesideTheOldFile)
+{
+    FtpServer::Options options {"anna", "Geheim&1"};
+    options.permissions = "elradmw";  // no "f": no renames
+    const FtpServer server(options);
+    std::ofstream(server.Root() + "feed.xml") << "alt";
+    const std::string content = Big(200 * 1024);
+
+    const Upload run(Connection(server), Local("feed.xml", content), "/feed.xml");
+
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39038);
+    EXPECT_EQ(run.result.m_leftOnServer, "/.feed.xml.part");
+    EXPECT_EQ(run.result.ErrorText(m_context),
+        "Der Server hat das Umbenennen der vollständig hochgeladenen Datei verweigert; sie liegt unter einem "
+        "vorläufigen Namen auf dem Server. Fehler: \n550 Not enough privileges.\n/.feed.xml.part");
+    EXPECT_EQ(TempFolder::Read(server.Root() + "feed.xml"), "alt");
+    EXPECT_EQ(TempFolder::Read(server.Root() + ".feed.xml.part"), content);
+}
+
+TEST_F(FTPTransferTest, RemoteAndLocalProblems)
+{
+    FtpServer::Options options {"anna", "Geheim&1"};
+    options.permissions = "elr";  // may look, not write
+    const FtpServer server(options);
+    const CFTPConnection connection = Connection(server);
+    const std::string feed = Local("feed.xml", "x");
+
+    Upload run(connection, feed, "/feed.xml");
+    EXPECT_EQ(run.result.m_textKey, 39036) << run.result.m_detail;
+    EXPECT_EQ(run.result.m_detail, "\n550 Not enough privileges.");
+
+    run = Upload(connection, feed, "/html/feed.xml");
+    EXPECT_EQ(run.result.m_textKey, 39036) << run.result.m_detail;
+    EXPECT_TRUE(run.result.m_detail.starts_with("\n550 ")) << run.result.m_detail;
+
+    run = Upload(connection, m_local.Path() + "fehlt.gif", "/fehlt.gif");
+    EXPECT_EQ(run.result.m_textKey, 39035);
+    EXPECT_EQ(run.result.m_detail, "2");
+    EXPECT_TRUE(run.events.size() == 1 && run.events[0].m_kind == Event::kFinished) << "no connection made";
+
+    for (const std::string& bad : {std::string("/html/"), std::string("/a\r\nDELE feed.xml")}) {
+        run = Upload(connection, feed, bad);
+        EXPECT_EQ(run.result.m_textKey, 39036) << bad;
+    }
+}
+
+TEST_F(FTPTransferTest, ProxyModes)
+{
+    const FtpServer server({"anna", "Geheim&1"});
+    const SilentServer nowhere;
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(nowhere.port);
+    setenv("ftp_proxy", proxy.c_str(), 1);
+    setenv("no_proxy", "", 1);
+    CFTPConnection connection = Connection(server);
+    connection.m_logOnTimeoutMs = 700;
+    const std::string feed = Local("feed.xml", "x");
+
+    connection.m_proxyType = CFTPConnection::kProxyNone;
+    EXPECT_EQ(Upload(connection, feed, "/direkt.xml").result.m_outcome, Result::kSent);
+    connection.m_proxyType = CFTPConnection::kProxySystem;
+    EXPECT_EQ(Upload(connection, feed, "/system.xml").result.m_textKey, 39031);
+    unsetenv("ftp_proxy");
+    EXPECT_EQ(Upload(connection, feed, "/system.xml").result.m_outcome, Result::kSent);
+    connection.m_proxyType = CFTPConnection::kProxyGiven;
+    connection.m_proxy = "127.0.0.1:" + std::to_string(nowhere.port);
+    EXPECT_EQ(Upload(connection, feed, "/gegeben.xml").result.m_textKey, 39031);
+    unsetenv("no_proxy");
+
+    EXPECT_EQ(Files(server.Root()), (std::vector<std::string> {"direkt.xml", "system.xml"}));
+}
+
+TEST_F(FTPTransferTest, FtpsRefusesASelfSignedCertificateUntilItIsAccepted)
+{
+    const FtpServer server({"anna", "Geheim&1", "elradfmwMT", true});
+    CFTPConnection connection = Connection(server, CFTPConnection::kFtps);
+    const std::string feed = Local("feed.xml", Big(100 * 1024));
+
+    Upload run(connection, feed, "/html/feed.xml");
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39031);
+    EXPECT_EQ(run.result.m_refusedFingerprint, server.CertificateFingerprint());
+    EXPECT_FALSE(run.result.m_fingerprintChanged);
+    EXPECT_TRUE(Files(server.Root()).empty());
+
+    connection.m_fingerprint = run.result.m_refusedFingerprint;
+    run = Upload(connection, feed, "/html/feed.xml");
+    EXPECT_EQ(run.result.m_outcome, Result::kSent) << run.result.ErrorText(m_context);
+    EXPECT_EQ(TempFolder::Read(server.Root() + "html/feed.xml"), TempFolder::Read(feed));
+
+    // Another certificate than the accepted one is refused, whatever vouches for it.
+    connection.m_fingerprint = "00:11:22:33";
+    run = Upload(connection, feed, "/html/anders.xml");
+    EXPECT_EQ(run.result.m_textKey, 39031);
+    EXPECT_TRUE(run.result.m_fingerprintChanged);
+    EXPECT_EQ(run.result.m_refusedFingerprint, server.CertificateFingerprint());
+}
+
+class SftpTransferTest : public FTPTransferTest {
+protected:
+    CFTPConnection Connection() const
+    {
+        CFTPConnection connection;
+        connection.m_kind = CFTPConnection::kSftp;
+        connection.m_server = "127.0.0.1";
+        connection.m_port = m_server.Port();
+        connection.m_user = m_server.User();
+        connection.m_keyFile = m_server.KeyFile();
+        connection.m_knownHostsFile = m_local.Path() + "known_hosts";
+        connection.m_proxyType = CFTPConnection::kProxyNone;
+        return connection;
+    }
+
+    SshServer m_server;
+};
+
+TEST_F(SftpTransferTest, UnknownHostIsRefusedUntilItsKeyIsKnownOrAccepted)
+{
+    CFTPConnection connection = Connection();
+    const std::string feed = Local("feed.xml", "<rss/>");
+    const std::string target = m_server.UploadFolder() + "neu/tief/feed.xml";
+
+    Upload run(connection, feed, target);
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39031);
+    EXPECT_EQ(run.result.m_refusedFingerprint, m_server.HostKeyFingerprint());
+    EXPECT_FALSE(fs::exists(target));
+
+    connection.m_fingerprint = m_server.HostKeyFingerprint();
+    run = Upload(connection, feed, target);
+    EXPECT_EQ(run.result.m_outcome, Result::kSent) << run.result.ErrorText(m_context);
+    EXPECT_EQ(TempFolder::Read(target), "<rss/>");
+
+    connection.m_fingerprint.clear();
+    m_local.Write("known_hosts", m_server.KnownHostsLine());
+    run = Upload(connection, Local("feed.xml", "<rss version=\"2.0\"/>"), target);
+    EXPECT_EQ(run.result.m_outcome, Result::kSent) << run.result.ErrorText(m_context);
+    EXPECT_EQ(TempFolder::Read(target), "<rss version=\"2.0\"/>") << "an existing file is replaced";
+    EXPECT_EQ(Files(m_server.UploadFolder()), std::vector<std::string> {"neu/tief/feed.xml"});
+
+    // Another key known for this server: the user's key stands in for a changed host key.
+    m_local.Write("known_hosts",
+        "[127.0.0.1]:" + std::to_string(m_server.Port()) + " " + TempFolder::Read(m_server.KeyFile() + ".pub"));
+    run = Upload(connection, feed, target);
+    EXPECT_EQ(run.result.m_textKey, 39031);
+    EXPECT_TRUE(run.result.m_fingerprintChanged) << "the known key differs";
+}
+
+TEST_F(SftpTransferTest, AbortLeavesTheOldFileAndNoPart)
+{
+    CFTPConnection connection = Connection();
+    connection.m_fingerprint = m_server.HostKeyFingerprint();
+    const std::string target = m_server.UploadFolder() + "feed.xml";
+    ASSERT_EQ(Upload(connection, Local("alt.xml", "alt"), target).result.m_outcome, Result::kSent);
+
+    const Upload run(connection, Local("feed.xml", Big(64 * 1024 * 1024)), target, true);
+
+    EXPECT_EQ(run.result.m_outcome, Result::kAborted);
+    EXPECT_EQ(TempFolder::Read(target), "alt");
+    EXPECT_EQ(Files(m_server.UploadFolder()), std::vector<std::string> {"feed.xml"});
+}
+
+}  // namespace

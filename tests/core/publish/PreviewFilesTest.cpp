@@ -1,0 +1,97 @@
+#include "publish/PreviewFiles.h"
+#include "app/AppContext.h"
+#include "app/LanguageTable.h"
+#include "app/MasterConfig.h"
+#include "feed/FeedDocument.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreviewFilesTest : public testing::Test {
+protected:
+    PreviewFilesTest() : m_feed(m_context, "", false)
+    {
+        m_context.m_userDataFolder = m_data.Path();
+        m_context.m_pConfig = &m_config;
+        m_feed.m_title = "Hafen";
+        m_feed.m_link = "https://hafen.example";
+        CFeedArticle article;
+        article.m_title = "Eins";
+        m_feed.AppendArticle(CFeedDocument::kArticles, article);
+    }
+
+    TempFolder m_data;
+    TempFolder m_templates;
+    CMasterConfig m_config;
+    CAppContext m_context;
+    CFeedDocument m_feed;
+};
+
+TEST_F(PreviewFilesTest, FillsEachReadableTemplateAndRemovesEverythingAfterwards)
+{
+    m_templates.Write("HTML Tabelle.html",
+        "<h1>#FeedTitle#</h1><a href=\"#FeedLink#\"></a>#ArticleBegin#<p>"
+        "#ArticleTitle#</p>#ArticleEnd#");
+    m_templates.Write("Meine.txt", "#FeedTitle#: #ArticleBegin##ArticleTitle##ArticleEnd#");
+    m_templates.Write("leer.html", "");
+    m_templates.Write("Zweite.html", "#FeedTitle#");
+    const std::vector<CTemplateExport::TemplateFile> templates = CTemplateExport::List(m_templates.Path());
+    std::vector<std::string> paths;
+    {
+        CPreviewFiles files(m_context);
+        const std::vector<CPreviewFiles::Entry>& entries = files.Create(m_feed, templates);
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[0].m_templateFileName, "HTML Tabelle.html");
+        EXPECT_EQ(entries[1].m_templateFileName, "Meine.txt");
+        EXPECT_EQ(entries[2].m_templateFileName, "Zweite.html");
+        // The preview fills only some placeholders: the link stays as written.
+        EXPECT_EQ(TempFolder::Read(entries[0].m_path), "<h1>Hafen</h1><a href=\"#FeedLink#\"></a><p>Eins</p>");
+        EXPECT_EQ(TempFolder::Read(entries[1].m_path), "Hafen: Eins");
+        EXPECT_EQ(TempFolder::Read(entries[2].m_path), "Hafen");
+        for (const CPreviewFiles::Entry& entry : entries) {
+            EXPECT_TRUE(std::regex_match(entry.m_path, std::regex(m_data.Path() + R"(tmp/\d+\.\.(html|txt))")))
+                << entry.m_path;
+            paths.push_back(entry.m_path);
+        }
+        EXPECT_NE(entries[0].m_path, entries[2].m_path) << "two templates of one extension";
+    }
+    for (const std::string& path : paths)
+        EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(m_data.Path() + "tmp"));
+}
+
+TEST_F(PreviewFilesTest, KeepsTheFolderWhenSomethingElseLiesInIt)
+{
+    const std::string stranger = m_data.Write("tmp/fremd.txt", "x");
+    m_templates.Write("a.html", "#FeedTitle#");
+    CPreviewFiles files(m_context);
+    ASSERT_EQ(files.Create(m_feed, CTemplateExport::List(m_templates.Path())).size(), 1u);
+    files.Remove();
+    EXPECT_TRUE(files.Entries().empty());
+    EXPECT_TRUE(fs::exists(stranger));
+}
+
+TEST_F(PreviewFilesTest, StyleNamesOfTheShippedTemplatesAreTranslated)
+{
+    EXPECT_EQ(CPreviewFiles::StyleName(m_context, "HTML Tabelle.html"), "HTML Tabelle");
+    const auto english = CLanguageTable::Load(TIDEWRIGHT_SOURCE_DIR "/resources/languages/en-en.lng");
+    ASSERT_TRUE(english);
+    m_context.m_pLanguageTable = english.get();
+    EXPECT_EQ(CPreviewFiles::StyleName(m_context, "HTML Tabelle.html"), "HTML Table");
+    EXPECT_EQ(CPreviewFiles::StyleName(m_context, "HTML Webseite.html"), "HTML Web Page");
+    EXPECT_EQ(CPreviewFiles::StyleName(m_context, "Text Datei.txt"), "Text File");
+    EXPECT_EQ(CPreviewFiles::StyleName(m_context, "Meine.txt"), "Meine");
+    EXPECT_EQ(CPreviewFiles::StyleName(m_context, "CSV Datei.csv"), "CSV Datei");
+    m_context.m_pLanguageTable = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "publish/TemplateSubstitution.h"
+#include "app/AppContext.h"
+#include "feed/FeedDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TemplateSubstitutionTest : public testing::Test {
+protected:
+    TemplateSubstitutionTest() : m_feed(m_context, "Hafen", false) {}
+
+    CFeedArticle& Add(const std::string& title, const std::string& link = "", const std::string& description = "")
+    {
+        CFeedArticle article;
+        article.m_title = title;
+        article.m_link = link;
+        article.m_description = description;
+        m_feed.AppendArticle(CFeedDocument::kArticles, article);
+        return m_feed.m_articles.At(m_feed.m_articles.Count() - 1);
+    }
+
+    std::string Export(const std::string& text) { return CTemplateSubstitution::Substitute(m_feed, text); }
+    std::string Preview(const std::string& text) { return CTemplateSubstitution::FillPreviewText(m_feed, text); }
+
+    CAppContext m_context;
+    CFeedDocument m_feed;
+};
+
+TEST_F(TemplateSubstitutionTest, BlockRepeatsPerArticleInOrderWithFeedFieldsAround)
+{
+    Add("Eins", "https://a.example/1");
+    Add("Zwei", "https://a.example/2");
+    CFeedArticle archived;
+    archived.m_title = "Archiviert";
+    m_feed.AppendArticle(CFeedDocument::kArchive, archived);
+
+    EXPECT_EQ(Export("<h1>#FeedTitle#</h1><ul>#ArticleBegin#<li><a href=\"#ArticleLink#\">#ArticleTitle#</a></li>"
+                     "#ArticleEnd#</ul><p>#FeedTitle#</p>"),
+        "<h1>Hafen</h1><ul><li><a href=\"https://a.example/1\">Eins</a></li><li><a href=\"https://a.example/2\">"
+        "Zwei</a></li></ul><p>Hafen</p>");
+
+    m_feed.m_articles.Clear();
+    EXPECT_EQ(Export("<ul>#ArticleBegin#<li>#ArticleTitle#</li>#ArticleEnd#</ul>"), "<ul></ul>");
+}
+
+TEST_F(TemplateSubstitutionTest, ValuesGoInExactlyAsHeld)
+{
+    m_feed.m_title = "Fish & Chips";
+    Add("A&B", "", "<p>Erste Zeile</p>\r\n<b>fett</b>").m_pubDate = "Sun, 02 Mar 2025 18:00:00 +0100";
+
+    EXPECT_EQ(Export("#FeedTitle##ArticleBegin#[#ArticleTitle#|#ArticleDescription#|#ArticleDateTime#]#ArticleEnd#"),
+        "Fish & Chips[A&B|<p>Erste Zeile</p>\r\n<b>fett</b>|Sun, 02 Mar 2025 18:00:00 +0100]");
+}
+
+TEST_F(TemplateSubstitutionTest, EveryFeedPlaceholderHasItsField)
+{
+    struct Case {
+        const char* placeholder;
+        std::string CFeedDocument::*field;
+    };
+    const Case cases[] = {
+        {"FeedTitle", &CFeedDocument::m_title},
+        {"FeedLink", &CFeedDocument::m_link},
+        {"FeedDescription", &CFeedDocument::m_description},
+        {"FeedPubDateTime", &CFeedDocument::m_pubDate},
+        {"FeedLastMDateTime", &CFeedDocument::m_lastBuildDate},
+        {"FeedAuthor", &CFeedDocument::m_managingEditor},
+        {"FeedWebmaster", &CFeedDocument::m_webMaster},
+        {"FeedCopyRight", &CFeedDocument::m_copyright},
+        {"FeedEditor", &CFeedDocument::m_generator},
+        {"FeedCategory", &CFeedDocument::m_category},
+        {"FeedCategoryURL", &CFeedDocument::m_categoryDomain},
+        {"FeedRating", &CFeedDocument::m_rating},
+        {"FeedLanguage", &CFeedDocument::m_language},
+        {"FeedDocs", &CFeedDocument::m_docs},
+        {"FeedImageURL", &CFeedDocument::m_imageUrl},
+        {"FeedImageTitle", &CFeedDocument::m_imageTitle},
+        {"FeedImageLink", &CFeedDocument::m_imageLink},
+        {"FeedImageDesc", &CFeedDocument::m_imageDescription},
+    };
+    for (const Case& c : cases) {
+        m_feed.*c.field = std::string("Wert von ") + c.placeholder;
+        EXPECT_EQ(Export(std::string("[#") + c.placeholder + "#]"), std::string("[Wert von ") + c.placeholder + "]");
+        m_feed.*c.field = "";
+    }
+    m_feed.m_imageWidth = 0;
+    m_feed.m_imageHeight = 88;
+    EXPECT_EQ(Export("[#FeedImageWidth#][#FeedImageHeight#]"), "[][88]");
+
+    CFeedArticle& article = Add("T", "L", "D");
+    article.m_pubDate = "P";
+    article.m_guid = "G";
+    article.m_author = "A";
+    article.m_category = "C";
+    article.m_enclosureUrl = "E";
+    EXPECT_EQ(Export("#ArticleBegin##ArticleTitle#,#ArticleLink#,#ArticleDescription#,#ArticleDateTime#,"
+                     "#ArticleGUID#,#ArticleAuthor#,#ArticleCategory#,#ArticleEnclosureURL##ArticleEnd#"),
+        "T,L,D,P,G,A,C,E");
+}
+
+TEST_F(TemplateSubstitutionTest, FeedTextIsNeverReadAsTemplate)
+{
+    m_feed.m_title = "Titel mit #FeedLink# und #ArticleBegin#";
+    m_feed.m_link = "https://hafen.example";
+    Add("Artikel #ArticleLink# #FeedTitle#", "https://a.example/1", "#ArticleTitle#");
+
+    EXPECT_EQ(Export("#FeedTitle# #FeedLink##ArticleBegin#|#ArticleTitle#|#ArticleLink#|#ArticleDescription#"
+                     "#ArticleEnd#"),
+        "Titel mit #FeedLink# und #ArticleBegin# https://hafen.example|Artikel #ArticleLink# #FeedTitle#|"
+        "https://a.example/1|#ArticleTitle#");
+}
+
+TEST_F(TemplateSubstitutionTest, PlaceholdersOnlyWhereTheyBelong)
+{
+    m_feed.m_title = "Hafen";
+    Add("Eins");
+    // Feed placeholders inside the block and article placeholders outside it stay as written;
+    // so do unknown names, wrong case and lone or stray "#"s.
+    EXPECT_EQ(Export("#ArticleTitle# #feedtitle# #Nope# ## #FeedTitle ##FeedTitle#"
+                     "#ArticleBegin#[#FeedTitle# #ArticleTitle#]#ArticleEnd# #ArticleEnd# color: #fff;"),
+        "#ArticleTitle# #feedtitle# #Nope# ## #FeedTitle #Hafen[#FeedTitle# Eins] #ArticleEnd# color: #fff;");
+    // A "#" whose partner is far away is no placeholder, and the scan goes on after it.
+    EXPECT_EQ(Export("#" + std::string(60, 'x') + "#FeedTitle#"), "#" + std::string(60, 'x') + "Hafen");
+    // Every "#ArticleBegin#" left in the page receives the articles.
+    EXPECT_EQ(Export("<#ArticleBegin#(#ArticleTitle#)#ArticleEnd#><#ArticleBegin#>"), "<(Eins)><(Eins)>");
+}
+
+TEST_F(TemplateSubstitutionTest, TemplateWithoutABlockGivesThePageAlone)
+{
+    m_feed.m_title = "Hafen";
+    Add("Eins");
+    EXPECT_EQ(Export("<h1>#FeedTitle#</h1>"), "<h1>Hafen</h1>");
+    EXPECT_EQ(Export("a#ArticleBegin#b#ArticleTitle#c"), "ab#ArticleTitle#c");
+    EXPECT_EQ(Export("a#ArticleEnd#b#ArticleTitle#c"), "ab#ArticleTitle#c");
+    EXPECT_EQ(Export("a#ArticleEnd#b#ArticleTitle#c#ArticleBegin#d"), "ab#ArticleTitle#cd");
+    EXPECT_EQ(Export(""), "");
+}
+
+TEST_F(TemplateSubstitutionTest, EscapeSuffixes)
+{
+    m_feed.m_title = "Tom & \"Jerry\"";
+    CFeedArticle& article = Add("<b>Grüße</b> & 'mehr'", "https://a.example/?a=1&b=2", "<p>Fish &amp; Chips</p>");
+    article.m_author = "a,b";
+
+    EXPECT_EQ(Export("#FeedTitle:html#|#FeedTitle:xml#|#FeedTitle:csv#|#FeedTitle:text#|#FeedTitle:json#"),
+        "Tom &amp; &quot;Jerry&quot;|Tom &amp; &quot;Jerry&quot;|\"Tom & \"\"Jerry\"\"\"|Tom & \"Jerry\"|"
+        "#FeedTitle:json#");
+    EXPECT_EQ(Export("#ArticleBegin#<a href=\"#ArticleLink:html#\">#ArticleTitle:html#</a>#ArticleAuthor:csv#,"
+                     "#ArticleDescription:text#,#ArticleTitle:xml##ArticleEnd#"),
+        "<a href=\"https://a.example/?a=1&amp;b=2\">&lt;b&gt;Grüße&lt;/b&gt; &amp; &#39;mehr&#39;</a>\"a,b\","
+        "Fish & Chips,&lt;b&gt;Grüße&lt;/b&gt; &amp; &apos;mehr&apos;");
+}
+
+TEST_F(TemplateSubstitutionTest, PreviewFillsOnlyTitlesDescriptionsLinksAndDates)
+{
+    m_feed.m_title = "Hafen";
+    m_feed.m_description = "Neues";
+    m_feed.m_link = "https://hafen.example";
+    CFeedArticle& article = Add("Eins", "https://a.example/1", "Text");
+    article.m_pubDate = "Mon, 03 Mar 2025 08:00:00 +0100";
+    article.m_author = "Anna";
+
+    const std::string text = "#FeedTitle#|#FeedDescription#|#FeedLink#|#FeedTitle:html#"
+                             "#ArticleBegin#|#ArticleTitle#|#ArticleLink#|#ArticleDescription#|#ArticleDateTime#|"
+                             "#ArticleAuthor#|#ArticleTitle:csv##ArticleEnd#";
+    EXPECT_EQ(Preview(text),
+        "Hafen|Neues|#FeedLink#|Hafen|Eins|https://a.example/1|Text|Mon, 03 Mar 2025 08:00:00 +0100|#ArticleAuthor#|"
+        "\"Eins\"");
+    EXPECT_EQ(Export(text),
+        "Hafen|Neues|https://hafen.example|Hafen|Eins|https://a.example/1|Text|Mon, 03 Mar 2025 08:00:00 +0100|Anna|"
+        "\"Eins\"");
+}
+
+TEST_F(TemplateSubstitutionTest, LargeFeedsArriveInPiecesAndAWriteFailureStops)
+{
+    for (int i = 0; i < 3000; ++i)
+        Add("Artikel " + std::to_string(i), "", std::string(200, 'x'));
+    const CTemplateSubstitution substitution("<ul>#ArticleBegin#<li>#ArticleTitle# #ArticleDescription#</li>"
+                                             "#ArticleEnd#</ul>",
+        CTemplateSubstitution::kExport);
+
+    std::string joined;
+    int pieces = 0;
+    EXPECT_TRUE(substitution.Fill(m_feed, [&](std::string_view piece) {
+        joined.append(piece);
+        ++pieces;
+        return true;
+    }));
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(joined, substitution.Fill(m_feed));
+    EXPECT_TRUE(joined.ends_with("<li>Artikel 2999 " + std::string(200, 'x') + "</li></ul>"));
+
+    int calls = 0;
+    EXPECT_FALSE(substitution.Fill(m_feed, [&](std::string_view) { return ++calls < 1; }));
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
