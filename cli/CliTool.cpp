@@ -3,9 +3,15 @@
 #include "FeedJson.h"
 #include "ScratchFolder.h"
 #include "TidewrightVersion.h"
+#include "ValidationJson.h"
+#include "app/LanguageChoice.h"
+#include "app/LanguageId.h"
+#include "app/LanguageTable.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
+#include "validate/FeedValidator.h"
+#include "validate/ValidationRules.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,20 +32,30 @@ const char kProgram[] = "tidewright-cli";
 const char kHelp[] = R"(Usage: tidewright-cli COMMAND [OPTIONS] FEED
 
 Commands:
-  dump FEED             print the feed as read, as one JSON object
-  repair FEED [-o OUT]  read the feed (RSS 0.91, 0.92 or 2.0) and write it as RSS 2.0,
-                        to OUT or over FEED
+  dump FEED               print the feed as read, as one JSON object
+  repair FEED [-o OUT]    read the feed (RSS 0.91, 0.92 or 2.0) and write it as RSS 2.0,
+                          to OUT or over FEED
+  validate FEED [--json]  check the feed file against RSS 2.0, its best practices and the
+                          podcast directories' rules: every problem with its line, column,
+                          element, message and hint, in the language of the locale
 
 Options:
-  -o, --output OUT      where repair writes the feed (default: over FEED)
-  -h, --help            show this help and exit
-      --version         show the version and exit
+  -o, --output OUT        where repair writes the feed (default: over FEED)
+      --json              validate prints {"valid": ..., "problems": [...]} instead of lines
+  -h, --help              show this help and exit
+      --version           show the version and exit
 
-Exit status:
+Exit status of dump and repair:
   0   done
   1   the feed could not be read (missing, not a feed: dump prints {"accepted": false}),
       or was read only in part (nothing is written)
   2   the feed or the output could not be written; the target is left as it was
+Exit status of validate:
+  0   no errors (warnings and notes allowed)
+  1   the feed has errors
+  2   the file can't be read as a feed
+  74  the output could not be written
+Always:
   64  wrong usage
   70  internal error
 )";
@@ -83,7 +99,7 @@ int CCliTool::Run(const std::vector<std::string>& args)
         m_out << kProgram << ' ' << kTidewrightVersion << '\n';
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
-    if (command != "dump" && command != "repair")
+    if (command != "dump" && command != "repair" && command != "validate")
         return UsageError("unknown command '" + command + "'");
 
     Arguments arguments;
@@ -102,6 +118,8 @@ int CCliTool::Run(const std::vector<std::string>& args)
             arguments.output = args[++i];
         } else if (command == "repair" && arg.starts_with("--output=")) {
             arguments.output = arg.substr(9);
+        } else if (command == "validate" && arg == "--json") {
+            arguments.json = true;
         } else {
             return UsageError("unknown option '" + arg + "' for " + command);
         }
@@ -114,6 +132,8 @@ int CCliTool::Run(const std::vector<std::string>& args)
         return UsageError(command + " takes exactly one feed file");
     if (arguments.output && arguments.output->empty())
         return UsageError("the output needs a file name");
+    if (command == "validate")
+        return Validate(arguments);
     return command == "dump" ? Dump(arguments) : Repair(arguments);
 }
 
@@ -161,6 +181,55 @@ int CCliTool::Repair(const Arguments& arguments)
         return kExitNotWritten;
     }
     return kExitOk;
+}
+
+int CCliTool::Validate(const Arguments& arguments)
+{
+    const std::string& path = arguments.files[0];
+    PrepareLanguage();
+    const CValidationReport report = CFeedValidator::CheckFile(path);
+    if (arguments.json)
+        m_out << CFeedJson::Text(CValidationJson::FromReport(report, m_context)) << '\n';
+    else
+        PrintProblems(path, report);
+    if (!OutputFlushed())
+        return kValidateNotPrinted;
+    if (!report.m_readable)
+        return kValidateNotAFeed;
+    return report.HasErrors() ? static_cast<int>(kValidateErrors) : static_cast<int>(kExitOk);
+}
+
+void CCliTool::PrintProblems(const std::string& path, const CValidationReport& report) const
+{
+    // As compilers print theirs: "feed.xml:12:7: Fehler: <message> [rule, path]", the hint below.
+    for (const CFeedProblem& problem : report.m_problems) {
+        m_out << path;
+        if (problem.m_line > 0)
+            m_out << ':' << problem.m_line << ':' << problem.m_column;
+        m_out << ": " << m_context.LangText(CValidationRules::SeverityKey(problem.m_severity)) << ": "
+              << CValidationRules::Message(problem, m_context) << " [" << CValidationRules::Id(problem.m_rule);
+        if (!problem.m_path.empty())
+            m_out << ", " << problem.m_path;
+        m_out << "]\n    " << m_context.LangText(CValidationRules::kHintLabelKey) << ' '
+              << CValidationRules::Hint(problem, m_context) << '\n';
+    }
+    const std::string counts[] = {std::to_string(report.Count(ProblemSeverity::kError)),
+        std::to_string(report.Count(ProblemSeverity::kWarning)), std::to_string(report.Count(ProblemSeverity::kInfo))};
+    m_out << CValidationRules::Fill(m_context.LangText(CValidationRules::kSummaryKey), counts) << '\n';
+}
+
+void CCliTool::PrepareLanguage()
+{
+    if (m_languageTable)
+        return;
+    // The program's folder holds languages/, in the build tree as when installed.
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
+    m_context.m_programFolder = program.parent_path().string() + "/";
+    m_languageTable = CLanguageChoice::LoadAtStartup(m_context, "", CLanguageId::UserDefault());
+    m_context.m_pLanguageTable = m_languageTable.get();
 }
 
 void CCliTool::PrintHelp() const

@@ -10,13 +10,17 @@
 #include <vector>
 
 class CFeedDocument;
+class CLanguageTable;
 class CScratchFolder;
+struct CValidationReport;
 
-// The command-line tool: reads feeds through the core and prints or repairs them, for scripts
-// and automation. Never writes archives, the configuration or the user's log.
+// The command-line tool: reads feeds through the core and prints, repairs or checks them, for
+// scripts and automation. Never writes archives, the configuration or the user's log.
 class CCliTool {
 public:
     enum ExitCode { kExitOk = 0, kExitNotRead = 1, kExitNotWritten = 2, kExitUsage = 64, kExitInternal = 70 };
+    // What validate ends with.
+    enum ValidateCode { kValidateErrors = 1, kValidateNotAFeed = 2, kValidateNotPrinted = 74 };
 
     CCliTool(std::ostream& out, std::ostream& err);
     ~CCliTool();
@@ -30,11 +34,16 @@ private:
     struct Arguments {
         std::vector<std::string> files;
         std::optional<std::string> output;
+        bool json = false;
         bool help = false;
     };
 
     int Dump(const Arguments& arguments);
     int Repair(const Arguments& arguments);
+    int Validate(const Arguments& arguments);
+    void PrintProblems(const std::string& path, const CValidationReport& report) const;
+    // The language file the program would choose at a first start, for the texts of validate.
+    void PrepareLanguage();
     void PrintHelp() const;
     int UsageError(const std::string& text) const;
     void Error(const std::string& text) const;
@@ -55,4 +64,5 @@ private:
     std::unique_ptr<CScratchFolder> m_scratch;
     CAppLog m_log;
     CAppContext m_context;
+    std::unique_ptr<CLanguageTable> m_languageTable;
 };
