@@ -63,6 +63,18 @@ bool IsRelative(std::string_view value)
     return CUriCheck::Check(value).m_kind == CUriCheck::Kind::kRelative;
 }
 
+// "<name>", or "<name" as it begins in a text.
+std::string Tag(std::string_view name, bool closed)
+{
+    std::string tag;
+    tag.reserve(name.size() + 2);
+    tag += '<';
+    tag += name;
+    if (closed)
+        tag += '>';
+    return tag;
+}
+
 bool ContainsNoCase(std::string_view text, std::string_view what)
 {
     return std::search(text.begin(), text.end(), what.begin(), what.end(), [](char a, char b) {
@@ -98,8 +110,8 @@ void CHtmlContentCheck::OnStartElement(void* context, const xmlChar* name, const
     if (self.m_markupOnly) {
         // The parser opens a paragraph of its own around loose text: only a tag written in the
         // text is markup.
-        if (self.m_firstElement.empty() && ContainsNoCase(self.m_source, "<" + std::string(element)))
-            self.m_firstElement = "<" + std::string(element) + ">";
+        if (self.m_firstElement.empty() && ContainsNoCase(self.m_source, Tag(element, false)))
+            self.m_firstElement = Tag(element, true);
         return;
     }
     self.CheckText();
@@ -107,7 +119,7 @@ void CHtmlContentCheck::OnStartElement(void* context, const xmlChar* name, const
     if (element == "script")
         self.Add(Kind::kScript, "<script>");
     else if (IsEmbedding(element))
-        self.Add(Kind::kEmbeddedObject, "<" + std::string(element) + ">");
+        self.Add(Kind::kEmbeddedObject, Tag(element, true));
     for (const xmlChar** attribute = attributes; attribute && attribute[0]; attribute += 2) {
         const std::string_view key = View(attribute[0]);
         const std::string_view value = View(attribute[1]);

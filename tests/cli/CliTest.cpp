@@ -270,7 +270,7 @@ TEST(CliUsage, HelpListsEveryCommand)
     }
 }
 
-// The feed of the validator's issue: a bad date, an item without title, a duplicate GUID, a script.
+// A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
 TEST(CliValidate, PrintsEachProblemWithItsHintAndEndsByTheWorst)
 {
     const std::string path = kData + "four-problems.xml";

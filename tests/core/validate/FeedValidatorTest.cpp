@@ -371,7 +371,7 @@ TEST_F(FeedValidatorTest, ExtensionsAndDuplicatesAreCheckedOnlyOnce)
     }
 }
 
-// The feed of the issue: a bad date, an item without title, a duplicate GUID, a script.
+// A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
 TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
 {
     const std::string text = Feed("<pubDate>2024-12-31T18:00:00+01:00</pubDate>",
