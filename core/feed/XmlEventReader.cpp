@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t kChunkBytes = 256 * 1024;
+constexpr size_t kChunkBytes = size_t {256} * 1024;
 
 std::string_view View(const xmlChar* text)
 {
@@ -187,10 +187,10 @@ void CXmlEventReader::OnStartElement(void* context, const xmlChar* localName, co
     CXmlEventReader& self = Self(context);
     self.m_sawElement = true;
     self.m_namespaces.clear();
-    for (int i = 0; i < namespaceCount; ++i)
+    for (size_t i = 0; i < static_cast<size_t>(namespaceCount); ++i)
         self.m_namespaces.push_back({View(namespaces[2 * i]), View(namespaces[2 * i + 1])});
     self.m_attributes.clear();
-    for (int i = 0; i < attributeCount; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(attributeCount); ++i) {
         const xmlChar** attribute = attributes + 5 * i;  // local name, prefix, URI, value, value end
         self.m_attributes.push_back({View(attribute[0]), View(attribute[1]),
             std::string_view(
