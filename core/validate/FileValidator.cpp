@@ -19,12 +19,13 @@ using Place = CFeedChecks::Place;
 
 constexpr std::string_view kAtomNamespace = "http://www.w3.org/2005/Atom";
 constexpr std::string_view kItunesNamespace = "http://www.itunes.com/dtds/podcast-1.0.dtd";
+constexpr std::string_view kContentNamespace = "http://purl.org/rss/1.0/modules/content/";
 
 // Prefixes readers know by heart, with the one namespace each stands for.
 constexpr std::pair<std::string_view, std::string_view> kKnownPrefixes[] = {
     {"atom", kAtomNamespace},
     {"itunes", kItunesNamespace},
-    {"content", "http://purl.org/rss/1.0/modules/content/"},
+    {"content", kContentNamespace},
     {"dc", "http://purl.org/dc/elements/1.1/"},
     {"dcterms", "http://purl.org/dc/terms/"},
     {"media", "http://search.yahoo.com/mrss/"},
@@ -87,6 +88,7 @@ enum class Child {
     kChannel,
     kExplicit,
     kDuration,
+    kEncoded,
 };
 
 struct ChildSpec {
@@ -600,6 +602,9 @@ private:
             AtomLink(element, place);
             return Scope::kIgnored;
         }
+        // The full text of an article: readers show it as HTML, as they show a description.
+        if (element.m_uri == kContentNamespace && name == "encoded" && (inChannel || inItem))
+            return ExtensionLeaf(parent, frame, Child::kEncoded, "content:encoded");
         if (element.m_uri != kItunesNamespace)
             return Scope::kIgnored;
         if (name == "image" && (inChannel || inItem)) {
@@ -614,14 +619,20 @@ private:
                 m_podcastCategory = text.value_or(std::string_view());
             return Scope::kPodcastCategory;
         }
-        if ((name == "explicit" && (inChannel || inItem)) || (name == "duration" && inItem)) {
-            frame.m_parent = parent.m_scope;
-            frame.m_child = name == "explicit" ? Child::kExplicit : Child::kDuration;
-            frame.m_name = name == "explicit" ? "itunes:explicit" : "itunes:duration";
-            m_text.clear();
-            return Scope::kLeaf;
-        }
+        if (name == "explicit" && (inChannel || inItem))
+            return ExtensionLeaf(parent, frame, Child::kExplicit, "itunes:explicit");
+        if (name == "duration" && inItem)
+            return ExtensionLeaf(parent, frame, Child::kDuration, "itunes:duration");
         return Scope::kIgnored;
+    }
+
+    Scope ExtensionLeaf(const Frame& parent, Frame& frame, Child child, std::string_view name)
+    {
+        frame.m_parent = parent.m_scope;
+        frame.m_child = child;
+        frame.m_name = name;
+        m_text.clear();
+        return Scope::kLeaf;
     }
 
     void AtomLink(const CXmlEventReader::Element& element, const Place& place)
@@ -747,6 +758,9 @@ private:
             break;
         case Child::kDuration:
             m_checks.PodcastDuration(text, place);
+            break;
+        case Child::kEncoded:
+            m_checks.Description(text, place);
             break;
         default:
             break;

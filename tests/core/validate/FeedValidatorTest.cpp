@@ -369,6 +369,16 @@ TEST_F(FeedValidatorTest, ExtensionsAndDuplicatesAreCheckedOnlyOnce)
         EXPECT_EQ(problem.m_field, FeedField::kTitle);
         EXPECT_EQ(problem.m_fix, FixKind::kDropDuplicate);
     }
+
+    // An article's full text is HTML as its description is.
+    const CValidationReport encoded = Check(Feed("",
+        {Item("<content:encoded><![CDATA[<p onclick=\"x()\">Hallo</p>]]>"
+              "</content:encoded>")},
+        " xmlns:content=\"http://purl.org/rss/1.0/modules/content/\""));
+    ASSERT_EQ(Rules(encoded), std::multiset<Rule> {Rule::kHtmlEventHandler});
+    EXPECT_EQ(encoded.m_problems[0].m_path, "rss/channel/item[1]/content:encoded");
+    EXPECT_EQ(encoded.m_problems[0].m_field, FeedField::kNone);
+    EXPECT_EQ(encoded.m_problems[0].m_article, 0);
 }
 
 // A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
