@@ -24,15 +24,20 @@ CValidationReport CFeedValidator::CheckFeed(const CFeedDocument& feed, const CVa
     const bool saved = !feed.m_fileName.empty() && std::filesystem::is_regular_file(feed.FilePath(), error);
     if (!saved)
         return CheckDocument(feed, options);
-    CValidationReport file = CheckFile(feed.FilePath(), options);
-    if (feed.m_changed == 0 && file.m_readable)
-        return file;
+    return CheckFeed(feed, CheckFile(feed.FilePath(), options), options);
+}
+
+CValidationReport CFeedValidator::CheckFeed(
+    const CFeedDocument& feed, const CValidationReport& fileReport, const CValidationOptions& options)
+{
+    if (feed.m_changed == 0 && fileReport.m_readable)
+        return fileReport;
     CValidationReport report = CheckDocument(feed, options);
-    for (CFeedProblem& problem : file.m_problems) {
+    for (const CFeedProblem& problem : fileReport.m_problems) {
         if (!CValidationRules::Info(problem.m_rule).m_fileOnly)
             continue;
-        problem.m_fromFile = true;
-        report.m_problems.push_back(std::move(problem));
+        report.m_problems.push_back(problem);
+        report.m_problems.back().m_fromFile = true;
     }
     return report;
 }

@@ -23,4 +23,8 @@ public:
     // the document is checked, and the problems only the saved file can show (the XML
     // declaration, duplicates, unknown elements, extensions) are added from it with m_fromFile.
     static CValidationReport CheckFeed(const CFeedDocument& feed, const CValidationOptions& options = {});
+    // The same with the file's report made before (at opening or saving): a check after an edit
+    // then reads no file. fileReport is CheckFile's report of the feed's file.
+    static CValidationReport CheckFeed(
+        const CFeedDocument& feed, const CValidationReport& fileReport, const CValidationOptions& options = {});
 };

@@ -457,6 +457,10 @@ TEST_F(FeedValidatorTest, ChangedFeedIsCheckedInMemoryWithTheFilesOwnProblems)
         EXPECT_EQ(problem.m_fromFile, problem.m_rule == Rule::kElementDuplicate);
         EXPECT_EQ(problem.m_line > 0, problem.m_fromFile);
     }
+    // A file report kept from before gives the same without reading the file again.
+    const CValidationReport kept = CFeedValidator::CheckFile(path, options);
+    std::filesystem::remove(path);
+    EXPECT_EQ(Rules(CFeedValidator::CheckFeed(feed, kept, options)), Rules(report));
 
     // A feed never saved is its document.
     CFeedDocument fresh(context, "Neu", false);
