@@ -268,11 +268,9 @@ void CFeedChecks::Guid(std::string_view text, std::optional<std::string_view> is
 void CFeedChecks::Enclosure(std::optional<std::string_view> url, std::optional<std::string_view> length,
     std::optional<std::string_view> type, const Place& place)
 {
-    const Place urlPlace = place.With(place.m_field == FeedField::kNone ? FeedField::kNone : FeedField::kEnclosureUrl);
-    const Place lengthPlace =
-        place.With(place.m_field == FeedField::kNone ? FeedField::kNone : FeedField::kEnclosureLength);
-    const Place typePlace =
-        place.With(place.m_field == FeedField::kNone ? FeedField::kNone : FeedField::kEnclosureType);
+    const Place urlPlace = place.With(FeedField::kEnclosureUrl);
+    const Place lengthPlace = place.With(FeedField::kEnclosureLength);
+    const Place typePlace = place.With(FeedField::kEnclosureType);
     if (IsEmpty(url))
         Report(ValidationRule::kEnclosureAttributeMissing, urlPlace, "url");
     else
@@ -309,7 +307,7 @@ void CFeedChecks::Category(std::string_view text, std::optional<std::string_view
 
 void CFeedChecks::Source(std::string_view text, std::optional<std::string_view> url, const Place& place)
 {
-    const Place urlPlace = place.With(place.m_field == FeedField::kNone ? FeedField::kNone : FeedField::kSourceUrl);
+    const Place urlPlace = place.With(FeedField::kSourceUrl);
     if (CValueChecks::Trim(text).empty()) {
         if (!IsEmpty(url))
             Report(ValidationRule::kAttributeWithoutText, place, "source");

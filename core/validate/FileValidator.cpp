@@ -475,7 +475,7 @@ private:
             return Scope::kIgnored;
         }
         if (spec->m_once && (parent.m_seen & Bit(spec->m_child))) {
-            Duplicate(parent.m_scope, *spec, place);
+            Duplicate(*spec, place);
             return Scope::kIgnored;
         }
         parent.m_seen |= Bit(spec->m_child);
@@ -499,14 +499,14 @@ private:
             IsRssName(name) ? ValidationRule::kElementMisplaced : ValidationRule::kElementUnknown, place, name);
     }
 
-    void Duplicate(Scope scope, const ChildSpec& spec, const Place& place)
+    void Duplicate(const ChildSpec& spec, const Place& place)
     {
         const bool enclosure = spec.m_child == Child::kEnclosure;
         CFeedProblem& problem =
             m_checks.Report(enclosure ? ValidationRule::kEnclosureMultiple : ValidationRule::kElementDuplicate,
                 place.With(spec.m_field), spec.m_name);
         // The document holds the first: once it is saved, the others are gone.
-        if (spec.m_field != FeedField::kNone && scope != Scope::kTextInput)
+        if (spec.m_field != FeedField::kNone)
             problem.m_fix = FixKind::kDropDuplicate;
     }
 
