@@ -5,6 +5,7 @@
 //   vs_10k_*    100,000 items / 10,000 items                  (goal: at most 11)
 //   vs_dom      peak memory of reading / of the libxml2 document alone (goal: at most 3)
 //   vs_read_*   exporting the read feed through "HTML Tabelle.html" / reading it (goal: at most 1.5)
+//   vs_read_*   validating the file / reading it                 (goal: at most 1.5)
 // Time ratios come twice, from the fastest iteration of each measurement by the process's CPU
 // time (_cpu: steady on a busy, shared machine) and by the wall clock (_wall: includes waiting
 // for the disk and for other processes).
@@ -16,6 +17,7 @@
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
 #include "publish/TemplateExport.h"
+#include "validate/FeedValidator.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -164,6 +166,25 @@ void ReadFeed(benchmark::State& state)
         SetRatio(state, "vs_10k", timer.Best(), "read", kSmall);
 }
 
+void ValidateFeed(benchmark::State& state)
+{
+    IterationTimer timer(state, "validate");
+    const std::string path = FeedPath(timer.Items());
+    size_t problems = 0;
+    for (auto _ : state) {
+        timer.Start();
+        const CValidationReport report = CFeedValidator::CheckFile(path);
+        timer.Stop();
+        if (!report.m_readable) {
+            state.SkipWithError("the validator could not read the feed");
+            break;
+        }
+        problems = report.m_problems.size();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+    SetRatio(state, "vs_read", timer.Best(), "read", timer.Items());
+}
+
 void LibxmlSave(benchmark::State& state)
 {
     IterationTimer timer(state, "save");
@@ -285,9 +306,10 @@ void Register()
     // Registration order is run order: every ratio needs its reference measured before it.
     for (const size_t items : {kSmall, kLarge}) {
         const int iterations = items == kSmall ? 20 : 5;
-        for (const auto& [name, function] : {std::pair {"libxml2_parse", &LibxmlParse},
-                 std::pair {"read_feed", &ReadFeed}, std::pair {"libxml2_save", &LibxmlSave},
-                 std::pair {"write_feed", &WriteFeed}, std::pair {"export_feed", &ExportFeed}}) {
+        for (const auto& [name, function] :
+            {std::pair {"libxml2_parse", &LibxmlParse}, std::pair {"read_feed", &ReadFeed},
+                std::pair {"validate_feed", &ValidateFeed}, std::pair {"libxml2_save", &LibxmlSave},
+                std::pair {"write_feed", &WriteFeed}, std::pair {"export_feed", &ExportFeed}}) {
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(static_cast<int64_t>(items))
                 ->Iterations(iterations)
@@ -331,6 +353,8 @@ void PrintSummary()
     PrintTimeRatio("read 100,000 / libxml2 parse", "read", kLarge, "parse", kLarge, 1.5);
     PrintTimeRatio("write 10,000 / libxml2 save", "write", kSmall, "save", kSmall, 1.5);
     PrintTimeRatio("write 100,000 / libxml2 save", "write", kLarge, "save", kLarge, 1.5);
+    PrintTimeRatio("validate 10,000 / read 10,000", "validate", kSmall, "read", kSmall, 1.5);
+    PrintTimeRatio("validate 100,000 / read 100,000", "validate", kLarge, "read", kLarge, 1.5);
     PrintTimeRatio("read 100,000 / read 10,000", "read", kLarge, "read", kSmall, 11);
     PrintTimeRatio("write 100,000 / write 10,000", "write", kLarge, "write", kSmall, 11);
     PrintTimeRatio("export 10,000 / read 10,000", "export", kSmall, "read", kSmall, 1.5);

@@ -3,6 +3,10 @@
 #include "FeedJson.h"
 #include "ScratchFolder.h"
 #include "TidewrightVersion.h"
+#include "ValidationJson.h"
+#include "app/LanguageChoice.h"
+#include "app/LanguageId.h"
+#include "app/LanguageTable.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
@@ -11,6 +15,8 @@
 #include "publish/ImageCollector.h"
 #include "publish/TemplateExport.h"
 
+#include "validate/FeedValidator.h"
+#include "validate/ValidationRules.h"
 #include <curl/curl.h>
 #include <termios.h>
 
@@ -45,6 +51,10 @@ Commands:
                         fill an export template with the feed's articles and write the
                         result to OUT (UTF-8); TEMPLATE is a file, or the name of a template
                         shipped with the program, such as "HTML Tabelle"
+  validate FEED [--json]
+                        check the feed file against RSS 2.0, its best practices and the
+                        podcast directories' rules: every problem with its line, column,
+                        element, message and hint, in the language of the locale
   upload FEED --url ADDRESS [--user USER] [--images]
                         send the feed file to the folder of ADDRESS:
                           ftp://host[:port]/folder/   FTP, passive (--active: active)
@@ -55,6 +65,7 @@ Commands:
 
 Options:
   -o, --output OUT      where repair writes the feed (default: over FEED)
+      --json            validate prints {"valid": ..., "problems": [...]} instead of lines
       --images          upload also the local images the feed's descriptions use
       --image-folder DIR  where those images are (default: the feed's folder)
       --user USER       log on as USER (default: anonymous FTP)
@@ -66,12 +77,18 @@ Options:
   -h, --help            show this help and exit
       --version         show the version and exit
 
-Exit status:
+Exit status of dump, repair, export and upload:
   0   done
   1   the feed or the template could not be read (missing, not a feed: dump prints
       {"accepted": false}), or was read only in part (nothing is written)
   2   the feed or the output could not be written, the target is left as it was; or a
       file could not be uploaded (the others were)
+Exit status of validate:
+  0   no errors (warnings and notes allowed)
+  1   the feed has errors
+  2   the file can't be read as a feed
+  74  the output could not be written
+Always:
   64  wrong usage
   70  internal error
 )";
@@ -95,6 +112,7 @@ const CommandOption kOptions[] = {
     {"upload", "", "--image-folder", &CCliTool::Arguments::imageFolder, nullptr, "folder"},
     {"upload", "", "--images", nullptr, &CCliTool::Arguments::images, ""},
     {"upload", "", "--active", nullptr, &CCliTool::Arguments::active, ""},
+    {"validate", "", "--json", nullptr, &CCliTool::Arguments::json, ""},
 };
 
 // Error texts may hold a server's multi-line response; stderr gets one line per message.
@@ -151,7 +169,7 @@ int CCliTool::Run(const std::vector<std::string>& args)
         m_out << kProgram << ' ' << kTidewrightVersion << '\n';
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
-    if (command != "dump" && command != "repair" && command != "export" && command != "upload")
+    if (command != "dump" && command != "repair" && command != "validate" && command != "export" && command != "upload")
         return UsageError("unknown command '" + command + "'");
 
     Arguments arguments;
@@ -213,6 +231,8 @@ int CCliTool::Run(const std::vector<std::string>& args)
         return UsageError(command + " takes exactly one feed file");
     if (command == "upload")
         return Upload(arguments);
+    if (command == "validate")
+        return Validate(arguments);
     return command == "dump" ? Dump(arguments) : Repair(arguments);
 }
 
@@ -431,6 +451,55 @@ std::string CCliTool::ReadPassword()
     if (!password.empty() && password.back() == '\r')
         password.pop_back();
     return password;
+}
+
+int CCliTool::Validate(const Arguments& arguments)
+{
+    const std::string& path = arguments.files[0];
+    PrepareLanguage();
+    const CValidationReport report = CFeedValidator::CheckFile(path);
+    if (arguments.json)
+        m_out << CFeedJson::Text(CValidationJson::FromReport(report, m_context)) << '\n';
+    else
+        PrintProblems(path, report);
+    if (!OutputFlushed())
+        return kValidateNotPrinted;
+    if (!report.m_readable)
+        return kValidateNotAFeed;
+    return report.HasErrors() ? static_cast<int>(kValidateErrors) : static_cast<int>(kExitOk);
+}
+
+void CCliTool::PrintProblems(const std::string& path, const CValidationReport& report) const
+{
+    // As compilers print theirs: "feed.xml:12:7: Fehler: <message> [rule, path]", the hint below.
+    for (const CFeedProblem& problem : report.m_problems) {
+        m_out << path;
+        if (problem.m_line > 0)
+            m_out << ':' << problem.m_line << ':' << problem.m_column;
+        m_out << ": " << m_context.LangText(CValidationRules::SeverityKey(problem.m_severity)) << ": "
+              << CValidationRules::Message(problem, m_context) << " [" << CValidationRules::Id(problem.m_rule);
+        if (!problem.m_path.empty())
+            m_out << ", " << problem.m_path;
+        m_out << "]\n    " << m_context.LangText(CValidationRules::kHintLabelKey) << ' '
+              << CValidationRules::Hint(problem, m_context) << '\n';
+    }
+    const std::string counts[] = {std::to_string(report.Count(ProblemSeverity::kError)),
+        std::to_string(report.Count(ProblemSeverity::kWarning)), std::to_string(report.Count(ProblemSeverity::kInfo))};
+    m_out << CValidationRules::Fill(m_context.LangText(CValidationRules::kSummaryKey), counts) << '\n';
+}
+
+void CCliTool::PrepareLanguage()
+{
+    if (m_languageTable)
+        return;
+    // The program's folder holds languages/, in the build tree as when installed.
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
+    m_context.m_programFolder = program.parent_path().string() + "/";
+    m_languageTable = CLanguageChoice::LoadAtStartup(m_context, "", CLanguageId::UserDefault());
+    m_context.m_pLanguageTable = m_languageTable.get();
 }
 
 void CCliTool::PrintHelp() const

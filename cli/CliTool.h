@@ -10,14 +10,18 @@
 #include <vector>
 
 class CFeedDocument;
+class CLanguageTable;
 class CScratchFolder;
 struct CFTPConnection;
+struct CValidationReport;
 
-// The command-line tool: reads feeds through the core and prints, repairs, exports or uploads
-// them, for scripts, cron and CI. Never writes archives, the configuration or the user's log.
+// The command-line tool: reads feeds through the core and prints, repairs, checks, exports or
+// uploads them, for scripts, cron and CI. Never writes archives, the configuration or the user's log.
 class CCliTool {
 public:
     enum ExitCode { kExitOk = 0, kExitNotRead = 1, kExitNotWritten = 2, kExitUsage = 64, kExitInternal = 70 };
+    // What validate ends with.
+    enum ValidateCode { kValidateErrors = 1, kValidateNotAFeed = 2, kValidateNotPrinted = 74 };
 
     struct Arguments {
         std::vector<std::string> files;
@@ -29,6 +33,7 @@ public:
         std::optional<std::string> imageFolder;
         bool images = false;
         bool active = false;
+        bool json = false;
         bool help = false;
     };
 
@@ -46,6 +51,10 @@ private:
     int Repair(const Arguments& arguments);
     int Export(const Arguments& arguments);
     int Upload(const Arguments& arguments);
+    int Validate(const Arguments& arguments);
+    void PrintProblems(const std::string& path, const CValidationReport& report) const;
+    // The language file the program would choose at a first start, for the texts of validate.
+    void PrepareLanguage();
     // The template named on the command line: a file, else a template beside the program by
     // its file name with or without extension ("HTML Tabelle"); empty when there is none.
     static std::string FindTemplate(const std::string& name);
@@ -76,4 +85,5 @@ private:
     std::unique_ptr<CScratchFolder> m_scratch;
     CAppLog m_log;
     CAppContext m_context;
+    std::unique_ptr<CLanguageTable> m_languageTable;
 };

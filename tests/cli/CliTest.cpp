@@ -38,9 +38,9 @@ struct Result {
 };
 
 // Runs the built program with its stdout and stderr caught in files, input as its stdin and
-// the environment of the tests plus extra ("NAME=value").
-Result RunCli(
-    const std::vector<std::string>& args, const std::string& input = "", const std::vector<std::string>& extra = {})
+// the environment of the tests plus extra ("NAME=value"); locale, when given, is the program's LC_ALL.
+Result RunCli(const std::vector<std::string>& args, const std::string& input = "",
+    const std::vector<std::string>& extra = {}, const std::string& locale = {})
 {
     TempFolder capture;
     const std::string outPath = capture.Path() + "out";
@@ -55,14 +55,21 @@ Result RunCli(
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable; ++variable)
-        environment.push_back(*variable);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (locale.empty() || !std::string(*variable).starts_with("LC_ALL="))
+            variables.emplace_back(*variable);
+    }
+    if (!locale.empty())
+        variables.push_back("LC_ALL=" + locale);
     for (const std::string& variable : extra)
-        environment.push_back(const_cast<char*>(variable.c_str()));
-    environment.push_back(nullptr);
+        variables.push_back(variable);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environment.data());
+    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     Result result;
     if (spawned != 0) {
@@ -259,7 +266,7 @@ TEST(CliRepair, RefusedFeedWritesNothing)
 TEST(CliUsage, HelpListsEveryCommand)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string> {"--help"}, std::vector<std::string> {"-h"},
-             std::vector<std::string> {"repair", "--help"}}) {
+             std::vector<std::string> {"repair", "--help"}, std::vector<std::string> {"validate", "--help"}}) {
         const Result result = RunCli(args);
 
         EXPECT_EQ(result.status, 0);
@@ -268,7 +275,109 @@ TEST(CliUsage, HelpListsEveryCommand)
         EXPECT_NE(result.out.find("repair FEED"), std::string::npos);
         EXPECT_NE(result.out.find("export TEMPLATE FEED OUT"), std::string::npos);
         EXPECT_NE(result.out.find("upload FEED --url"), std::string::npos);
+        EXPECT_NE(result.out.find("validate FEED [--json]"), std::string::npos);
     }
+}
+
+// A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
+TEST(CliValidate, PrintsEachProblemWithItsHintAndEndsByTheWorst)
+{
+    const std::string path = kData + "four-problems.xml";
+    const Result result = RunCli({"validate", path}, "", {}, "C.UTF-8");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+        path
+            + ":11:7: Error: Script in the description: <script> [html-script, rss/channel/item[1]/description]\n"
+              "    Hint: Readers remove scripts or run them, and either is a security risk; remove it in the HTML "
+              "editor.\n"
+            + path
+            + ":12:7: Error: Not an RFC 822 date: 31.12.2024 18:00 [date-invalid, rss/channel/item[1]/pubDate]\n"
+              "    Hint: Write dates like Sun, 12 Dec 2004 18:05:00 +0100: English names, a four-digit year, the "
+              "zone as +hhmm.\n"
+            + path
+            + ":15:5: Warning: Item without title [item-title-missing, rss/channel/item[2]]\n"
+              "    Hint: Readers and podcast directories show items without a title poorly or not at all; give it "
+              "a short title.\n"
+            + path
+            + ":25:7: Error: Several items have the GUID nachricht-1 [guid-duplicate, rss/channel/item[3]/guid]\n"
+              "    Hint: Readers take items with the same GUID for one and show only one; every GUID must be "
+              "unique.\n"
+              "Errors: 3, warnings: 1, notes: 0\n");
+
+    // In the language of the locale.
+    const Result german = RunCli({"validate", path}, "", {}, "de_DE.UTF-8");
+    EXPECT_NE(
+        german.out.find(":12:7: Fehler: Kein Datum nach RFC 822: 31.12.2024 18:00 [date-invalid"), std::string::npos)
+        << german.out;
+    EXPECT_NE(german.out.find("    Tipp: Schreiben Sie Daten wie"), std::string::npos) << german.out;
+}
+
+TEST(CliValidate, JsonHasTheSameProblems)
+{
+    const Result result = RunCli({"validate", kData + "four-problems.xml", "--json"}, "", {}, "C.UTF-8");
+
+    EXPECT_EQ(result.status, 1);
+    const json report = json::parse(result.out);
+    EXPECT_EQ(Keys(report), (std::set<std::string> {"valid", "problems"}));
+    EXPECT_EQ(report["valid"], false);
+    ASSERT_EQ(report["problems"].size(), 4u);
+    EXPECT_EQ(report["problems"][1],
+        (json {{"severity", "error"}, {"rule", "date-invalid"}, {"line", 12}, {"column", 7},
+            {"path", "rss/channel/item[1]/pubDate"}, {"message", "Not an RFC 822 date: 31.12.2024 18:00"},
+            {"hint",
+                "Write dates like Sun, 12 Dec 2004 18:05:00 +0100: English names, a four-digit year, the zone as "
+                "+hhmm."}}));
+    std::vector<std::string> rules;
+    for (const json& problem : report["problems"])
+        rules.push_back(problem["rule"]);
+    EXPECT_EQ(
+        rules, (std::vector<std::string> {"html-script", "date-invalid", "item-title-missing", "guid-duplicate"}));
+    EXPECT_EQ(report["problems"][2]["severity"], "warning");
+}
+
+TEST(CliValidate, WarningsAndNotesAloneAreValid)
+{
+    const Result result =
+        RunCli({"validate", "--json", std::string(TIDEWRIGHT_SOURCE_DIR) + "/samples/sample-feed.xml"});
+
+    EXPECT_EQ(result.status, 0) << result.out;
+    const json report = json::parse(result.out);
+    EXPECT_EQ(report["valid"], true);
+    for (const json& problem : report["problems"])
+        EXPECT_NE(problem["severity"], "error") << problem;
+}
+
+TEST(CliValidate, FilesThatAreNoFeedsEndWithTwo)
+{
+    TempFolder folder;
+    const std::string pipe = folder.Path() + "rohr.xml";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {kData + "rdf-root.xml", "feed-not-rss"},
+        {kData + "not-xml.txt", "xml-not-well-formed"},
+        {kData + "feed_Archive.ar", "feed-not-rss"},
+        {kData + "empty.xml", "xml-not-well-formed"},
+        {folder.Path() + "fehlt.xml", "file-unreadable"},
+        {pipe, "file-unreadable"},
+    };
+    for (const auto& [path, rule] : cases) {
+        SCOPED_TRACE(path);
+        const Result result = RunCli({"validate", "--json", path});
+
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.status, 2);
+        const json report = json::parse(result.out);
+        EXPECT_EQ(report["valid"], false);
+        ASSERT_EQ(report["problems"].size(), 1u);
+        EXPECT_EQ(report["problems"][0]["rule"], rule);
+    }
+    const Result lines = RunCli({"validate", kData + "rdf-root.xml"}, "", {}, "C.UTF-8");
+    EXPECT_EQ(lines.status, 2);
+    EXPECT_NE(
+        lines.out.find(kData + "rdf-root.xml:2:1: Error: Not an RSS feed: <rdf:RDF> [feed-not-rss"), std::string::npos)
+        << lines.out;
 }
 
 struct BadInput {
@@ -326,6 +435,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput,
         BadInput {"NoFeed", {"repair"}, "", 64, "exactly one feed file"},
         BadInput {"TwoFeeds", {"dump", "@", "@"}, "rss091.xml", 64, "exactly one feed file"},
         BadInput {"OutputWithoutName", {"repair", "@", "-o"}, "rss091.xml", 64, "-o needs a file name"},
+        BadInput {"ValidateWithoutFeed", {"validate", "--json"}, "", 64, "exactly one feed file"},
+        BadInput {"ValidateTakesNoOutput", {"validate", "@", "-o", "x.xml"}, "rss091.xml", 64, "unknown option '-o'"},
+        BadInput {"JsonOnlyForValidate", {"dump", "--json", "@"}, "rss091.xml", 64, "unknown option '--json'"},
         BadInput {"MissingFile", {"dump", "@"}, "", 1, "no such file"},
         BadInput {"Folder", {"dump", "@"}, "<folder>", 1, "is a folder"},
         BadInput {"Pipe", {"repair", "@"}, "<fifo>", 1, "not a regular file"},

@@ -1,0 +1,189 @@
+#include "validate/DocumentValidator.h"
+
+#include "feed/FeedDocument.h"
+#include "validate/FeedChecks.h"
+#include "validate/ValueChecks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using Place = CFeedChecks::Place;
+
+constexpr std::string_view kChannelPath = "rss/channel";
+constexpr std::string_view kImagePath = "rss/channel/image";
+
+std::optional<std::string_view> Attribute(const std::string& value)
+{
+    return value.empty() ? std::nullopt : std::optional<std::string_view>(value);
+}
+
+// The parts of a field the writer splits at ";" into one element each.
+template <typename Each> void ForEachPart(const std::string& joined, Each each)
+{
+    size_t from = 0;
+    for (;;) {
+        const size_t end = std::min(joined.find(';', from), joined.size());
+        each(std::string_view(joined).substr(from, end - from));
+        if (end == joined.size())
+            return;
+        from = end + 1;
+    }
+}
+
+class DocumentWalk {
+public:
+    DocumentWalk(const CFeedDocument& feed, const CValidationOptions& options, CValidationReport& report)
+        : m_feed(feed), m_checks(options, report.m_problems)
+    {
+    }
+
+    void Run()
+    {
+        m_checks.Encoding(m_feed.m_encoding, At({}, {}, FeedField::kEncoding));
+        Channel();
+        Image();
+        for (size_t i = 0; i < m_feed.m_articles.Count(); ++i)
+            Article(static_cast<long>(i), m_feed.m_articles.At(i));
+        m_checks.Finish();
+    }
+
+private:
+    static Place At(std::string_view path, std::string_view element, FeedField field, long article = -1)
+    {
+        return {0, 0, path, element, field, article};
+    }
+
+    void Required(const std::string& value, std::string_view path, std::string_view element, FeedField field)
+    {
+        if (CValueChecks::Trim(value).empty())
+            m_checks.Report(ValidationRule::kRequiredMissing, At(path, element, field), element);
+    }
+
+    void Channel()
+    {
+        const CFeedDocument& feed = m_feed;
+        Required(feed.m_title, kChannelPath, "title", FeedField::kTitle);
+        Required(feed.m_link, kChannelPath, "link", FeedField::kLink);
+        Required(feed.m_description, kChannelPath, "description", FeedField::kDescription);
+        if (!feed.m_title.empty())
+            m_checks.Title(feed.m_title, At(kChannelPath, "title", FeedField::kTitle));
+        if (!feed.m_link.empty())
+            m_checks.Link(feed.m_link, At(kChannelPath, "link", FeedField::kLink));
+        if (!feed.m_description.empty())
+            m_checks.Description(feed.m_description, At(kChannelPath, "description", FeedField::kDescription));
+        if (!feed.m_language.empty())
+            m_checks.Language(feed.m_language, At(kChannelPath, "language", FeedField::kLanguage));
+        if (!feed.m_managingEditor.empty())
+            m_checks.Email(feed.m_managingEditor, At(kChannelPath, "managingEditor", FeedField::kManagingEditor));
+        if (!feed.m_webMaster.empty())
+            m_checks.Email(feed.m_webMaster, At(kChannelPath, "webMaster", FeedField::kWebMaster));
+        std::optional<long long> pubDate;
+        std::optional<long long> lastBuildDate;
+        if (!feed.m_pubDate.empty())
+            pubDate = m_checks.Date(feed.m_pubDate, At(kChannelPath, "pubDate", FeedField::kPubDate), false);
+        const Place lastBuild = At(kChannelPath, "lastBuildDate", FeedField::kLastBuildDate);
+        if (!feed.m_lastBuildDate.empty())
+            lastBuildDate = m_checks.Date(feed.m_lastBuildDate, lastBuild, false);
+        m_checks.ChannelDates(pubDate, lastBuildDate, lastBuild);
+        m_checks.Category(
+            feed.m_category, Attribute(feed.m_categoryDomain), At(kChannelPath, "category", FeedField::kCategory));
+        if (!feed.m_docs.empty())
+            m_checks.Link(feed.m_docs, At(kChannelPath, "docs", FeedField::kDocs));
+        if (!feed.m_ttl.empty())
+            m_checks.WholeNumber(feed.m_ttl, At(kChannelPath, "ttl", FeedField::kTtl));
+        if (!feed.m_rating.empty())
+            m_checks.Rating(feed.m_rating, At(kChannelPath, "rating", FeedField::kRating));
+        std::uint32_t seen = 0;
+        if (!feed.m_skipHours.empty()) {
+            const Place hour = At("rss/channel/skipHours", "hour", FeedField::kSkipHours);
+            ForEachPart(feed.m_skipHours, [&](std::string_view part) { m_checks.SkipHour(part, hour, seen); });
+        }
+        seen = 0;
+        if (!feed.m_skipDays.empty()) {
+            const Place day = At("rss/channel/skipDays", "day", FeedField::kSkipDays);
+            ForEachPart(feed.m_skipDays, [&](std::string_view part) { m_checks.SkipDay(part, day, seen); });
+        }
+    }
+
+    void Image()
+    {
+        const CFeedDocument& feed = m_feed;
+        // The writer writes the image when any of its fields is set.
+        if (feed.m_imageUrl.empty() && feed.m_imageTitle.empty() && feed.m_imageLink.empty()
+            && feed.m_imageDescription.empty() && feed.m_imageWidth == 0 && feed.m_imageHeight == 0)
+            return;
+        Required(feed.m_imageUrl, kImagePath, "url", FeedField::kImageUrl);
+        Required(feed.m_imageTitle, kImagePath, "title", FeedField::kImageTitle);
+        Required(feed.m_imageLink, kImagePath, "link", FeedField::kImageLink);
+        if (!feed.m_imageUrl.empty())
+            m_checks.Link(feed.m_imageUrl, At(kImagePath, "url", FeedField::kImageUrl));
+        const Place title = At(kImagePath, "title", FeedField::kImageTitle);
+        if (!feed.m_imageTitle.empty())
+            m_checks.Title(feed.m_imageTitle, title);
+        const Place link = At(kImagePath, "link", FeedField::kImageLink);
+        if (!feed.m_imageLink.empty())
+            m_checks.Link(feed.m_imageLink, link);
+        if (feed.m_imageWidth != 0)
+            m_checks.ImageSize(
+                std::to_string(feed.m_imageWidth), At(kImagePath, "width", FeedField::kImageWidth), true);
+        if (feed.m_imageHeight != 0)
+            m_checks.ImageSize(
+                std::to_string(feed.m_imageHeight), At(kImagePath, "height", FeedField::kImageHeight), false);
+        m_checks.ImageMatches(feed.m_imageTitle, feed.m_title, "title", title);
+        m_checks.ImageMatches(feed.m_imageLink, feed.m_link, "link", link);
+    }
+
+    void Article(long index, const CFeedArticle& article)
+    {
+        const std::string path = "rss/channel/item[" + std::to_string(index + 1) + "]";
+        auto at = [&](std::string_view element, FeedField field) { return At(path, element, field, index); };
+        if (!article.m_title.empty())
+            m_checks.Title(article.m_title, at("title", FeedField::kTitle));
+        const Place link = at("link", FeedField::kLink);
+        if (!article.m_link.empty())
+            m_checks.Link(article.m_link, link);
+        if (!article.m_description.empty())
+            m_checks.Description(article.m_description, at("description", FeedField::kDescription));
+        if (!article.m_pubDate.empty())
+            m_checks.Date(article.m_pubDate, at("pubDate", FeedField::kPubDate), true);
+        if (!article.m_author.empty())
+            m_checks.Email(article.m_author, at("author", FeedField::kAuthor));
+        const Place guid = at("guid", FeedField::kGuid);
+        if (!article.m_guid.empty())
+            m_checks.Guid(article.m_guid,
+                article.m_isPermaLink == 0 ? std::optional<std::string_view>("false") : std::nullopt, guid);
+        if (!article.m_comments.empty())
+            m_checks.Link(article.m_comments, at("comments", FeedField::kComments));
+        m_checks.Category(
+            article.m_category, Attribute(article.m_categoryDomain), at("category", FeedField::kCategory));
+        m_checks.Source(article.m_source, Attribute(article.m_sourceUrl), at("source", FeedField::kSource));
+        // The writer writes an enclosure when any of its attributes is set, a length only when not 0.
+        if (!article.m_enclosureUrl.empty() || article.m_enclosureLength != 0 || !article.m_enclosureType.empty()) {
+            const std::string length =
+                article.m_enclosureLength != 0 ? std::to_string(article.m_enclosureLength) : std::string();
+            m_checks.Enclosure(Attribute(article.m_enclosureUrl), Attribute(length), Attribute(article.m_enclosureType),
+                at("enclosure", FeedField::kEnclosureUrl));
+        }
+        m_checks.Item(!CValueChecks::Trim(article.m_title).empty(), !CValueChecks::Trim(article.m_description).empty(),
+            !CValueChecks::Trim(article.m_guid).empty(), At(path, {}, FeedField::kNone, index));
+        m_checks.ItemIdentity(article.m_guid, guid, article.m_link, link);
+    }
+
+    const CFeedDocument& m_feed;
+    CFeedChecks m_checks;
+};
+
+}  // namespace
+
+CValidationReport CDocumentValidator::Check(const CFeedDocument& feed, const CValidationOptions& options)
+{
+    CValidationReport report;
+    DocumentWalk walk(feed, options, report);
+    walk.Run();
+    return report;
+}

@@ -1,0 +1,409 @@
+#include "validate/FeedChecks.h"
+
+#include "app/TextEncoding.h"
+#include "validate/Rfc822Date.h"
+#include "validate/UriCheck.h"
+#include "validate/ValidationRules.h"
+#include "validate/ValueChecks.h"
+
+#include <algorithm>
+#include <ctime>
+#include <tuple>
+
+namespace {
+
+constexpr size_t kDetailCharacters = 80;
+
+// A value as a message can show it: on one line, and cut when long.
+std::string Detail(std::string_view value)
+{
+    std::string detail(CValueChecks::Trim(value));
+    for (char& c : detail) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    if (CTextEncoding::CharacterCount(detail) > kDetailCharacters)
+        detail = CTextEncoding::CutCharacters(detail, kDetailCharacters) + "\xE2\x80\xA6";
+    return detail;
+}
+
+bool IsUtf8Name(std::string_view encoding)
+{
+    std::string name;
+    for (char c : encoding)
+        name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return name == "UTF-8" || name == "UTF8";
+}
+
+ValidationRule RuleOf(CHtmlContentCheck::Kind kind)
+{
+    switch (kind) {
+    case CHtmlContentCheck::Kind::kScript:
+        return ValidationRule::kHtmlScript;
+    case CHtmlContentCheck::Kind::kEventHandler:
+        return ValidationRule::kHtmlEventHandler;
+    case CHtmlContentCheck::Kind::kEmbeddedObject:
+        return ValidationRule::kHtmlEmbeddedObject;
+    case CHtmlContentCheck::Kind::kScriptLink:
+        return ValidationRule::kHtmlScriptLink;
+    case CHtmlContentCheck::Kind::kRelativeUrl:
+        return ValidationRule::kHtmlRelativeUrl;
+    case CHtmlContentCheck::Kind::kDoubleEscaped:
+        break;
+    }
+    return ValidationRule::kDoubleEscaped;
+}
+
+bool IsEmpty(const std::optional<std::string_view>& value)
+{
+    return !value || CValueChecks::Trim(*value).empty();
+}
+
+}  // namespace
+
+CFeedChecks::CFeedChecks(const CValidationOptions& options, std::vector<CFeedProblem>& problems)
+    : m_options(options), m_problems(problems)
+{
+    if (m_options.m_now == 0)
+        m_options.m_now = static_cast<long long>(std::time(nullptr));
+}
+
+CFeedProblem CFeedChecks::Problem(ValidationRule rule, const Place& place, std::string_view detail)
+{
+    CFeedProblem problem;
+    problem.m_rule = rule;
+    problem.m_severity = CValidationRules::Info(rule).m_severity;
+    problem.m_line = place.m_line;
+    problem.m_column = place.m_column;
+    problem.m_path = place.m_path;
+    if (!place.m_element.empty()) {
+        if (!problem.m_path.empty())
+            problem.m_path += '/';
+        problem.m_path += place.m_element;
+    }
+    problem.m_detail = Detail(detail);
+    problem.m_field = place.m_field;
+    problem.m_article = place.m_article;
+    return problem;
+}
+
+CFeedProblem& CFeedChecks::Report(ValidationRule rule, const Place& place, std::string_view detail)
+{
+    m_problems.push_back(Problem(rule, place, detail));
+    return m_problems.back();
+}
+
+CFeedProblem& CFeedChecks::ReportForPodcast(ValidationRule rule, const Place& place, std::string_view detail)
+{
+    std::vector<CFeedProblem>& into = m_podcast ? m_problems : m_podcastProblems;
+    into.push_back(Problem(rule, place, detail));
+    return into.back();
+}
+
+void CFeedChecks::Finish()
+{
+    if (m_podcast)
+        m_problems.insert(m_problems.end(), m_podcastProblems.begin(), m_podcastProblems.end());
+    m_podcastProblems.clear();
+    std::stable_sort(m_problems.begin(), m_problems.end(), [](const CFeedProblem& a, const CFeedProblem& b) {
+        return std::tie(a.m_line, a.m_column, a.m_article) < std::tie(b.m_line, b.m_column, b.m_article);
+    });
+}
+
+void CFeedChecks::Encoding(std::string_view encoding, const Place& place)
+{
+    const std::string_view name = CValueChecks::Trim(encoding);
+    if (!name.empty() && !IsUtf8Name(name))
+        Report(ValidationRule::kEncodingNotUtf8, place, name);
+}
+
+void CFeedChecks::Title(std::string_view text, const Place& place)
+{
+    const std::string markup = m_html.MarkupIn(text);
+    if (!markup.empty())
+        Report(ValidationRule::kHtmlInTitle, place, markup);
+    const std::string entity = CHtmlContentCheck::EscapedEntity(text);
+    if (!entity.empty())
+        Report(ValidationRule::kDoubleEscaped, place, entity);
+}
+
+void CFeedChecks::Description(std::string_view html, const Place& place)
+{
+    for (const CHtmlContentCheck::Finding& finding : m_html.CheckHtml(html))
+        Report(RuleOf(finding.m_kind), place, finding.m_detail);
+}
+
+void CFeedChecks::Link(std::string_view text, const Place& place)
+{
+    const CUriCheck::Result uri = CUriCheck::Check(text);
+    switch (uri.m_kind) {
+    case CUriCheck::Kind::kEmpty:
+        return;
+    case CUriCheck::Kind::kInvalid:
+        Report(ValidationRule::kUrlInvalid, place, text);
+        return;
+    case CUriCheck::Kind::kRelative:
+        Report(ValidationRule::kUrlRelative, place, text);
+        return;
+    case CUriCheck::Kind::kAbsolute:
+        if (CUriCheck::IsScriptScheme(uri.m_scheme))
+            Report(ValidationRule::kUrlScript, place, text);
+        else if (!CUriCheck::IsWebScheme(uri.m_scheme))
+            Report(ValidationRule::kUrlScheme, place, text);
+        return;
+    }
+}
+
+void CFeedChecks::Email(std::string_view text, const Place& place)
+{
+    switch (CValueChecks::CheckEmail(text)) {
+    case CValueChecks::Email::kValid:
+        return;
+    case CValueChecks::Email::kOtherForm:
+        Report(ValidationRule::kEmailForm, place, text);
+        return;
+    case CValueChecks::Email::kInvalid:
+        Report(ValidationRule::kEmailInvalid, place, text);
+        return;
+    }
+}
+
+void CFeedChecks::Language(std::string_view text, const Place& place)
+{
+    if (!CValueChecks::IsLanguageCode(text))
+        Report(ValidationRule::kLanguageInvalid, place, text);
+}
+
+void CFeedChecks::WholeNumber(std::string_view text, const Place& place)
+{
+    if (!CValueChecks::WholeNumber(text))
+        Report(ValidationRule::kNumberInvalid, place, text);
+}
+
+void CFeedChecks::ImageSize(std::string_view text, const Place& place, bool width)
+{
+    const std::optional<std::uint64_t> size = CValueChecks::WholeNumber(text);
+    if (!size)
+        Report(ValidationRule::kNumberInvalid, place, text);
+    else if (width && *size > 144)
+        Report(ValidationRule::kImageTooWide, place, text);
+    else if (!width && *size > 400)
+        Report(ValidationRule::kImageTooHigh, place, text);
+}
+
+void CFeedChecks::Rating(std::string_view text, const Place& place)
+{
+    if (!CValueChecks::IsPicsLabel(text))
+        Report(ValidationRule::kRatingInvalid, place, text);
+}
+
+std::optional<long long> CFeedChecks::Date(std::string_view text, const Place& place, bool article)
+{
+    const CRfc822Date::Result date = CRfc822Date::Check(text);
+    auto offerFix = [&](CFeedProblem& problem) {
+        if (date.m_normalised.empty() || place.m_field == FeedField::kNone)
+            return;
+        problem.m_fix = FixKind::kNormaliseDate;
+        problem.m_value = text;
+        problem.m_fixed = date.m_normalised;
+    };
+    if (!date.m_valid) {
+        offerFix(Report(ValidationRule::kDateInvalid, place, text));
+    } else {
+        if (date.m_twoDigitYear)
+            offerFix(Report(ValidationRule::kDateTwoDigitYear, place, text));
+        if (date.m_nonstandardZone)
+            offerFix(Report(ValidationRule::kDateZoneNonstandard, place, text));
+        if (date.m_weekdayWrong)
+            offerFix(Report(ValidationRule::kDateWeekdayWrong, place, text));
+    }
+    if (article && date.m_utc && *date.m_utc > m_options.m_now)
+        Report(ValidationRule::kDateInFuture, place, text);
+    return date.m_utc;
+}
+
+void CFeedChecks::SkipHour(std::string_view text, const Place& place, std::uint32_t& seen)
+{
+    const std::optional<std::uint64_t> hour = CValueChecks::WholeNumber(text);
+    if (!hour || *hour > 23) {
+        Report(ValidationRule::kSkipHourInvalid, place, text);
+        return;
+    }
+    const std::uint32_t bit = std::uint32_t {1} << *hour;
+    if (seen & bit)
+        Report(ValidationRule::kSkipHourDuplicate, place, text);
+    seen |= bit;
+}
+
+void CFeedChecks::SkipDay(std::string_view text, const Place& place, std::uint32_t& seen)
+{
+    const std::optional<int> day = CValueChecks::SkipDay(text);
+    if (!day) {
+        Report(ValidationRule::kSkipDayInvalid, place, text);
+        return;
+    }
+    const std::uint32_t bit = std::uint32_t {1} << *day;
+    if (seen & bit)
+        Report(ValidationRule::kSkipDayDuplicate, place, text);
+    seen |= bit;
+}
+
+void CFeedChecks::Guid(std::string_view text, std::optional<std::string_view> isPermaLink, const Place& place)
+{
+    if (isPermaLink && *isPermaLink != "true" && *isPermaLink != "false")
+        Report(ValidationRule::kGuidPermaLinkValue, place.With(FeedField::kIsPermaLink), *isPermaLink);
+    // As the reader takes it: only exactly "false" makes a GUID no permalink.
+    if (isPermaLink == "false")
+        return;
+    const CUriCheck::Result uri = CUriCheck::Check(text);
+    if (uri.m_kind == CUriCheck::Kind::kAbsolute && CUriCheck::IsWebScheme(uri.m_scheme))
+        return;
+    CFeedProblem& problem = Report(ValidationRule::kGuidNotUrl, place, text);
+    if (place.m_article >= 0 && place.m_field != FeedField::kNone) {
+        problem.m_fix = FixKind::kGuidNotPermaLink;
+        problem.m_value = text;
+    }
+}
+
+void CFeedChecks::Enclosure(std::optional<std::string_view> url, std::optional<std::string_view> length,
+    std::optional<std::string_view> type, const Place& place)
+{
+    const Place urlPlace = place.With(FeedField::kEnclosureUrl);
+    const Place lengthPlace = place.With(FeedField::kEnclosureLength);
+    const Place typePlace = place.With(FeedField::kEnclosureType);
+    if (IsEmpty(url))
+        Report(ValidationRule::kEnclosureAttributeMissing, urlPlace, "url");
+    else
+        Link(*url, urlPlace);
+    if (IsEmpty(length)) {
+        Report(ValidationRule::kEnclosureAttributeMissing, lengthPlace, "length");
+    } else {
+        const std::optional<std::uint64_t> bytes = CValueChecks::WholeNumber(*length);
+        if (!bytes)
+            Report(ValidationRule::kEnclosureLengthInvalid, lengthPlace, *length);
+        else if (*bytes == 0)
+            ReportForPodcast(ValidationRule::kEnclosureLengthZero, lengthPlace);
+    }
+    if (IsEmpty(type)) {
+        Report(ValidationRule::kEnclosureAttributeMissing, typePlace, "type");
+        return;
+    }
+    if (!CValueChecks::IsMimeType(*type)) {
+        Report(ValidationRule::kEnclosureTypeInvalid, typePlace, *type);
+        return;
+    }
+    const std::string_view media = CValueChecks::Trim(*type);
+    if (media.size() > 6 && (media.substr(0, 6) == "audio/" || media.substr(0, 6) == "video/"))
+        SetPodcast();
+    if (!IsEmpty(url) && CValueChecks::TypeFitsExtension(*url, *type) == false)
+        ReportForPodcast(ValidationRule::kEnclosureTypeMismatch, typePlace, *type);
+}
+
+void CFeedChecks::Category(std::string_view text, std::optional<std::string_view> domain, const Place& place)
+{
+    if (CValueChecks::Trim(text).empty() && !IsEmpty(domain))
+        Report(ValidationRule::kAttributeWithoutText, place, "category");
+}
+
+void CFeedChecks::Source(std::string_view text, std::optional<std::string_view> url, const Place& place)
+{
+    const Place urlPlace = place.With(FeedField::kSourceUrl);
+    if (CValueChecks::Trim(text).empty()) {
+        if (!IsEmpty(url))
+            Report(ValidationRule::kAttributeWithoutText, place, "source");
+        return;
+    }
+    if (IsEmpty(url))
+        Report(ValidationRule::kSourceUrlMissing, urlPlace);
+    else
+        Link(*url, urlPlace);
+}
+
+void CFeedChecks::Item(bool hasTitle, bool hasDescription, bool hasGuid, const Place& item)
+{
+    if (!hasTitle && !hasDescription)
+        Report(ValidationRule::kItemEmpty, item.With(FeedField::kTitle));
+    else if (!hasTitle)
+        Report(ValidationRule::kItemTitleMissing, item.With(FeedField::kTitle));
+    if (!hasGuid) {
+        CFeedProblem& problem = Report(ValidationRule::kGuidMissing, item.With(FeedField::kGuid));
+        if (item.m_article >= 0)
+            problem.m_fix = FixKind::kAddGuid;
+    }
+}
+
+void CFeedChecks::Duplicate(CSeenTexts& seen, std::string_view key, ValidationRule rule, const Place& place)
+{
+    const std::string_view trimmed = CValueChecks::Trim(key);
+    if (!trimmed.empty() && !seen.Add(trimmed))
+        Report(rule, place, trimmed);
+}
+
+void CFeedChecks::ItemIdentity(
+    std::string_view guid, const Place& guidPlace, std::string_view link, const Place& linkPlace)
+{
+    Duplicate(m_guids, guid, ValidationRule::kGuidDuplicate, guidPlace);
+    Duplicate(m_links, link, ValidationRule::kLinkDuplicate, linkPlace);
+}
+
+void CFeedChecks::ChannelDates(
+    std::optional<long long> pubDate, std::optional<long long> lastBuildDate, const Place& place)
+{
+    if (pubDate && lastBuildDate && *lastBuildDate < *pubDate)
+        Report(ValidationRule::kLastBuildBeforePub, place);
+}
+
+void CFeedChecks::ImageMatches(
+    std::string_view imageText, std::string_view channelText, std::string_view name, const Place& place)
+{
+    const std::string_view image = CValueChecks::Trim(imageText);
+    const std::string_view channel = CValueChecks::Trim(channelText);
+    if (!image.empty() && !channel.empty() && image != channel)
+        Report(ValidationRule::kImageDiffers, place, name);
+}
+
+void CFeedChecks::SelfLinks(int count, std::string_view firstHref, const Place& channel)
+{
+    if (count == 0)
+        Report(ValidationRule::kSelfLinkMissing, channel);
+    else if (!m_options.m_selfUrl.empty() && CValueChecks::Trim(firstHref) != m_options.m_selfUrl)
+        Report(ValidationRule::kSelfLinkElsewhere, channel, firstHref);
+}
+
+void CFeedChecks::PodcastImage(std::optional<std::string_view> href, const Place& place)
+{
+    if (IsEmpty(href)) {
+        ReportForPodcast(ValidationRule::kPodcastImageHrefMissing, place);
+        return;
+    }
+    Link(*href, place);
+    const CUriCheck::Result uri = CUriCheck::Check(*href);
+    if (uri.m_kind == CUriCheck::Kind::kAbsolute && uri.m_scheme != "https")
+        ReportForPodcast(ValidationRule::kPodcastImageNotHttps, place, *href);
+}
+
+void CFeedChecks::PodcastImagePresent(bool present, const Place& channel)
+{
+    if (!present)
+        ReportForPodcast(ValidationRule::kPodcastImageMissing, channel);
+}
+
+void CFeedChecks::PodcastCategory(std::optional<std::string_view> text, std::string_view parent, const Place& place)
+{
+    const std::string_view category = text ? *text : std::string_view();
+    if (!CValueChecks::IsPodcastCategory(category, parent))
+        ReportForPodcast(ValidationRule::kPodcastCategoryInvalid, place,
+            parent.empty() ? std::string(category) : std::string(parent) + " > " + std::string(category));
+}
+
+void CFeedChecks::PodcastExplicit(std::string_view text, const Place& place)
+{
+    if (!CValueChecks::IsPodcastExplicit(text))
+        ReportForPodcast(ValidationRule::kPodcastExplicitInvalid, place, text);
+}
+
+void CFeedChecks::PodcastDuration(std::string_view text, const Place& place)
+{
+    if (!CValueChecks::IsPodcastDuration(text))
+        ReportForPodcast(ValidationRule::kPodcastDurationInvalid, place, text);
+}

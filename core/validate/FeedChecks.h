@@ -1,0 +1,92 @@
+#pragma once
+
+#include "validate/FeedProblem.h"
+#include "validate/HtmlContentCheck.h"
+#include "validate/SeenTexts.h"
+#include "validate/ValidationOptions.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The checks of values and of the feed as a whole that the file check and the document check
+// share: each is given a value and where it stands, and reports what is wrong with it.
+class CFeedChecks {
+public:
+    // Where a value stands: its element in the file (line 0 in the document) and its field.
+    struct Place {
+        int m_line = 0;
+        int m_column = 0;
+        std::string_view m_path;  // the element, or its parent when m_element is given
+        std::string_view m_element;
+        FeedField m_field = FeedField::kNone;
+        long m_article = -1;
+
+        Place With(FeedField field) const
+        {
+            Place place = *this;
+            place.m_field = field;
+            return place;
+        }
+    };
+
+    CFeedChecks(const CValidationOptions& options, std::vector<CFeedProblem>& problems);
+
+    CFeedProblem& Report(ValidationRule rule, const Place& place, std::string_view detail = {});
+    // A feed with an itunes namespace is a podcast; so is one with an audio or video enclosure.
+    void SetPodcast() { m_podcast = true; }
+    // Adds the podcast rules' problems when the feed turned out to be a podcast, and puts the
+    // problems in order: by position in the file, else by article.
+    void Finish();
+
+    void Encoding(std::string_view encoding, const Place& place);
+    void Title(std::string_view text, const Place& place);
+    void Description(std::string_view html, const Place& place);
+    void Link(std::string_view text, const Place& place);
+    void Email(std::string_view text, const Place& place);
+    void Language(std::string_view text, const Place& place);
+    void WholeNumber(std::string_view text, const Place& place);
+    void ImageSize(std::string_view text, const Place& place, bool width);
+    void Rating(std::string_view text, const Place& place);
+    // The moment the date stands for, when certain. Articles' dates must not lie ahead.
+    std::optional<long long> Date(std::string_view text, const Place& place, bool article);
+    // One entry of skipHours or skipDays; seen collects the entries so far.
+    void SkipHour(std::string_view text, const Place& place, std::uint32_t& seen);
+    void SkipDay(std::string_view text, const Place& place, std::uint32_t& seen);
+    // An attribute as written; empty when there is none.
+    void Guid(std::string_view text, std::optional<std::string_view> isPermaLink, const Place& place);
+    void Enclosure(std::optional<std::string_view> url, std::optional<std::string_view> length,
+        std::optional<std::string_view> type, const Place& place);
+    void Category(std::string_view text, std::optional<std::string_view> domain, const Place& place);
+    void Source(std::string_view text, std::optional<std::string_view> url, const Place& place);
+
+    // The feed as a whole.
+    void Item(bool hasTitle, bool hasDescription, bool hasGuid, const Place& item);
+    void ItemIdentity(std::string_view guid, const Place& guidPlace, std::string_view link, const Place& linkPlace);
+    void ChannelDates(std::optional<long long> pubDate, std::optional<long long> lastBuildDate, const Place& place);
+    void ImageMatches(
+        std::string_view imageText, std::string_view channelText, std::string_view name, const Place& place);
+
+    // Extensions: Atom's self link and the podcast directories' elements.
+    void SelfLinks(int count, std::string_view firstHref, const Place& channel);
+    void PodcastImage(std::optional<std::string_view> href, const Place& place);
+    void PodcastImagePresent(bool present, const Place& channel);
+    void PodcastCategory(std::optional<std::string_view> text, std::string_view parent, const Place& place);
+    void PodcastExplicit(std::string_view text, const Place& place);
+    void PodcastDuration(std::string_view text, const Place& place);
+
+private:
+    CFeedProblem& ReportForPodcast(ValidationRule rule, const Place& place, std::string_view detail = {});
+    static CFeedProblem Problem(ValidationRule rule, const Place& place, std::string_view detail);
+    void Duplicate(CSeenTexts& seen, std::string_view key, ValidationRule rule, const Place& place);
+
+    CValidationOptions m_options;
+    std::vector<CFeedProblem>& m_problems;
+    std::vector<CFeedProblem> m_podcastProblems;
+    bool m_podcast = false;
+    CHtmlContentCheck m_html;
+    CSeenTexts m_guids;
+    CSeenTexts m_links;
+};

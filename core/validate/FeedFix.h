@@ -1,0 +1,24 @@
+#pragma once
+
+#include "feed/FeedChange.h"
+#include "validate/FeedProblem.h"
+
+class CFeedDocument;
+
+// The fixes the validator offers, as edits of the document: a date put in RFC 822 form, a GUID
+// added with isPermaLink false, a GUID marked as no permalink, a duplicated element dropped
+// (the document holds the first already: the edit marks the feed changed, and saving writes it
+// without the others). Each applies only while the field still holds what the check saw.
+class CFeedFix {
+public:
+    struct Outcome {
+        bool m_applied = false;
+        // As the change rules return it: the feed's node must show the unsaved-changes mark.
+        bool m_relabel = false;
+    };
+
+    static bool CanApply(const CFeedDocument& feed, const CFeedProblem& problem);
+    // Applies the fix and marks the feed changed by the rules of the editing pages, as if the
+    // user had made the edit on the page.
+    static Outcome Apply(CFeedDocument& feed, const CFeedProblem& problem, const CFeedChange::Stamp& stamp);
+};

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <string>
+
+enum class ProblemSeverity { kError, kWarning, kInfo };
+
+// The rules of the validator; CValidationRules holds their ids, severities and texts.
+enum class ValidationRule : int {
+    kFileUnreadable,
+    kXmlNotWellFormed,
+    kEncodingInvalidBytes,
+    kEncodingUnknown,
+    kEncodingNotUtf8,
+    kXmlDeclarationMissing,
+    kFeedNotRss,
+    kRssVersionOld,
+    kChannelMissing,
+    kChannelMultiple,
+    kRequiredMissing,
+    kItemEmpty,
+    kItemTitleMissing,
+    kElementEmpty,
+    kElementDuplicate,
+    kElementUnknown,
+    kElementWrongCase,
+    kElementMisplaced,
+    kMarkupNotEscaped,
+    kRssNamespaced,
+    kNamespaceUndeclared,
+    kNamespaceWrong,
+    kDateInvalid,
+    kDateTwoDigitYear,
+    kDateZoneNonstandard,
+    kDateWeekdayWrong,
+    kDateInFuture,
+    kLastBuildBeforePub,
+    kUrlInvalid,
+    kUrlRelative,
+    kUrlScheme,
+    kUrlScript,
+    kEmailInvalid,
+    kEmailForm,
+    kNumberInvalid,
+    kImageTooWide,
+    kImageTooHigh,
+    kImageDiffers,
+    kSkipHourInvalid,
+    kSkipHourDuplicate,
+    kSkipDayInvalid,
+    kSkipDayDuplicate,
+    kLanguageInvalid,
+    kCloudInvalid,
+    kRatingInvalid,
+    kEnclosureAttributeMissing,
+    kEnclosureLengthInvalid,
+    kEnclosureTypeInvalid,
+    kEnclosureMultiple,
+    kGuidPermaLinkValue,
+    kGuidNotUrl,
+    kGuidMissing,
+    kGuidDuplicate,
+    kLinkDuplicate,
+    kAttributeWithoutText,
+    kSourceUrlMissing,
+    kHtmlInTitle,
+    kHtmlScript,
+    kHtmlEventHandler,
+    kHtmlEmbeddedObject,
+    kHtmlScriptLink,
+    kHtmlRelativeUrl,
+    kDoubleEscaped,
+    kSelfLinkMissing,
+    kSelfLinkElsewhere,
+    kAtomLinkHrefMissing,
+    kPodcastImageMissing,
+    kPodcastImageHrefMissing,
+    kPodcastImageNotHttps,
+    kPodcastCategoryInvalid,
+    kPodcastExplicitInvalid,
+    kPodcastDurationInvalid,
+    kEnclosureLengthZero,
+    kEnclosureTypeMismatch,
+    kCount
+};
+
+// The fields of a feed that a problem can concern, so that the editor can select the one to
+// mend. The channel's and an article's fields of the same name share a value.
+enum class FeedField {
+    kNone,
+    kEncoding,
+    kTitle,
+    kLink,
+    kDescription,
+    kPubDate,
+    kLastBuildDate,
+    kManagingEditor,
+    kWebMaster,
+    kCopyright,
+    kCategory,
+    kCategoryDomain,
+    kRating,
+    kGenerator,
+    kLanguage,
+    kDocs,
+    kTtl,
+    kSkipHours,
+    kSkipDays,
+    kImageUrl,
+    kImageTitle,
+    kImageLink,
+    kImageDescription,
+    kImageWidth,
+    kImageHeight,
+    kAuthor,
+    kGuid,
+    kIsPermaLink,
+    kComments,
+    kSource,
+    kSourceUrl,
+    kEnclosureUrl,
+    kEnclosureLength,
+    kEnclosureType,
+};
+
+// What CFeedFix can do about a problem.
+enum class FixKind {
+    kNone,
+    kNormaliseDate,  // the date field becomes m_fixed, the same moment in RFC 822 form
+    kAddGuid,  // the article gets a new GUID with isPermaLink false
+    kGuidNotPermaLink,  // the article's GUID is marked as no permalink
+    kDropDuplicate,  // the document holds the first only: saving leaves the others out
+};
+
+// One finding of the validator.
+struct CFeedProblem {
+    ValidationRule m_rule = ValidationRule::kCount;
+    ProblemSeverity m_severity = ProblemSeverity::kError;
+    // Where the element begins in the file; 0 for a problem found in the document.
+    int m_line = 0;
+    int m_column = 0;
+    std::string m_path;  // the element: "rss/channel/item[3]/pubDate"
+    std::string m_detail;  // what the message names: a value, an element, cut to a readable length
+    // Where the editor shows it: a field of the channel (m_article -1) or of the article at this
+    // index of the articles list.
+    FeedField m_field = FeedField::kNone;
+    long m_article = -1;
+    // The fix on offer: the field's value when it was checked, and the value the fix gives.
+    FixKind m_fix = FixKind::kNone;
+    std::string m_value;
+    std::string m_fixed;
+    // Found in the saved file while the document has changes: the line and article are the file's.
+    bool m_fromFile = false;
+};

@@ -1,0 +1,43 @@
+#include "validate/FeedValidator.h"
+
+#include "feed/FeedDocument.h"
+#include "validate/DocumentValidator.h"
+#include "validate/FileValidator.h"
+#include "validate/ValidationRules.h"
+
+#include <filesystem>
+#include <system_error>
+
+CValidationReport CFeedValidator::CheckFile(const std::string& path, const CValidationOptions& options)
+{
+    return CFileValidator::Check(path, options);
+}
+
+CValidationReport CFeedValidator::CheckDocument(const CFeedDocument& feed, const CValidationOptions& options)
+{
+    return CDocumentValidator::Check(feed, options);
+}
+
+CValidationReport CFeedValidator::CheckFeed(const CFeedDocument& feed, const CValidationOptions& options)
+{
+    std::error_code error;
+    const bool saved = !feed.m_fileName.empty() && std::filesystem::is_regular_file(feed.FilePath(), error);
+    if (!saved)
+        return CheckDocument(feed, options);
+    return CheckFeed(feed, CheckFile(feed.FilePath(), options), options);
+}
+
+CValidationReport CFeedValidator::CheckFeed(
+    const CFeedDocument& feed, const CValidationReport& fileReport, const CValidationOptions& options)
+{
+    if (feed.m_changed == 0 && fileReport.m_readable)
+        return fileReport;
+    CValidationReport report = CheckDocument(feed, options);
+    for (const CFeedProblem& problem : fileReport.m_problems) {
+        if (!CValidationRules::Info(problem.m_rule).m_fileOnly)
+            continue;
+        report.m_problems.push_back(problem);
+        report.m_problems.back().m_fromFile = true;
+    }
+    return report;
+}

@@ -1,0 +1,867 @@
+#include "validate/FileValidator.h"
+
+#include "feed/XmlEventReader.h"
+#include "validate/FeedChecks.h"
+#include "validate/ValueChecks.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Position = CXmlEventReader::Position;
+using Place = CFeedChecks::Place;
+
+constexpr std::string_view kAtomNamespace = "http://www.w3.org/2005/Atom";
+constexpr std::string_view kItunesNamespace = "http://www.itunes.com/dtds/podcast-1.0.dtd";
+constexpr std::string_view kContentNamespace = "http://purl.org/rss/1.0/modules/content/";
+
+// Prefixes readers know by heart, with the one namespace each stands for.
+constexpr std::pair<std::string_view, std::string_view> kKnownPrefixes[] = {
+    {"atom", kAtomNamespace},
+    {"itunes", kItunesNamespace},
+    {"content", kContentNamespace},
+    {"dc", "http://purl.org/dc/elements/1.1/"},
+    {"dcterms", "http://purl.org/dc/terms/"},
+    {"media", "http://search.yahoo.com/mrss/"},
+    {"sy", "http://purl.org/rss/1.0/modules/syndication/"},
+    {"slash", "http://purl.org/rss/1.0/modules/slash/"},
+    {"wfw", "http://wellformedweb.org/CommentAPI/"},
+    {"googleplay", "http://www.google.com/schemas/play-podcasts/1.0"},
+    {"podcast", "https://podcastindex.org/namespace/1.0"},
+};
+
+// What an element is to the walk.
+enum class Scope {
+    kTop,
+    kRss,
+    kChannel,
+    kItem,
+    kImage,
+    kTextInput,
+    kSkipHours,
+    kSkipDays,
+    kCloud,
+    kPodcastCategory,
+    kLeaf,  // an element whose text is checked
+    kInLeaf,  // markup inside such an element
+    kIgnored,
+};
+
+enum class Child {
+    kTitle,
+    kLink,
+    kDescription,
+    kLanguage,
+    kCopyright,
+    kManagingEditor,
+    kWebMaster,
+    kPubDate,
+    kLastBuildDate,
+    kCategory,
+    kGenerator,
+    kDocs,
+    kCloud,
+    kTtl,
+    kImage,
+    kRating,
+    kTextInput,
+    kSkipHours,
+    kSkipDays,
+    kItem,
+    kAuthor,
+    kComments,
+    kEnclosure,
+    kGuid,
+    kSource,
+    kUrl,
+    kWidth,
+    kHeight,
+    kName,
+    kHour,
+    kDay,
+    kChannel,
+    kExplicit,
+    kDuration,
+    kEncoded,
+};
+
+struct ChildSpec {
+    std::string_view m_name;
+    Child m_child;
+    bool m_once;
+    FeedField m_field;  // kNone: the document doesn't hold it
+};
+
+constexpr ChildSpec kRssChildren[] = {{"channel", Child::kChannel, false, FeedField::kNone}};
+
+constexpr ChildSpec kChannelChildren[] = {
+    {"title", Child::kTitle, true, FeedField::kTitle},
+    {"link", Child::kLink, true, FeedField::kLink},
+    {"description", Child::kDescription, true, FeedField::kDescription},
+    {"language", Child::kLanguage, true, FeedField::kLanguage},
+    {"copyright", Child::kCopyright, true, FeedField::kCopyright},
+    {"managingEditor", Child::kManagingEditor, true, FeedField::kManagingEditor},
+    {"webMaster", Child::kWebMaster, true, FeedField::kWebMaster},
+    {"pubDate", Child::kPubDate, true, FeedField::kPubDate},
+    {"lastBuildDate", Child::kLastBuildDate, true, FeedField::kLastBuildDate},
+    {"category", Child::kCategory, false, FeedField::kCategory},
+    {"generator", Child::kGenerator, true, FeedField::kGenerator},
+    {"docs", Child::kDocs, true, FeedField::kDocs},
+    {"cloud", Child::kCloud, true, FeedField::kNone},
+    {"ttl", Child::kTtl, true, FeedField::kTtl},
+    {"image", Child::kImage, true, FeedField::kImageUrl},
+    {"rating", Child::kRating, true, FeedField::kRating},
+    {"textInput", Child::kTextInput, true, FeedField::kNone},
+    {"skipHours", Child::kSkipHours, true, FeedField::kSkipHours},
+    {"skipDays", Child::kSkipDays, true, FeedField::kSkipDays},
+    {"item", Child::kItem, false, FeedField::kNone},
+};
+
+constexpr ChildSpec kItemChildren[] = {
+    {"title", Child::kTitle, true, FeedField::kTitle},
+    {"link", Child::kLink, true, FeedField::kLink},
+    {"description", Child::kDescription, true, FeedField::kDescription},
+    {"author", Child::kAuthor, true, FeedField::kAuthor},
+    {"category", Child::kCategory, false, FeedField::kCategory},
+    {"comments", Child::kComments, true, FeedField::kComments},
+    {"enclosure", Child::kEnclosure, true, FeedField::kEnclosureUrl},
+    {"guid", Child::kGuid, true, FeedField::kGuid},
+    {"pubDate", Child::kPubDate, true, FeedField::kPubDate},
+    {"source", Child::kSource, true, FeedField::kSource},
+};
+
+constexpr ChildSpec kImageChildren[] = {
+    {"url", Child::kUrl, true, FeedField::kImageUrl},
+    {"title", Child::kTitle, true, FeedField::kImageTitle},
+    {"link", Child::kLink, true, FeedField::kImageLink},
+    {"width", Child::kWidth, true, FeedField::kImageWidth},
+    {"height", Child::kHeight, true, FeedField::kImageHeight},
+    {"description", Child::kDescription, true, FeedField::kImageDescription},
+};
+
+constexpr ChildSpec kTextInputChildren[] = {
+    {"title", Child::kTitle, true, FeedField::kNone},
+    {"description", Child::kDescription, true, FeedField::kNone},
+    {"name", Child::kName, true, FeedField::kNone},
+    {"link", Child::kLink, true, FeedField::kNone},
+};
+
+constexpr ChildSpec kSkipHoursChildren[] = {{"hour", Child::kHour, false, FeedField::kSkipHours}};
+constexpr ChildSpec kSkipDaysChildren[] = {{"day", Child::kDay, false, FeedField::kSkipDays}};
+
+std::span<const ChildSpec> ChildrenOf(Scope scope)
+{
+    switch (scope) {
+    case Scope::kRss:
+        return kRssChildren;
+    case Scope::kChannel:
+        return kChannelChildren;
+    case Scope::kItem:
+        return kItemChildren;
+    case Scope::kImage:
+        return kImageChildren;
+    case Scope::kTextInput:
+        return kTextInputChildren;
+    case Scope::kSkipHours:
+        return kSkipHoursChildren;
+    case Scope::kSkipDays:
+        return kSkipDaysChildren;
+    default:
+        return {};
+    }
+}
+
+const ChildSpec* FindChild(Scope scope, std::string_view name)
+{
+    for (const ChildSpec& spec : ChildrenOf(scope)) {
+        if (spec.m_name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool IsRssName(std::string_view name)
+{
+    if (name == "rss")
+        return true;
+    for (Scope scope : {Scope::kRss, Scope::kChannel, Scope::kItem, Scope::kImage, Scope::kTextInput, Scope::kSkipHours,
+             Scope::kSkipDays}) {
+        if (FindChild(scope, name))
+            return true;
+    }
+    return false;
+}
+
+uint64_t Bit(Child child)
+{
+    return uint64_t {1} << static_cast<int>(child);
+}
+
+std::optional<std::string_view> AttributeOf(const CXmlEventReader::Element& element, std::string_view name)
+{
+    const CXmlEventReader::Attribute* attribute = element.Find(name);
+    return attribute ? std::optional<std::string_view>(attribute->m_value) : std::nullopt;
+}
+
+struct Frame {
+    Scope m_scope = Scope::kTop;
+    Position m_position;
+    size_t m_pathLength = 0;  // the path's length before this element's step
+    uint64_t m_seen = 0;  // the children seen so far, by Child
+    // Of an element whose text is checked:
+    Scope m_parent = Scope::kTop;
+    Child m_child = Child::kTitle;
+    std::string_view m_name;
+    FeedField m_field = FeedField::kNone;
+    bool m_markupReported = false;
+};
+
+struct ChannelState {
+    std::string m_title;
+    std::string m_link;
+    std::optional<long long> m_pubDate;
+    std::optional<long long> m_lastBuildDate;
+    Position m_lastBuildPosition;
+    bool m_hasImage = false;
+    std::string m_imageTitle;
+    std::string m_imageLink;
+    Position m_imageTitlePosition;
+    Position m_imageLinkPosition;
+    int m_selfLinks = 0;
+    std::string m_selfHref;
+    bool m_podcastImage = false;
+};
+
+struct ItemState {
+    bool m_hasTitle = false;
+    bool m_hasDescription = false;
+    bool m_hasGuid = false;
+    std::string m_guid;
+    std::string m_link;
+    Position m_guidPosition;
+    Position m_linkPosition;
+
+    // Keeps the strings' room for the next item.
+    void Clear()
+    {
+        m_hasTitle = m_hasDescription = m_hasGuid = false;
+        m_guid.clear();
+        m_link.clear();
+    }
+};
+
+class FileWalk : public CXmlEventReader::IHandler {
+public:
+    FileWalk(const CValidationOptions& options, CValidationReport& report)
+        : m_report(report), m_checks(options, report.m_problems)
+    {
+    }
+
+    void Run(const std::string& path)
+    {
+        static constexpr std::string_view kArchiveEnding = "_Archive.ar";
+        // The reader never opens an archive file as a feed.
+        if (path.size() >= kArchiveEnding.size() && path.ends_with(kArchiveEnding)) {
+            m_checks.Report(ValidationRule::kFeedNotRss, Place {}, path.substr(path.rfind('/') + 1));
+            m_report.m_readable = false;
+            return;
+        }
+        CXmlEventReader reader;
+        if (!reader.ReadFile(path, *this)) {
+            ReportFatal(reader.Fatal());
+            m_report.m_readable = false;
+        } else if (m_notRss) {
+            m_report.m_readable = false;
+        } else {
+            const Place start {1, 1, {}, {}, FeedField::kEncoding, -1};
+            if (!reader.HasDeclaration())
+                m_checks.Report(ValidationRule::kXmlDeclarationMissing, start);
+            m_checks.Encoding(reader.DeclaredEncoding(), start);
+        }
+        m_checks.Finish();
+    }
+
+private:
+    void StartElement(const CXmlEventReader::Element& element) override
+    {
+        Frame frame;
+        frame.m_position = element.m_position;
+        frame.m_pathLength = m_path.size();
+        if (!m_path.empty())
+            m_path += '/';
+        if (!element.m_prefix.empty()) {
+            m_path += element.m_prefix;
+            m_path += ':';
+        }
+        m_path += element.m_localName;
+        for (const CXmlEventReader::Namespace& declared : element.m_namespaces)
+            CheckNamespace(declared, element.m_position);
+        frame.m_scope = m_frames.empty() ? Root(element) : Enter(element, m_frames.back(), frame);
+        m_frames.push_back(frame);
+    }
+
+    void EndElement() override
+    {
+        const Frame frame = m_frames.back();
+        switch (frame.m_scope) {
+        case Scope::kLeaf:
+            Leaf(frame);
+            break;
+        case Scope::kChannel:
+            ChannelEnd(frame);
+            break;
+        case Scope::kItem:
+            ItemEnd(frame);
+            m_article = -1;
+            break;
+        case Scope::kImage:
+            Required(frame, kImageChildren, {Child::kUrl, Child::kTitle, Child::kLink});
+            break;
+        case Scope::kTextInput:
+            Required(frame, kTextInputChildren, {Child::kTitle, Child::kDescription, Child::kName, Child::kLink});
+            break;
+        case Scope::kRss:
+            if (m_channels == 0)
+                m_checks.Report(ValidationRule::kChannelMissing, PlaceOf(frame));
+            break;
+        default:
+            break;
+        }
+        m_path.resize(frame.m_pathLength);
+        m_frames.pop_back();
+    }
+
+    void Text(std::string_view text) override
+    {
+        const Scope scope = m_frames.empty() ? Scope::kTop : m_frames.back().m_scope;
+        if (scope == Scope::kLeaf || scope == Scope::kInLeaf)
+            m_text += text;
+    }
+
+    void Problem(const CXmlEventReader::Error& error) override
+    {
+        if (m_notRss)
+            return;
+        const Place place = At(error.m_position);
+        if (error.m_kind == CXmlEventReader::ErrorKind::kUndeclaredPrefix)
+            m_checks.Report(ValidationRule::kNamespaceUndeclared, place, error.m_detail);
+        else
+            m_checks.Report(ValidationRule::kNamespaceWrong, place, error.m_message);
+    }
+
+    // Where the element at position stands: under the path the walk is at, or below it.
+    Place At(const Position& position, std::string_view element = {}, FeedField field = FeedField::kNone,
+        long article = -1) const
+    {
+        return {position.m_line, position.m_column, m_path, element, field, article};
+    }
+
+    Place PlaceOf(const Frame& frame, FeedField field = FeedField::kNone) const
+    {
+        return At(frame.m_position, {}, field, m_article);
+    }
+
+    void ReportFatal(const CXmlEventReader::Error& error)
+    {
+        const Place place = At(error.m_position);
+        switch (error.m_kind) {
+        case CXmlEventReader::ErrorKind::kUnreadable:
+            m_checks.Report(ValidationRule::kFileUnreadable, place, error.m_message);
+            break;
+        case CXmlEventReader::ErrorKind::kInvalidBytes:
+            m_checks.Report(ValidationRule::kEncodingInvalidBytes, place, error.m_detail);
+            break;
+        case CXmlEventReader::ErrorKind::kUnknownEncoding:
+            m_checks.Report(ValidationRule::kEncodingUnknown, place, error.m_detail);
+            break;
+        default:
+            m_checks.Report(ValidationRule::kXmlNotWellFormed, place, error.m_message);
+            break;
+        }
+    }
+
+    void CheckNamespace(const CXmlEventReader::Namespace& declared, const Position& position)
+    {
+        if (declared.m_uri == kItunesNamespace)
+            m_checks.SetPodcast();
+        for (const auto& [prefix, uri] : kKnownPrefixes) {
+            if (declared.m_prefix == prefix && declared.m_uri != uri) {
+                const Place place = At(position);
+                m_checks.Report(ValidationRule::kNamespaceWrong, place,
+                    std::string(prefix) + "=\"" + std::string(declared.m_uri) + "\"");
+            }
+        }
+    }
+
+    Scope Root(const CXmlEventReader::Element& element)
+    {
+        const Place place = At(element.m_position);
+        if (!element.m_prefix.empty() || element.m_localName != "rss") {
+            NotRss(place, "<" + m_path + ">");
+            return Scope::kIgnored;
+        }
+        const CXmlEventReader::Attribute* version = element.Find("version");
+        if (!version) {
+            NotRss(place, "<rss>");
+            return Scope::kIgnored;
+        }
+        if (version->m_value == "0.91" || version->m_value == "0.92") {
+            m_checks.Report(ValidationRule::kRssVersionOld, place, version->m_value);
+        } else if (version->m_value != "2.0") {
+            NotRss(place, "<rss version=\"" + std::string(version->m_value) + "\">");
+            return Scope::kIgnored;
+        }
+        NoteNamespaced(element, place);
+        return Scope::kRss;
+    }
+
+    void NotRss(const Place& place, const std::string& detail)
+    {
+        m_checks.Report(ValidationRule::kFeedNotRss, place, detail);
+        m_notRss = true;
+    }
+
+    // RSS's own elements stand in no namespace; the reader takes them by name all the same.
+    void NoteNamespaced(const CXmlEventReader::Element& element, const Place& place)
+    {
+        if (element.m_uri.empty() || m_namespacedReported)
+            return;
+        m_checks.Report(ValidationRule::kRssNamespaced, place, element.m_uri);
+        m_namespacedReported = true;
+    }
+
+    Scope Enter(const CXmlEventReader::Element& element, Frame& parent, Frame& frame)
+    {
+        const Place place = At(element.m_position, {}, FeedField::kNone, m_article);
+        switch (parent.m_scope) {
+        case Scope::kTop:
+        case Scope::kIgnored:
+            return Scope::kIgnored;
+        case Scope::kInLeaf:
+            return Scope::kInLeaf;
+        case Scope::kLeaf:
+            if (!parent.m_markupReported)
+                m_checks.Report(ValidationRule::kMarkupNotEscaped, place, parent.m_name);
+            parent.m_markupReported = true;
+            return Scope::kInLeaf;
+        default:
+            break;
+        }
+        if (!element.m_prefix.empty())
+            return Extension(element, parent, frame, place);
+        NoteNamespaced(element, place);
+        const ChildSpec* spec = FindChild(parent.m_scope, element.m_localName);
+        if (!spec) {
+            Unknown(parent.m_scope, element.m_localName, place);
+            return Scope::kIgnored;
+        }
+        if (spec->m_once && (parent.m_seen & Bit(spec->m_child))) {
+            Duplicate(*spec, place);
+            return Scope::kIgnored;
+        }
+        parent.m_seen |= Bit(spec->m_child);
+        frame.m_parent = parent.m_scope;
+        frame.m_child = spec->m_child;
+        frame.m_name = spec->m_name;
+        frame.m_field = spec->m_field;
+        return EnterKnown(element, frame, place.With(spec->m_field));
+    }
+
+    void Unknown(Scope scope, std::string_view name, const Place& place)
+    {
+        for (const ChildSpec& spec : ChildrenOf(scope)) {
+            if (SameLetters(spec.m_name, name)) {
+                m_checks.Report(ValidationRule::kElementWrongCase, place,
+                    std::string(name) + " (" + std::string(spec.m_name) + ")");
+                return;
+            }
+        }
+        m_checks.Report(
+            IsRssName(name) ? ValidationRule::kElementMisplaced : ValidationRule::kElementUnknown, place, name);
+    }
+
+    void Duplicate(const ChildSpec& spec, const Place& place)
+    {
+        const bool enclosure = spec.m_child == Child::kEnclosure;
+        CFeedProblem& problem =
+            m_checks.Report(enclosure ? ValidationRule::kEnclosureMultiple : ValidationRule::kElementDuplicate,
+                place.With(spec.m_field), spec.m_name);
+        // The document holds the first: once it is saved, the others are gone.
+        if (spec.m_field != FeedField::kNone)
+            problem.m_fix = FixKind::kDropDuplicate;
+    }
+
+    Scope EnterKnown(const CXmlEventReader::Element& element, Frame& frame, const Place& place)
+    {
+        switch (frame.m_child) {
+        case Child::kChannel:
+            if (++m_channels > 1)
+                m_checks.Report(ValidationRule::kChannelMultiple, place);
+            m_channel = ChannelState();
+            return Scope::kChannel;
+        case Child::kItem:
+            m_article = m_items++;
+            m_path += '[';
+            m_path += std::to_string(m_article + 1);
+            m_path += ']';
+            m_item.Clear();
+            return Scope::kItem;
+        case Child::kImage:
+            m_channel.m_hasImage = true;
+            return Scope::kImage;
+        case Child::kTextInput:
+            return Scope::kTextInput;
+        case Child::kSkipHours:
+            m_skipSeen = 0;
+            return Scope::kSkipHours;
+        case Child::kSkipDays:
+            m_skipSeen = 0;
+            return Scope::kSkipDays;
+        case Child::kCloud:
+            Cloud(element, place);
+            return Scope::kCloud;
+        case Child::kEnclosure:
+            m_checks.Enclosure(
+                AttributeOf(element, "url"), AttributeOf(element, "length"), AttributeOf(element, "type"), place);
+            return Scope::kIgnored;
+        case Child::kGuid:
+            KeepAttribute(element, "isPermaLink");
+            break;
+        case Child::kCategory:
+            KeepAttribute(element, "domain");
+            break;
+        case Child::kSource:
+            KeepAttribute(element, "url");
+            break;
+        default:
+            m_hasAttribute = false;
+            break;
+        }
+        m_text.clear();
+        return Scope::kLeaf;
+    }
+
+    void KeepAttribute(const CXmlEventReader::Element& element, std::string_view name)
+    {
+        const CXmlEventReader::Attribute* attribute = element.Find(name);
+        m_hasAttribute = attribute != nullptr;
+        if (attribute)
+            m_attribute.assign(attribute->m_value);
+    }
+
+    std::optional<std::string_view> Attribute() const
+    {
+        return m_hasAttribute ? std::optional<std::string_view>(m_attribute) : std::nullopt;
+    }
+
+    void Cloud(const CXmlEventReader::Element& element, const Place& place)
+    {
+        auto present = [&](std::string_view name) { return element.Find(name) != nullptr; };
+        const CXmlEventReader::Attribute* domain = element.Find("domain");
+        if (!domain || CValueChecks::Trim(domain->m_value).empty())
+            m_checks.Report(ValidationRule::kCloudInvalid, place, "domain");
+        const CXmlEventReader::Attribute* port = element.Find("port");
+        const std::optional<std::uint64_t> number = port ? CValueChecks::WholeNumber(port->m_value) : std::nullopt;
+        if (!number || *number == 0 || *number > 65535)
+            m_checks.Report(ValidationRule::kCloudInvalid, place, "port");
+        if (!present("path"))
+            m_checks.Report(ValidationRule::kCloudInvalid, place, "path");
+        if (!present("registerProcedure"))
+            m_checks.Report(ValidationRule::kCloudInvalid, place, "registerProcedure");
+        const CXmlEventReader::Attribute* protocol = element.Find("protocol");
+        if (!protocol
+            || (protocol->m_value != "xml-rpc" && protocol->m_value != "soap" && protocol->m_value != "http-post"))
+            m_checks.Report(ValidationRule::kCloudInvalid, place, "protocol");
+    }
+
+    Scope Extension(const CXmlEventReader::Element& element, const Frame& parent, Frame& frame, const Place& place)
+    {
+        const std::string_view name = element.m_localName;
+        const bool inChannel = parent.m_scope == Scope::kChannel;
+        const bool inItem = parent.m_scope == Scope::kItem;
+        if (element.m_uri == kAtomNamespace && name == "link" && inChannel) {
+            AtomLink(element, place);
+            return Scope::kIgnored;
+        }
+        // The full text of an article: readers show it as HTML, as they show a description.
+        if (element.m_uri == kContentNamespace && name == "encoded" && (inChannel || inItem))
+            return ExtensionLeaf(parent, frame, Child::kEncoded, "content:encoded");
+        if (element.m_uri != kItunesNamespace)
+            return Scope::kIgnored;
+        if (name == "image" && (inChannel || inItem)) {
+            m_checks.PodcastImage(AttributeOf(element, "href"), place);
+            m_channel.m_podcastImage = m_channel.m_podcastImage || inChannel;
+            return Scope::kIgnored;
+        }
+        if (name == "category" && (inChannel || parent.m_scope == Scope::kPodcastCategory)) {
+            const std::optional<std::string_view> text = AttributeOf(element, "text");
+            m_checks.PodcastCategory(text, inChannel ? std::string_view() : m_podcastCategory, place);
+            if (inChannel)
+                m_podcastCategory = text.value_or(std::string_view());
+            return Scope::kPodcastCategory;
+        }
+        if (name == "explicit" && (inChannel || inItem))
+            return ExtensionLeaf(parent, frame, Child::kExplicit, "itunes:explicit");
+        if (name == "duration" && inItem)
+            return ExtensionLeaf(parent, frame, Child::kDuration, "itunes:duration");
+        return Scope::kIgnored;
+    }
+
+    Scope ExtensionLeaf(const Frame& parent, Frame& frame, Child child, std::string_view name)
+    {
+        frame.m_parent = parent.m_scope;
+        frame.m_child = child;
+        frame.m_name = name;
+        m_text.clear();
+        return Scope::kLeaf;
+    }
+
+    void AtomLink(const CXmlEventReader::Element& element, const Place& place)
+    {
+        const CXmlEventReader::Attribute* href = element.Find("href");
+        const CXmlEventReader::Attribute* rel = element.Find("rel");
+        if (!href)
+            m_checks.Report(ValidationRule::kAtomLinkHrefMissing, place);
+        else
+            m_checks.Link(href->m_value, place);
+        if (rel && CValueChecks::Trim(rel->m_value) == "self" && m_channel.m_selfLinks++ == 0)
+            m_channel.m_selfHref = href ? std::string(href->m_value) : std::string();
+    }
+
+    // An element RSS requires: missing when it never came (empty ones were reported as they ended).
+    void Required(const Frame& frame, std::span<const ChildSpec> children, std::initializer_list<Child> required)
+    {
+        for (Child child : required) {
+            if (frame.m_seen & Bit(child))
+                continue;
+            for (const ChildSpec& spec : children) {
+                if (spec.m_child == child) {
+                    Place place = PlaceOf(frame, spec.m_field);
+                    m_checks.Report(ValidationRule::kRequiredMissing, place, spec.m_name);
+                }
+            }
+        }
+    }
+
+    void Leaf(const Frame& frame)
+    {
+        const std::string_view text = m_text;
+        const Place place = PlaceOf(frame, frame.m_field);
+        if (CValueChecks::Trim(text).empty()) {
+            EmptyLeaf(frame, place);
+            return;
+        }
+        const Scope parent = frame.m_parent;
+        switch (frame.m_child) {
+        case Child::kTitle:
+            if (parent == Scope::kChannel)
+                m_channel.m_title = text;
+            if (parent == Scope::kImage) {
+                m_channel.m_imageTitle = text;
+                m_channel.m_imageTitlePosition = frame.m_position;
+            }
+            m_item.m_hasTitle = m_item.m_hasTitle || parent == Scope::kItem;
+            if (parent != Scope::kTextInput)
+                m_checks.Title(text, place);
+            break;
+        case Child::kLink:
+            if (parent == Scope::kChannel)
+                m_channel.m_link = text;
+            if (parent == Scope::kImage) {
+                m_channel.m_imageLink = text;
+                m_channel.m_imageLinkPosition = frame.m_position;
+            }
+            if (parent == Scope::kItem) {
+                m_item.m_link = text;
+                m_item.m_linkPosition = frame.m_position;
+            }
+            m_checks.Link(text, place);
+            break;
+        case Child::kDescription:
+            if (parent == Scope::kItem)
+                m_item.m_hasDescription = true;
+            if (parent == Scope::kChannel || parent == Scope::kItem)
+                m_checks.Description(text, place);
+            break;
+        case Child::kLanguage:
+            m_checks.Language(text, place);
+            break;
+        case Child::kManagingEditor:
+        case Child::kWebMaster:
+        case Child::kAuthor:
+            m_checks.Email(text, place);
+            break;
+        case Child::kPubDate:
+            if (parent == Scope::kChannel)
+                m_channel.m_pubDate = m_checks.Date(text, place, false);
+            else
+                m_checks.Date(text, place, true);
+            break;
+        case Child::kLastBuildDate:
+            m_channel.m_lastBuildDate = m_checks.Date(text, place, false);
+            m_channel.m_lastBuildPosition = frame.m_position;
+            break;
+        case Child::kCategory:
+            m_checks.Category(text, Attribute(), place);
+            break;
+        case Child::kDocs:
+        case Child::kComments:
+        case Child::kUrl:
+            m_checks.Link(text, place);
+            break;
+        case Child::kTtl:
+            m_checks.WholeNumber(text, place);
+            break;
+        case Child::kRating:
+            m_checks.Rating(text, place);
+            break;
+        case Child::kWidth:
+        case Child::kHeight:
+            m_checks.ImageSize(text, place, frame.m_child == Child::kWidth);
+            break;
+        case Child::kHour:
+            m_checks.SkipHour(text, place, m_skipSeen);
+            break;
+        case Child::kDay:
+            m_checks.SkipDay(text, place, m_skipSeen);
+            break;
+        case Child::kGuid:
+            m_item.m_hasGuid = true;
+            m_item.m_guid = text;
+            m_item.m_guidPosition = frame.m_position;
+            m_checks.Guid(text, Attribute(), place);
+            break;
+        case Child::kSource:
+            m_checks.Source(text, Attribute(), place);
+            break;
+        case Child::kExplicit:
+            m_checks.PodcastExplicit(text, place);
+            break;
+        case Child::kDuration:
+            m_checks.PodcastDuration(text, place);
+            break;
+        case Child::kEncoded:
+            m_checks.Description(text, place);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void EmptyLeaf(const Frame& frame, const Place& place)
+    {
+        const Scope parent = frame.m_parent;
+        const bool required = parent == Scope::kTextInput
+            || (parent == Scope::kChannel
+                && (frame.m_child == Child::kTitle || frame.m_child == Child::kLink
+                    || frame.m_child == Child::kDescription))
+            || (parent == Scope::kImage
+                && (frame.m_child == Child::kUrl || frame.m_child == Child::kTitle || frame.m_child == Child::kLink));
+        if (required) {
+            m_checks.Report(ValidationRule::kRequiredMissing, place, frame.m_name);
+            return;
+        }
+        switch (frame.m_child) {
+        case Child::kTitle:
+        case Child::kDescription:
+        case Child::kGuid:
+            // The item's own rules say what is missing.
+            if (parent == Scope::kItem)
+                return;
+            break;
+        case Child::kCategory:
+        case Child::kSource:
+            if (m_hasAttribute && !CValueChecks::Trim(m_attribute).empty()) {
+                m_checks.Report(ValidationRule::kAttributeWithoutText, place, frame.m_name);
+                return;
+            }
+            break;
+        case Child::kHour:
+            m_checks.SkipHour(m_text, place, m_skipSeen);
+            return;
+        case Child::kDay:
+            m_checks.SkipDay(m_text, place, m_skipSeen);
+            return;
+        case Child::kExplicit:
+            m_checks.PodcastExplicit(m_text, place);
+            return;
+        case Child::kDuration:
+            m_checks.PodcastDuration(m_text, place);
+            return;
+        default:
+            break;
+        }
+        m_checks.Report(ValidationRule::kElementEmpty, place, frame.m_name);
+    }
+
+    void ItemEnd(const Frame& frame)
+    {
+        m_checks.Item(m_item.m_hasTitle, m_item.m_hasDescription, m_item.m_hasGuid, PlaceOf(frame));
+        const Place guid = At(m_item.m_guidPosition, "guid", FeedField::kGuid, m_article);
+        const Place link = At(m_item.m_linkPosition, "link", FeedField::kLink, m_article);
+        m_checks.ItemIdentity(m_item.m_guid, guid, m_item.m_link, link);
+    }
+
+    void ChannelEnd(const Frame& frame)
+    {
+        Required(frame, kChannelChildren, {Child::kTitle, Child::kLink, Child::kDescription});
+        const Place lastBuild = At(m_channel.m_lastBuildPosition, "lastBuildDate", FeedField::kLastBuildDate);
+        m_checks.ChannelDates(m_channel.m_pubDate, m_channel.m_lastBuildDate, lastBuild);
+        if (m_channel.m_hasImage) {
+            const Place title = At(m_channel.m_imageTitlePosition, "image/title", FeedField::kImageTitle);
+            m_checks.ImageMatches(m_channel.m_imageTitle, m_channel.m_title, "title", title);
+            const Place link = At(m_channel.m_imageLinkPosition, "image/link", FeedField::kImageLink);
+            m_checks.ImageMatches(m_channel.m_imageLink, m_channel.m_link, "link", link);
+        }
+        const Place channel = PlaceOf(frame);
+        m_checks.SelfLinks(m_channel.m_selfLinks, m_channel.m_selfHref, channel);
+        m_checks.PodcastImagePresent(m_channel.m_podcastImage, channel);
+    }
+
+    CValidationReport& m_report;
+    CFeedChecks m_checks;
+    std::vector<Frame> m_frames;
+    std::string m_path;  // of the element last started: "rss/channel/item[3]/title"
+    std::string m_text;  // of the element whose text is checked
+    // The one attribute that element's check needs, kept as the parse moves on.
+    bool m_hasAttribute = false;
+    std::string m_attribute;
+    long m_article = -1;  // the item the walk is in
+    long m_items = 0;
+    int m_channels = 0;
+    ChannelState m_channel;
+    ItemState m_item;
+    std::uint32_t m_skipSeen = 0;
+    std::string m_podcastCategory;
+    bool m_notRss = false;
+    bool m_namespacedReported = false;
+};
+
+}  // namespace
+
+CValidationReport CFileValidator::Check(const std::string& path, const CValidationOptions& options)
+{
+    CValidationReport report;
+    FileWalk walk(options, report);
+    walk.Run(path);
+    return report;
+}

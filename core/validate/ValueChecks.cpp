@@ -1,0 +1,338 @@
+#include "validate/ValueChecks.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
+    return lowered;
+}
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The two-letter languages of ISO 639-1, and the older codes Netscape's list still has (iw, in, ji).
+constexpr std::string_view kLanguages = "aa ab ae af ak am an ar as av ay az ba be bg bh bi bm bn bo br bs ca ce ch "
+                                        "co cr cs cu cv cy da de dv dz ee el en eo es et eu fa ff fi fj fo fr fy ga "
+                                        "gd gl gn gu gv ha he hi ho hr ht hu hy hz ia id ie ig ii ik in io is it iu "
+                                        "iw ja ji jv ka kg ki kj kk kl km kn ko kr ks ku kv kw ky la lb lg li ln lo "
+                                        "lt lu lv mg mh mi mk ml mn mr ms mt my na nb nd ne ng nl nn no nr nv ny oc "
+                                        "oj om or os pa pi pl ps pt qu rm rn ro ru rw sa sc sd se sg si sk sl sm sn "
+                                        "so sq sr ss st su sv sw ta te tg th ti tk tl tn to tr ts tt tw ty ug uk ur "
+                                        "uz ve vi vo wa wo xh yi yo za zh zu";
+
+bool IsKnownLanguage(const std::string& twoLetters)
+{
+    for (size_t at = 0; at < kLanguages.size(); at += 3) {
+        if (kLanguages.substr(at, 2) == twoLetters)
+            return true;
+    }
+    return false;
+}
+
+bool IsAddressCharacter(unsigned char c, bool local)
+{
+    if (IsAlpha(static_cast<char>(c)) || IsDigit(static_cast<char>(c)) || c == '-' || c >= 0x80)
+        return true;
+    if (c == '.')
+        return true;
+    return local && std::string_view("!#$%&'*+/=?^_`{|}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// local@domain.tld
+bool IsAddress(std::string_view text)
+{
+    const size_t at = text.find('@');
+    if (at == 0 || at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos)
+        return false;
+    const std::string_view local = text.substr(0, at);
+    const std::string_view domain = text.substr(at + 1);
+    if (domain.find('.') == std::string_view::npos || domain.front() == '.' || domain.back() == '.'
+        || domain.find("..") != std::string_view::npos)
+        return false;
+    for (char c : local) {
+        if (!IsAddressCharacter(static_cast<unsigned char>(c), true))
+            return false;
+    }
+    for (char c : domain) {
+        if (!IsAddressCharacter(static_cast<unsigned char>(c), false))
+            return false;
+    }
+    return true;
+}
+
+// A text that stands in brackets as a whole: "(Jana Köhler)".
+bool IsBracketedName(std::string_view text)
+{
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+        return false;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0 && i + 1 < text.size())
+            return false;
+    }
+    return depth == 0;
+}
+
+bool IsTokenCharacter(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0x20 && byte < 0x7F && std::string_view("()<>@,;:\\\"/[]?=").find(c) == std::string_view::npos;
+}
+
+bool IsToken(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenCharacter);
+}
+
+struct PodcastCategory {
+    std::string_view m_name;
+    std::initializer_list<std::string_view> m_subcategories;
+};
+
+// The directories' category list as published in 2019 and used since.
+const PodcastCategory kPodcastCategories[] = {
+    {"Arts", {"Books", "Design", "Fashion & Beauty", "Food", "Performing Arts", "Visual Arts"}},
+    {"Business", {"Careers", "Entrepreneurship", "Investing", "Management", "Marketing", "Non-Profit"}},
+    {"Comedy", {"Comedy Interviews", "Improv", "Stand-Up"}},
+    {"Education", {"Courses", "How To", "Language Learning", "Self-Improvement"}},
+    {"Fiction", {"Comedy Fiction", "Drama", "Science Fiction"}},
+    {"Government", {}},
+    {"History", {}},
+    {"Health & Fitness", {"Alternative Health", "Fitness", "Medicine", "Mental Health", "Nutrition", "Sexuality"}},
+    {"Kids & Family", {"Education for Kids", "Parenting", "Pets & Animals", "Stories for Kids"}},
+    {"Leisure",
+        {"Animation & Manga", "Automotive", "Aviation", "Crafts", "Games", "Hobbies", "Home & Garden", "Video Games"}},
+    {"Music", {"Music Commentary", "Music History", "Music Interviews"}},
+    {"News",
+        {"Business News", "Daily News", "Entertainment News", "News Commentary", "Politics", "Sports News",
+            "Tech News"}},
+    {"Religion & Spirituality",
+        {"Buddhism", "Christianity", "Hinduism", "Islam", "Judaism", "Religion", "Spirituality"}},
+    {"Science",
+        {"Astronomy", "Chemistry", "Earth Sciences", "Life Sciences", "Mathematics", "Natural Sciences", "Nature",
+            "Physics", "Social Sciences"}},
+    {"Society & Culture", {"Documentary", "Personal Journals", "Philosophy", "Places & Travel", "Relationships"}},
+    {"Sports",
+        {"Baseball", "Basketball", "Cricket", "Fantasy Sports", "Football", "Golf", "Hockey", "Rugby", "Running",
+            "Soccer", "Swimming", "Tennis", "Volleyball", "Wilderness", "Wrestling"}},
+    {"Technology", {}},
+    {"True Crime", {}},
+    {"TV & Film", {"After Shows", "Film History", "Film Interviews", "Film Reviews", "TV Reviews"}},
+};
+
+struct MediaType {
+    std::string_view m_extension;
+    std::initializer_list<std::string_view> m_types;
+};
+
+const MediaType kMediaTypes[] = {
+    {"mp3", {"audio/mpeg", "audio/mp3", "audio/mpeg3", "audio/x-mp3", "audio/x-mpeg"}},
+    {"m4a", {"audio/x-m4a", "audio/mp4", "audio/m4a", "audio/aac"}},
+    {"m4b", {"audio/x-m4b", "audio/mp4", "audio/m4b"}},
+    {"m4v", {"video/x-m4v", "video/mp4"}},
+    {"mp4", {"video/mp4", "audio/mp4"}},
+    {"mov", {"video/quicktime"}},
+    {"aac", {"audio/aac", "audio/x-aac"}},
+    {"ogg", {"audio/ogg", "application/ogg", "audio/vorbis"}},
+    {"oga", {"audio/ogg"}},
+    {"ogv", {"video/ogg"}},
+    {"opus", {"audio/opus", "audio/ogg"}},
+    {"wav", {"audio/wav", "audio/x-wav", "audio/wave", "audio/vnd.wave"}},
+    {"flac", {"audio/flac", "audio/x-flac"}},
+    {"webm", {"video/webm", "audio/webm"}},
+    {"pdf", {"application/pdf"}},
+    {"epub", {"application/epub+zip", "document/x-epub"}},
+    {"jpg", {"image/jpeg"}},
+    {"jpeg", {"image/jpeg"}},
+    {"png", {"image/png"}},
+    {"gif", {"image/gif"}},
+};
+
+}  // namespace
+
+std::string_view CValueChecks::Trim(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+size_t CValueChecks::FindAny(std::string_view text, std::string_view set, size_t from)
+{
+    std::array<bool, 256> wanted {};
+    for (char c : set)
+        wanted[static_cast<unsigned char>(c)] = true;
+    for (size_t at = from; at < text.size(); ++at) {
+        if (wanted[static_cast<unsigned char>(text[at])])
+            return at;
+    }
+    return text.size();
+}
+
+CValueChecks::Email CValueChecks::CheckEmail(std::string_view text)
+{
+    const std::string_view trimmed = Trim(text);
+    const size_t end = FindAny(trimmed, " \t\r\n(");
+    const std::string_view rest = Trim(trimmed.substr(end));
+    if (IsAddress(trimmed.substr(0, end)) && (rest.empty() || IsBracketedName(rest)))
+        return Email::kValid;
+    // An address somewhere else in the text: "Jana <name@example.org>", "mailto:name@example.org".
+    size_t from = 0;
+    while (from < trimmed.size()) {
+        const size_t stop = FindAny(trimmed, " \t\r\n<>()\",;", from);
+        std::string_view word = trimmed.substr(from, stop - from);
+        if (word.size() > 7 && Lowered(word.substr(0, 7)) == "mailto:")
+            word.remove_prefix(7);
+        if (IsAddress(word))
+            return Email::kOtherForm;
+        from = stop + 1;
+    }
+    return Email::kInvalid;
+}
+
+bool CValueChecks::IsLanguageCode(std::string_view text)
+{
+    const std::string code = Lowered(Trim(text));
+    size_t from = 0;
+    for (bool first = true; from <= code.size(); first = false) {
+        const size_t dash = std::min(code.find('-', from), code.size());
+        const std::string_view part = std::string_view(code).substr(from, dash - from);
+        if (first) {
+            const bool privateUse = part == "i" || part == "x";
+            if (!privateUse && !(part.size() == 3 && std::all_of(part.begin(), part.end(), IsAlpha))
+                && !(part.size() == 2 && IsKnownLanguage(std::string(part))))
+                return false;
+            if (privateUse && dash == code.size())
+                return false;
+        } else if (part.empty() || part.size() > 8
+            || !std::all_of(part.begin(), part.end(), [](char c) { return IsAlpha(c) || IsDigit(c); })) {
+            return false;
+        }
+        from = dash + 1;
+    }
+    return true;
+}
+
+bool CValueChecks::IsMimeType(std::string_view text)
+{
+    std::string_view type = Trim(text);
+    type = Trim(type.substr(0, type.find(';')));
+    const size_t slash = type.find('/');
+    return slash != std::string_view::npos && IsToken(type.substr(0, slash)) && IsToken(type.substr(slash + 1));
+}
+
+std::optional<std::uint64_t> CValueChecks::WholeNumber(std::string_view text)
+{
+    const std::string_view digits = Trim(text);
+    if (!IsDigits(digits) || digits.size() > 18)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
+
+std::optional<int> CValueChecks::SkipDay(std::string_view text)
+{
+    constexpr std::array<std::string_view, 7> kDays {
+        "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const std::string_view day = Trim(text);
+    for (size_t i = 0; i < kDays.size(); ++i) {
+        if (day == kDays[i])
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+bool CValueChecks::IsPicsLabel(std::string_view text)
+{
+    const std::string_view label = Trim(text);
+    return label.size() > 6 && Lowered(label.substr(0, 6)) == "(pics-";
+}
+
+bool CValueChecks::IsPodcastDuration(std::string_view text)
+{
+    const std::string_view duration = Trim(text);
+    const size_t first = duration.find(':');
+    if (first == std::string_view::npos)
+        return IsDigits(duration);
+    const size_t second = duration.find(':', first + 1);
+    if (duration.find(':', second == std::string_view::npos ? duration.size() : second + 1) != std::string_view::npos)
+        return false;
+    auto sixty = [](std::string_view part) { return part.size() == 2 && IsDigits(part) && part[0] < '6'; };
+    const std::string_view lead = duration.substr(0, first);
+    if (second == std::string_view::npos)
+        return IsDigits(lead) && lead.size() <= 2 && sixty(duration.substr(first + 1));
+    return IsDigits(lead) && sixty(duration.substr(first + 1, second - first - 1))
+        && sixty(duration.substr(second + 1));
+}
+
+bool CValueChecks::IsPodcastExplicit(std::string_view text)
+{
+    const std::string value = Lowered(Trim(text));
+    return value == "true" || value == "false" || value == "yes" || value == "no" || value == "clean"
+        || value == "explicit";
+}
+
+bool CValueChecks::IsPodcastCategory(std::string_view category, std::string_view parent)
+{
+    for (const PodcastCategory& known : kPodcastCategories) {
+        if (parent.empty() && known.m_name == category)
+            return true;
+        if (!parent.empty() && known.m_name == parent)
+            return std::find(known.m_subcategories.begin(), known.m_subcategories.end(), category)
+                != known.m_subcategories.end();
+    }
+    return false;
+}
+
+std::optional<bool> CValueChecks::TypeFitsExtension(std::string_view url, std::string_view type)
+{
+    std::string_view path = Trim(url);
+    path = path.substr(0, FindAny(path, "?#"));
+    const size_t slash = path.rfind('/');
+    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    const std::string extension = Lowered(file.substr(dot + 1));
+    std::string_view plain = Trim(type);
+    const std::string given = Lowered(Trim(plain.substr(0, plain.find(';'))));
+    for (const MediaType& media : kMediaTypes) {
+        if (media.m_extension == extension)
+            return std::find(media.m_types.begin(), media.m_types.end(), given) != media.m_types.end();
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,471 @@
+#include "validate/FeedValidator.h"
+#include "app/AppContext.h"
+#include "feed/FeedDocument.h"
+#include "feed/RssReader.h"
+#include "support/TempFolder.h"
+#include "validate/FeedFix.h"
+#include "validate/ValidationRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Rule = ValidationRule;
+
+constexpr long long kNow = 1740787200;  // Sat, 01 Mar 2025 00:00:00 UTC
+
+const std::string kCleanItem =
+    "<title>Eins</title><link>https://example.org/1</link><guid isPermaLink=\"false\">eins</guid>";
+const std::string kPodcast = " xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"";
+const std::string kArtwork = "<itunes:image href=\"https://example.org/cover.jpg\"/>";
+
+// A feed without any problem, with what a case adds: attributes of rss, elements of the
+// channel, the items' content.
+std::string Feed(const std::string& channel = "", const std::vector<std::string>& items = {kCleanItem},
+    const std::string& rssAttributes = "")
+{
+    std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" "
+                       "xmlns:atom=\"http://www.w3.org/2005/Atom\""
+        + rssAttributes + ">\n<channel>\n<title>Lindenau</title>\n<link>https://example.org/</link>\n"
+        + "<description>Nachrichten</description>\n"
+        + "<atom:link href=\"https://example.org/feed.xml\" rel=\"self\" type=\"application/rss+xml\"/>\n" + channel
+        + "\n";
+    for (const std::string& item : items)
+        feed += "<item>" + item + "</item>\n";
+    return feed + "</channel>\n</rss>\n";
+}
+
+std::string Item(const std::string& extra)
+{
+    return kCleanItem + extra;
+}
+
+class FeedValidatorTest : public ::testing::Test {
+protected:
+    CValidationReport Check(const std::string& text, const CValidationOptions& options = {})
+    {
+        CValidationOptions withNow = options;
+        withNow.m_now = kNow;
+        return CFeedValidator::CheckFile(m_folder.Write("feed.xml", text), withNow);
+    }
+
+    static std::multiset<Rule> Rules(const CValidationReport& report)
+    {
+        std::multiset<Rule> rules;
+        for (const CFeedProblem& problem : report.m_problems)
+            rules.insert(problem.m_rule);
+        return rules;
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(FeedValidatorTest, CleanFeedHasNoProblems)
+{
+    const CValidationReport report = Check(Feed());
+    EXPECT_TRUE(report.m_readable);
+    EXPECT_TRUE(report.m_problems.empty()) << CValidationRules::Id(report.m_problems.front().m_rule);
+}
+
+// One tiny feed per rule: each shows its rule, with the rule's severity, and nothing else.
+TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
+{
+    struct Case {
+        Case(Rule rule, ProblemSeverity severity, std::string feed, bool readable = true, std::string selfUrl = {})
+            : m_rule(rule), m_severity(severity), m_feed(std::move(feed)), m_readable(readable),
+              m_selfUrl(std::move(selfUrl))
+        {
+        }
+        Rule m_rule;
+        ProblemSeverity m_severity;
+        std::string m_feed;
+        bool m_readable;
+        std::string m_selfUrl;
+    };
+    const std::string withoutChannel = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"></rss>\n";
+    std::string withoutLink = Feed();
+    withoutLink.erase(withoutLink.find("<link>"), std::string("<link>https://example.org/</link>").size());
+    std::string secondChannel = Feed();
+    secondChannel.insert(secondChannel.find("</rss>"),
+        "<channel><title>B</title><link>https://example.org/b</link><description>B</description>"
+        "<atom:link href=\"https://example.org/b.xml\" rel=\"self\"/></channel>\n");
+    std::string withoutSelfLink = Feed();
+    withoutSelfLink.erase(
+        withoutSelfLink.find("<atom:link"), withoutSelfLink.find("<item>") - withoutSelfLink.find("<atom:link"));
+    const std::string image = "<image><url>https://example.org/logo.png</url><title>Lindenau</title>"
+                              "<link>https://example.org/</link>";
+    const std::string audio = "<enclosure url=\"https://example.org/1.mp3\" length=\"1000\" type=\"audio/mpeg\"/>";
+
+    const Case cases[] = {
+        {Rule::kXmlNotWellFormed, ProblemSeverity::kError, "<rss version=\"2.0\"><channel></rss>", false},
+        {Rule::kEncodingInvalidBytes, ProblemSeverity::kError, Feed("<copyright>K\xF6ln</copyright>"), false},
+        {Rule::kEncodingUnknown, ProblemSeverity::kError,
+            "<?xml version=\"1.0\" encoding=\"x-no-such-code\"?><rss version=\"2.0\"/>", false},
+        {Rule::kEncodingNotUtf8, ProblemSeverity::kInfo,
+            std::string(Feed()).replace(Feed().find("UTF-8"), 5, "ISO-8859-1")},
+        {Rule::kXmlDeclarationMissing, ProblemSeverity::kInfo, Feed().substr(Feed().find('\n') + 1)},
+        {Rule::kFeedNotRss, ProblemSeverity::kError, "<?xml version=\"1.0\"?><rss version=\"2.01\"/>", false},
+        {Rule::kRssVersionOld, ProblemSeverity::kInfo,
+            std::string(Feed()).replace(Feed().find("version=\"2.0\""), 13, "version=\"0.91\"")},
+        {Rule::kChannelMissing, ProblemSeverity::kError, withoutChannel},
+        {Rule::kChannelMultiple, ProblemSeverity::kError, secondChannel},
+        {Rule::kRequiredMissing, ProblemSeverity::kError, withoutLink},
+        {Rule::kItemEmpty, ProblemSeverity::kError, Feed("", {"<guid isPermaLink=\"false\">x</guid>"})},
+        {Rule::kItemTitleMissing, ProblemSeverity::kWarning,
+            Feed("", {"<description>Text</description><guid isPermaLink=\"false\">x</guid>"})},
+        {Rule::kElementEmpty, ProblemSeverity::kWarning, Feed("<copyright></copyright>")},
+        {Rule::kElementDuplicate, ProblemSeverity::kError, Feed("<language>de</language><language>en</language>")},
+        {Rule::kElementUnknown, ProblemSeverity::kWarning, Feed("<publisher>Jana</publisher>")},
+        {Rule::kElementWrongCase, ProblemSeverity::kError, Feed("<pubdate>Sat, 01 Mar 2025 00:00:00 GMT</pubdate>")},
+        {Rule::kElementMisplaced, ProblemSeverity::kError, Feed("<guid>https://example.org/x</guid>")},
+        {Rule::kMarkupNotEscaped, ProblemSeverity::kError, Feed("", {Item("<description><p>Hallo</p></description>")})},
+        {Rule::kRssNamespaced, ProblemSeverity::kWarning,
+            Feed("", {kCleanItem}, " xmlns=\"http://backend.userland.com/rss2\"")},
+        {Rule::kNamespaceUndeclared, ProblemSeverity::kError, Feed("<itunes:author>Jana</itunes:author>")},
+        {Rule::kNamespaceWrong, ProblemSeverity::kWarning,
+            Feed(kArtwork, {kCleanItem}, " xmlns:itunes=\"http://www.itunes.com/DTDs/Podcast-1.0.dtd\"")},
+        {Rule::kDateInvalid, ProblemSeverity::kError, Feed("<pubDate>2025-13-45</pubDate>")},
+        {Rule::kDateTwoDigitYear, ProblemSeverity::kWarning, Feed("<pubDate>Sun, 12 Dec 04 18:05:00 GMT</pubDate>")},
+        {Rule::kDateZoneNonstandard, ProblemSeverity::kWarning,
+            Feed("<pubDate>Sun, 12 Dec 2004 18:05:00 CET</pubDate>")},
+        {Rule::kDateWeekdayWrong, ProblemSeverity::kWarning,
+            Feed("<pubDate>Mon, 12 Dec 2004 18:05:00 +0100</pubDate>")},
+        {Rule::kDateInFuture, ProblemSeverity::kWarning,
+            Feed("", {Item("<pubDate>Thu, 01 Jan 2099 00:00:00 +0000</pubDate>")})},
+        {Rule::kLastBuildBeforePub, ProblemSeverity::kWarning,
+            Feed("<pubDate>Sat, 02 Mar 2024 10:00:00 +0000</pubDate>"
+                 "<lastBuildDate>Fri, 01 Mar 2024 10:00:00 +0000</lastBuildDate>")},
+        {Rule::kUrlInvalid, ProblemSeverity::kError, Feed("<docs>https://example.org/a b</docs>")},
+        {Rule::kUrlRelative, ProblemSeverity::kError, Feed("<docs>/rss.html</docs>")},
+        {Rule::kUrlScheme, ProblemSeverity::kWarning, Feed("<docs>gopher://example.org/</docs>")},
+        {Rule::kUrlScript, ProblemSeverity::kError, Feed("<docs>javascript:alert(1)</docs>")},
+        {Rule::kEmailInvalid, ProblemSeverity::kError, Feed("<managingEditor>Jana Köhler</managingEditor>")},
+        {Rule::kEmailForm, ProblemSeverity::kWarning, Feed("<webMaster>Jana &lt;jana@example.org&gt;</webMaster>")},
+        {Rule::kNumberInvalid, ProblemSeverity::kError, Feed("<ttl>sechzig</ttl>")},
+        {Rule::kImageTooWide, ProblemSeverity::kError, Feed(image + "<width>200</width></image>")},
+        {Rule::kImageTooHigh, ProblemSeverity::kError, Feed(image + "<height>401</height></image>")},
+        {Rule::kImageDiffers, ProblemSeverity::kInfo,
+            Feed("<image><url>https://example.org/logo.png</url><title>Lindenau</title>"
+                 "<link>https://example.org/start</link></image>")},
+        {Rule::kSkipHourInvalid, ProblemSeverity::kError, Feed("<skipHours><hour>24</hour></skipHours>")},
+        {Rule::kSkipHourDuplicate, ProblemSeverity::kError,
+            Feed("<skipHours><hour>5</hour><hour>5</hour></skipHours>")},
+        {Rule::kSkipDayInvalid, ProblemSeverity::kError, Feed("<skipDays><day>sunday</day></skipDays>")},
+        {Rule::kSkipDayDuplicate, ProblemSeverity::kError,
+            Feed("<skipDays><day>Sunday</day><day>Sunday</day></skipDays>")},
+        {Rule::kLanguageInvalid, ProblemSeverity::kError, Feed("<language>German</language>")},
+        {Rule::kCloudInvalid, ProblemSeverity::kError,
+            Feed("<cloud domain=\"rpc.example.org\" port=\"80\" path=\"/RPC2\" registerProcedure=\"ping\" "
+                 "protocol=\"smtp\"/>")},
+        {Rule::kRatingInvalid, ProblemSeverity::kWarning, Feed("<rating>ab 12</rating>")},
+        {Rule::kEnclosureAttributeMissing, ProblemSeverity::kError,
+            Feed("", {Item("<enclosure url=\"https://example.org/a.pdf\" type=\"application/pdf\"/>")})},
+        {Rule::kEnclosureLengthInvalid, ProblemSeverity::kError,
+            Feed("",
+                {Item("<enclosure url=\"https://example.org/a.pdf\" length=\"12abc\" type=\"application/pdf\"/>")})},
+        {Rule::kEnclosureTypeInvalid, ProblemSeverity::kError,
+            Feed("", {Item("<enclosure url=\"https://example.org/a.pdf\" length=\"12\" type=\"pdf\"/>")})},
+        {Rule::kEnclosureMultiple, ProblemSeverity::kWarning,
+            Feed("",
+                {Item("<enclosure url=\"https://example.org/a.pdf\" length=\"12\" type=\"application/pdf\"/>"
+                      "<enclosure url=\"https://example.org/b.pdf\" length=\"12\" type=\"application/pdf\"/>")})},
+        {Rule::kGuidPermaLinkValue, ProblemSeverity::kError,
+            Feed("", {"<title>Eins</title><guid isPermaLink=\"False\">https://example.org/1</guid>"})},
+        {Rule::kGuidNotUrl, ProblemSeverity::kError, Feed("", {"<title>Eins</title><guid>eins</guid>"})},
+        {Rule::kGuidMissing, ProblemSeverity::kWarning, Feed("", {"<title>Eins</title>"})},
+        {Rule::kGuidDuplicate, ProblemSeverity::kError,
+            Feed("", {kCleanItem, "<title>Zwei</title><guid isPermaLink=\"false\">eins</guid>"})},
+        {Rule::kLinkDuplicate, ProblemSeverity::kWarning,
+            Feed("",
+                {kCleanItem,
+                    "<title>Zwei</title><link>https://example.org/1</link><guid "
+                    "isPermaLink=\"false\">zwei</guid>"})},
+        {Rule::kAttributeWithoutText, ProblemSeverity::kWarning,
+            Feed("", {Item("<category domain=\"https://example.org/themen\"></category>")})},
+        {Rule::kSourceUrlMissing, ProblemSeverity::kError, Feed("", {Item("<source>Agentur</source>")})},
+        {Rule::kHtmlInTitle, ProblemSeverity::kWarning,
+            Feed("", {"<title>Tom &lt;b&gt;Jerry&lt;/b&gt;</title><guid isPermaLink=\"false\">x</guid>"})},
+        {Rule::kHtmlScript, ProblemSeverity::kError,
+            Feed("", {Item("<description>&lt;p&gt;Hallo&lt;script&gt;alert(1)&lt;/script&gt;</description>")})},
+        {Rule::kHtmlEventHandler, ProblemSeverity::kError,
+            Feed("",
+                {Item("<description>&lt;img src=\"https://example.org/a.png\" "
+                      "onerror=\"alert(1)\"&gt;</description>")})},
+        {Rule::kHtmlEmbeddedObject, ProblemSeverity::kError,
+            Feed("", {Item("<description>&lt;iframe src=\"https://example.org/\"&gt;&lt;/iframe&gt;</description>")})},
+        {Rule::kHtmlScriptLink, ProblemSeverity::kError,
+            Feed("", {Item("<description><![CDATA[<a href=\"javascript:alert(1)\">x</a>]]></description>")})},
+        {Rule::kHtmlRelativeUrl, ProblemSeverity::kWarning,
+            Feed("", {Item("<description>&lt;img src=\"bilder/a.png\"&gt;</description>")})},
+        {Rule::kDoubleEscaped, ProblemSeverity::kWarning,
+            Feed("", {"<title>Tom &amp;amp; Jerry</title><guid isPermaLink=\"false\">x</guid>"})},
+        {Rule::kSelfLinkMissing, ProblemSeverity::kInfo, withoutSelfLink},
+        {Rule::kSelfLinkElsewhere, ProblemSeverity::kWarning, Feed(), true, "https://example.org/anders.xml"},
+        {Rule::kAtomLinkHrefMissing, ProblemSeverity::kError, Feed("<atom:link rel=\"alternate\"/>")},
+        {Rule::kPodcastImageMissing, ProblemSeverity::kWarning, Feed("", {Item(audio)})},
+        {Rule::kPodcastImageHrefMissing, ProblemSeverity::kError,
+            Feed("<itunes:image>https://example.org/cover.jpg</itunes:image>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastImageNotHttps, ProblemSeverity::kWarning,
+            Feed("<itunes:image href=\"http://example.org/cover.jpg\"/>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastCategoryInvalid, ProblemSeverity::kError,
+            Feed(
+                kArtwork + "<itunes:category text=\"Technology\"><itunes:category text=\"Gadgets\"/></itunes:category>",
+                {kCleanItem}, kPodcast)},
+        {Rule::kPodcastExplicitInvalid, ProblemSeverity::kError,
+            Feed(kArtwork + "<itunes:explicit>maybe</itunes:explicit>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastDurationInvalid, ProblemSeverity::kError,
+            Feed(kArtwork, {Item("<itunes:duration>1:2:3</itunes:duration>")}, kPodcast)},
+        {Rule::kEnclosureLengthZero, ProblemSeverity::kWarning,
+            Feed(kArtwork, {Item("<enclosure url=\"https://example.org/1.mp3\" length=\"0\" type=\"audio/mpeg\"/>")},
+                kPodcast)},
+        {Rule::kEnclosureTypeMismatch, ProblemSeverity::kWarning,
+            Feed(kArtwork, {Item("<enclosure url=\"https://example.org/1.m4a\" length=\"10\" type=\"video/mp4\"/>")},
+                kPodcast)},
+    };
+    std::set<Rule> covered {Rule::kFileUnreadable};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CValidationRules::Id(c.m_rule)));
+        CValidationOptions options;
+        options.m_selfUrl = c.m_selfUrl;
+        const CValidationReport report = Check(c.m_feed, options);
+        EXPECT_EQ(report.m_readable, c.m_readable);
+        std::set<Rule> found;
+        for (const CFeedProblem& problem : report.m_problems) {
+            found.insert(problem.m_rule);
+            EXPECT_EQ(problem.m_severity, CValidationRules::Info(problem.m_rule).m_severity);
+            if (problem.m_rule == c.m_rule) {
+                EXPECT_GT(problem.m_line, 0);
+            }
+        }
+        EXPECT_EQ(found, std::set<Rule> {c.m_rule});
+        EXPECT_EQ(CValidationRules::Info(c.m_rule).m_severity, c.m_severity);
+        covered.insert(c.m_rule);
+    }
+    EXPECT_EQ(covered.size(), static_cast<size_t>(Rule::kCount));
+}
+
+TEST_F(FeedValidatorTest, ProblemsStandWhereTheirElementBegins)
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<rss version=\"2.0\" xmlns:atom=\"http://www.w3.org/2005/Atom\">\n"
+        "<channel><title>Grüße</title><link>https://example.org/</link>\n"
+        "  <description>D</description><atom:link href=\"https://example.org/f.xml\" rel=\"self\"/>\n"
+        "  <item><title>Ä</title><pubDate>gestern</pubDate><guid\n"
+        "      isPermaLink=\"true\">g</guid></item>\n"
+        "</channel></rss>\n";
+    const CValidationReport report = Check(text);
+    ASSERT_EQ(Rules(report), (std::multiset<Rule> {Rule::kDateInvalid, Rule::kGuidNotUrl}));
+    // Columns count characters (the umlaut is one); a start tag over two lines begins on the first.
+    const CFeedProblem& date = report.m_problems[0];
+    EXPECT_EQ(date.m_rule, Rule::kDateInvalid);
+    EXPECT_EQ(date.m_line, 5);
+    EXPECT_EQ(date.m_column, 25);
+    EXPECT_EQ(date.m_path, "rss/channel/item[1]/pubDate");
+    EXPECT_EQ(date.m_field, FeedField::kPubDate);
+    EXPECT_EQ(date.m_article, 0);
+    EXPECT_EQ(date.m_detail, "gestern");
+    EXPECT_EQ(date.m_fix, FixKind::kNone);  // no moment to be had from it
+    const CFeedProblem& guid = report.m_problems[1];
+    EXPECT_EQ(guid.m_line, 5);
+    EXPECT_EQ(guid.m_column, 51);
+    EXPECT_EQ(guid.m_fix, FixKind::kGuidNotPermaLink);
+    EXPECT_EQ(guid.m_value, "g");
+}
+
+TEST_F(FeedValidatorTest, FilesThatAreNoFeedsAreNotReadable)
+{
+    const CValidationReport missing = CFeedValidator::CheckFile(m_folder.Path() + "nirgends.xml");
+    EXPECT_FALSE(missing.m_readable);
+    ASSERT_EQ(missing.m_problems.size(), 1u);
+    EXPECT_EQ(missing.m_problems[0].m_rule, Rule::kFileUnreadable);
+    EXPECT_EQ(missing.m_problems[0].m_line, 0);
+
+    const CValidationReport folder = CFeedValidator::CheckFile(m_folder.Path());
+    EXPECT_FALSE(folder.m_readable);
+    EXPECT_EQ(Rules(folder), std::multiset<Rule> {Rule::kFileUnreadable});
+
+    const CValidationReport archive = CFeedValidator::CheckFile(m_folder.Write("7_Archive.ar", Feed()));
+    EXPECT_FALSE(archive.m_readable);
+    EXPECT_EQ(Rules(archive), std::multiset<Rule> {Rule::kFeedNotRss});
+
+    const CValidationReport empty = Check("");
+    EXPECT_FALSE(empty.m_readable);
+    EXPECT_EQ(Rules(empty), std::multiset<Rule> {Rule::kXmlNotWellFormed});
+
+    const CValidationReport rdf =
+        Check("<?xml version=\"1.0\"?><rdf:RDF "
+              "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><channel/></rdf:RDF>");
+    EXPECT_FALSE(rdf.m_readable);
+    ASSERT_EQ(rdf.m_problems.size(), 1u);
+    EXPECT_EQ(rdf.m_problems[0].m_detail, "<rdf:RDF>");
+    EXPECT_TRUE(rdf.HasErrors());
+}
+
+TEST_F(FeedValidatorTest, BytesTheEncodingLacksAreFoundWhereTheyStand)
+{
+    struct Case {
+        std::string m_text;
+        int m_line;
+        int m_column;
+        std::string m_encoding;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>\n<title>K\xF6ln</title>", 3, 9,
+            "UTF-8"},
+        {"<rss version=\"2.0\"><channel><title>\xC3\xA4\xE2\x82</title>", 1, 37, "UTF-8"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<rss version=\"2.0\"><channel><title>\x80 \x81</title>", 2,
+            38, "windows-1252"},
+    };
+    for (const Case& c : cases) {
+        const CValidationReport report = Check(c.m_text);
+        EXPECT_FALSE(report.m_readable);
+        ASSERT_EQ(report.m_problems.size(), 1u) << c.m_text;
+        const CFeedProblem& problem = report.m_problems[0];
+        EXPECT_EQ(problem.m_rule, Rule::kEncodingInvalidBytes);
+        EXPECT_EQ(problem.m_line, c.m_line);
+        EXPECT_EQ(problem.m_column, c.m_column);
+        EXPECT_EQ(problem.m_detail, c.m_encoding);
+    }
+    // A real XML error before the bad bytes is the one reported.
+    const CValidationReport broken = Check("<rss version=\"2.0\"><channel><</channel>\n\n<title>\xF6</title>");
+    EXPECT_EQ(Rules(broken), std::multiset<Rule> {Rule::kXmlNotWellFormed});
+}
+
+TEST_F(FeedValidatorTest, PodcastRulesCountOnlyForPodcasts)
+{
+    // A PDF with length 0 is no podcast's episode; the same with an audio file later in the feed is.
+    const std::string pdf =
+        Item("<enclosure url=\"https://example.org/a.pdf\" length=\"0\" type=\"application/pdf\"/>");
+    EXPECT_TRUE(Check(Feed("", {pdf})).m_problems.empty());
+    const std::string audio = "<title>Zwei</title><guid isPermaLink=\"false\">zwei</guid>"
+                              "<enclosure url=\"https://example.org/2.mp3\" length=\"5\" type=\"audio/mpeg\"/>";
+    const CValidationReport podcast = Check(Feed(kArtwork, {pdf, audio}, kPodcast));
+    EXPECT_EQ(Rules(podcast), std::multiset<Rule> {Rule::kEnclosureLengthZero});
+    const CValidationReport late = Check(Feed("", {pdf, audio}));
+    EXPECT_EQ(Rules(late), (std::multiset<Rule> {Rule::kPodcastImageMissing, Rule::kEnclosureLengthZero}));
+}
+
+TEST_F(FeedValidatorTest, ExtensionsAndDuplicatesAreCheckedOnlyOnce)
+{
+    const std::string text = Feed(kArtwork
+            + "<itunes:category text=\"Society &amp; Culture\">"
+              "<itunes:category text=\"Documentary\"/></itunes:category>"
+              "<itunes:explicit>false</itunes:explicit><dc:creator>x</dc:creator>"
+              "<title>Zweiter Titel</title><title>Dritter</title>",
+        {Item("<itunes:duration>1:02:03</itunes:duration><itunes:explicit>no</itunes:explicit>"
+              "<itunes:image href=\"https://example.org/1.png\"/>")},
+        kPodcast + " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"");
+    const CValidationReport report = Check(text);
+    ASSERT_EQ(Rules(report), (std::multiset<Rule> {Rule::kElementDuplicate, Rule::kElementDuplicate}));
+    for (const CFeedProblem& problem : report.m_problems) {
+        EXPECT_EQ(problem.m_field, FeedField::kTitle);
+        EXPECT_EQ(problem.m_fix, FixKind::kDropDuplicate);
+    }
+
+    // An article's full text is HTML as its description is.
+    const CValidationReport encoded = Check(Feed("",
+        {Item("<content:encoded><![CDATA[<p onclick=\"x()\">Hallo</p>]]>"
+              "</content:encoded>")},
+        " xmlns:content=\"http://purl.org/rss/1.0/modules/content/\""));
+    ASSERT_EQ(Rules(encoded), std::multiset<Rule> {Rule::kHtmlEventHandler});
+    EXPECT_EQ(encoded.m_problems[0].m_path, "rss/channel/item[1]/content:encoded");
+    EXPECT_EQ(encoded.m_problems[0].m_field, FeedField::kNone);
+    EXPECT_EQ(encoded.m_problems[0].m_article, 0);
+}
+
+// A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
+TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
+{
+    const std::string text = Feed("<pubDate>2024-12-31T18:00:00+01:00</pubDate>",
+        {"<title>Eins</title><guid isPermaLink=\"false\">a</guid>"
+         "<description>&lt;p&gt;Hallo&lt;/p&gt;&lt;script src=\"https://evil.example/x.js\"&gt;&lt;/script&gt;"
+         "</description>",
+            "<description>Ohne Titel</description><guid isPermaLink=\"false\">b</guid>"
+            "<pubDate>Sat, 1 Feb 2025 10:00 +0100</pubDate>",
+            "<title>Drei</title><guid isPermaLink=\"false\">a</guid>"});
+    const std::string path = m_folder.Write("feed.xml", text);
+    CValidationOptions options;
+    options.m_now = kNow;
+    const CValidationReport report = CFeedValidator::CheckFile(path, options);
+    ASSERT_EQ(Rules(report),
+        (std::multiset<Rule> {Rule::kDateInvalid, Rule::kHtmlScript, Rule::kItemTitleMissing, Rule::kGuidDuplicate}));
+    EXPECT_TRUE(report.HasErrors());
+
+    CAppContext context;
+    context.m_userDataFolder = m_folder.Path();
+    CFeedDocument feed(context, "", false);
+    feed.SetFilePath(path);
+    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    std::map<Rule, const CFeedProblem*> byRule;
+    for (const CFeedProblem& problem : report.m_problems) {
+        byRule[problem.m_rule] = &problem;
+        EXPECT_FALSE(CValidationRules::Hint(problem, context).empty());
+        EXPECT_NE(CValidationRules::Message(problem, context), CValidationRules::Hint(problem, context));
+    }
+    EXPECT_EQ(byRule[Rule::kHtmlScript]->m_article, 0);
+    EXPECT_EQ(byRule[Rule::kHtmlScript]->m_field, FeedField::kDescription);
+    EXPECT_EQ(byRule[Rule::kItemTitleMissing]->m_article, 1);
+    EXPECT_EQ(byRule[Rule::kItemTitleMissing]->m_field, FeedField::kTitle);
+    EXPECT_EQ(byRule[Rule::kGuidDuplicate]->m_article, 2);
+    EXPECT_EQ(byRule[Rule::kGuidDuplicate]->m_field, FeedField::kGuid);
+    EXPECT_EQ(byRule[Rule::kGuidDuplicate]->m_detail, "a");
+
+    // The open feed without changes shows the file's problems; the date is mended in one step.
+    const CValidationReport shown = CFeedValidator::CheckFeed(feed, options);
+    EXPECT_EQ(Rules(shown), Rules(report));
+    const CFeedProblem& date = *byRule[Rule::kDateInvalid];
+    EXPECT_EQ(date.m_article, -1);
+    EXPECT_EQ(date.m_field, FeedField::kPubDate);
+    EXPECT_EQ(date.m_fixed, "Tue, 31 Dec 2024 18:00:00 +0100");
+    const CFeedFix::Outcome outcome = CFeedFix::Apply(feed, date, {false, ""});
+    EXPECT_TRUE(outcome.m_applied);
+    EXPECT_TRUE(outcome.m_relabel);
+    EXPECT_EQ(feed.m_pubDate, "Tue, 31 Dec 2024 18:00:00 +0100");
+    EXPECT_EQ(Rules(CFeedValidator::CheckFeed(feed, options)),
+        (std::multiset<Rule> {Rule::kHtmlScript, Rule::kItemTitleMissing, Rule::kGuidDuplicate}));
+}
+
+// With unsaved changes the document is checked, and what only the file shows is added from it.
+TEST_F(FeedValidatorTest, ChangedFeedIsCheckedInMemoryWithTheFilesOwnProblems)
+{
+    const std::string path =
+        m_folder.Write("feed.xml", Feed("<ttl>60</ttl><ttl>30</ttl>", {"<title>Eins</title><guid>eins</guid>"}));
+    CAppContext context;
+    context.m_userDataFolder = m_folder.Path();
+    CFeedDocument feed(context, "", false);
+    feed.SetFilePath(path);
+    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    CValidationOptions options;
+    options.m_now = kNow;
+    EXPECT_EQ(Rules(CFeedValidator::CheckFeed(feed, options)),
+        (std::multiset<Rule> {Rule::kElementDuplicate, Rule::kGuidNotUrl}));
+
+    feed.m_articles.At(0).m_isPermaLink = 0;
+    feed.m_articles.At(0).m_pubDate = "morgen";
+    feed.m_changed = 1;
+    const CValidationReport report = CFeedValidator::CheckFeed(feed, options);
+    EXPECT_EQ(Rules(report), (std::multiset<Rule> {Rule::kDateInvalid, Rule::kElementDuplicate}));
+    for (const CFeedProblem& problem : report.m_problems) {
+        EXPECT_EQ(problem.m_fromFile, problem.m_rule == Rule::kElementDuplicate);
+        EXPECT_EQ(problem.m_line > 0, problem.m_fromFile);
+    }
+    // A file report kept from before gives the same without reading the file again.
+    const CValidationReport kept = CFeedValidator::CheckFile(path, options);
+    std::filesystem::remove(path);
+    EXPECT_EQ(Rules(CFeedValidator::CheckFeed(feed, kept, options)), Rules(report));
+
+    // A feed never saved is its document.
+    CFeedDocument fresh(context, "Neu", false);
+    EXPECT_EQ(Rules(CFeedValidator::CheckFeed(fresh, options)),
+        (std::multiset<Rule> {Rule::kRequiredMissing, Rule::kRequiredMissing}));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "validate/ValidationRules.h"
+#include "app/AppContext.h"
+#include "app/LanguageTable.h"
+#include "app/LanguageTexts.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(ValidationRulesTest, EveryRuleHasItsIdAndTexts)
+{
+    std::set<std::string_view> ids;
+    std::set<int> keys;
+    for (const ValidationRuleInfo& rule : CValidationRules::All()) {
+        EXPECT_TRUE(ids.insert(rule.m_id).second) << rule.m_id;
+        EXPECT_TRUE(keys.insert(rule.m_messageKey).second) << rule.m_id;
+        EXPECT_FALSE(CLanguageTexts::German(rule.m_messageKey).empty()) << rule.m_id;
+        EXPECT_FALSE(CLanguageTexts::German(rule.m_messageKey + CValidationRules::kHintKeyOffset).empty()) << rule.m_id;
+    }
+    for (int key : {CValidationRules::kErrorKey, CValidationRules::kWarningKey, CValidationRules::kInfoKey,
+             CValidationRules::kHintLabelKey, CValidationRules::kSummaryKey})
+        EXPECT_FALSE(CLanguageTexts::German(key).empty()) << key;
+}
+
+TEST(ValidationRulesTest, TextsShowTheDetailInTheCurrentLanguage)
+{
+    CFeedProblem problem;
+    problem.m_rule = ValidationRule::kDoubleEscaped;
+    problem.m_detail = "&amp;";
+    CAppContext context;
+    EXPECT_EQ(CValidationRules::Message(problem, context), "Doppelt maskiertes Zeichen: &amp;");
+    EXPECT_EQ(CValidationRules::Hint(problem, context),
+        "Leser zeigen dann &amp; statt des Zeichens; maskieren Sie Sonderzeichen nur einmal.");
+
+    const auto english = CLanguageTable::Load(TIDEWRIGHT_SOURCE_DIR "/resources/languages/en-en.lng");
+    ASSERT_TRUE(english);
+    context.m_pLanguageTable = english.get();
+    EXPECT_EQ(CValidationRules::Message(problem, context), "Doubly escaped character: &amp;");
+
+    const std::string counts[] = {"1", "2", "3"};
+    EXPECT_EQ(
+        CValidationRules::Fill("%s Fehler, %s Warnungen, %s Hinweise", counts), "1 Fehler, 2 Warnungen, 3 Hinweise");
+    const std::string one[] = {"x"};
+    EXPECT_EQ(CValidationRules::Fill("%s und %s, 100%", one), "x und x, 100%");
+    EXPECT_EQ(CValidationRules::SeverityId(ProblemSeverity::kWarning), "warning");
+}
+
+// The rule table of the documentation lists every rule with its severity.
+TEST(ValidationRulesTest, DocumentationListsEveryRule)
+{
+    const std::string page = TempFolder::Read(TIDEWRIGHT_SOURCE_DIR "/docs/validator-rules.md");
+    ASSERT_FALSE(page.empty());
+    for (const ValidationRuleInfo& rule : CValidationRules::All()) {
+        const std::string row =
+            "| `" + std::string(rule.m_id) + "` | " + std::string(CValidationRules::SeverityId(rule.m_severity)) + " |";
+        EXPECT_NE(page.find(row), std::string::npos) << row;
+    }
+}
+
+}  // namespace
