@@ -6,6 +6,7 @@
 #include "feed/RssReader.h"
 #include "feed/XmlDocument.h"
 #include "feed/XmlStreamWriter.h"
+#include "support/KeptElements.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,55 @@ TEST_F(RssWriterTest, SaveKeepsPermissionsAndSymbolicLinks)
     EXPECT_TRUE(fs::is_symlink(feed->FilePath()));
     EXPECT_EQ(fs::status(real).permissions(), mode);
     EXPECT_NE(TempFolder::Read(real).find("<title>New</title>"), std::string::npos);
+}
+
+// Read, edit one title, save, read, save: every kept element survives as canonical XML (the
+// inclusive form too where the file declares its namespaces on rss or channel, as feeds do; an
+// item's own declarations move to the elements that need them), and the second save gives the
+// same bytes as the first.
+TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
+{
+    const struct Case {
+        const char* file;
+        size_t kept;
+        bool inclusive;
+    } cases[] = {
+        {"podcast-extensions.xml", 26, true},
+        {"news-extensions.xml", 11, true},
+        {"rss-unmodelled-elements.xml", 10, true},
+        {"default-namespace.xml", 2, true},
+        {"prefix-clash.xml", 5, false},  // an item declares media itself,
+        {"channel-full.xml", 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
+        feed->m_folder = kData;
+        feed->m_fileName = c.file;
+        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+        if (feed->m_articles.Empty())
+            feed->m_title = "Edited";
+        else
+            feed->m_articles.At(0).m_title = "Edited";
+        feed->m_folder = m_feeds.Path();
+        feed->m_fileName = "saved.xml";
+        ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+
+        for (const auto mode : {KeptElements::Mode::Exclusive, KeptElements::Mode::Inclusive}) {
+            if (mode == KeptElements::Mode::Inclusive && !c.inclusive)
+                continue;
+            const KeptElements source = KeptElements::FromFile(kData + c.file, mode);
+            EXPECT_EQ(source.Count(), c.kept);
+            EXPECT_EQ(KeptElements::FromFile(feed->FilePath(), mode), source);
+        }
+
+        auto back = ReadBack("saved.xml");
+        EXPECT_EQ(back->m_articles.Empty() ? back->m_title : back->m_articles.At(0).m_title, "Edited");
+        EXPECT_EQ(back->m_encoding, feed->m_encoding);
+        back->m_fileName = "saved-again.xml";
+        ASSERT_EQ(CRssWriter::WriteFeed(*back), 1);
+        EXPECT_EQ(TempFolder::Read(back->FilePath()), TempFolder::Read(feed->FilePath()));
+    }
 }
 
 }  // namespace
