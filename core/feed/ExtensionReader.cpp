@@ -23,6 +23,24 @@ bool IsAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// "Ω" -> "&#937;": every character outside ASCII of valid UTF-8 as a character reference.
+void AppendWithReferences(std::string& out, std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t code = lead & (lead < 0xE0 ? 0x1Fu : lead < 0xF0 ? 0x0Fu : 0x07u);
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        out += "&#" + std::to_string(code) + ';';
+        i += length;
+    }
+}
+
 // The xml prefix is bound by XML itself and never declared.
 bool IsXmlPrefix(const xmlNs* ns)
 {
@@ -49,7 +67,17 @@ void CExtensionReader::Add(const CXmlNode& element, uint8_t place, uint32_t anch
     m_firstId = m_ids.size();
     m_own.clear();
     m_strict = false;
+    m_referencesOnly = false;
     Serialise(node);
+    if (m_strict) {
+        // Names outside ASCII must be written in the target encoding or fail; the values are
+        // written again with references, so that no character of theirs can fail the save.
+        m_text.resize(textBegin);
+        m_ids.resize(m_firstId);
+        m_own.clear();
+        m_referencesOnly = true;
+        Serialise(node);
+    }
     if (m_text.size() > UINT32_MAX || m_ids.size() > UINT32_MAX) {
         m_text.resize(textBegin);
         m_ids.resize(m_firstId);
@@ -102,11 +130,11 @@ void CExtensionReader::Serialise(const xmlNode* root)
         case XML_CDATA_SECTION_NODE:
             // A CDATA section becomes escaped text: the same content, and writable in any
             // encoding through character references.
-            CXmlStreamWriter::EscapeText(m_text, View(node->content));
+            AppendValue(View(node->content), false);
             break;
         case XML_ENTITY_REF_NODE: {
             xmlChar* content = xmlNodeGetContent(node);
-            CXmlStreamWriter::EscapeText(m_text, View(content));
+            AppendValue(View(content), false);
             xmlFree(content);
             break;
         }
@@ -153,7 +181,7 @@ void CExtensionReader::StartTag(const xmlNode* element)
             AppendMarkup(ns->prefix);
         }
         m_text += "=\"";
-        CXmlStreamWriter::EscapeAttribute(m_text, View(ns->href));
+        AppendValue(View(ns->href), true);
         m_text += '"';
     }
     if (element->ns)
@@ -166,10 +194,10 @@ void CExtensionReader::StartTag(const xmlNode* element)
         m_text += "=\"";
         for (const xmlNode* value = attribute->children; value; value = value->next) {
             if (value->type == XML_TEXT_NODE) {
-                CXmlStreamWriter::EscapeAttribute(m_text, View(value->content));
+                AppendValue(View(value->content), true);
             } else if (value->type == XML_ENTITY_REF_NODE) {
                 xmlChar* content = xmlNodeGetContent(value);
-                CXmlStreamWriter::EscapeAttribute(m_text, View(content));
+                AppendValue(View(content), true);
                 xmlFree(content);
             }
         }
@@ -192,6 +220,19 @@ void CExtensionReader::AppendName(const xmlNs* ns, const xmlChar* name)
         m_text += ':';
     }
     AppendMarkup(name);
+}
+
+void CExtensionReader::AppendValue(std::string_view value, bool attribute)
+{
+    std::string& out = m_referencesOnly ? m_scratch : m_text;
+    if (m_referencesOnly)
+        m_scratch.clear();
+    if (attribute)
+        CXmlStreamWriter::EscapeAttribute(out, value);
+    else
+        CXmlStreamWriter::EscapeText(out, value);
+    if (m_referencesOnly)
+        AppendWithReferences(m_text, m_scratch);
 }
 
 void CExtensionReader::AppendMarkup(const xmlChar* text)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,8 @@ private:
     void StartTag(const _xmlNode* element);
     void EndTag(const _xmlNode* element);
     void AppendName(const _xmlNs* ns, const unsigned char* name);
+    // Text or an attribute value, escaped.
+    void AppendValue(std::string_view value, bool attribute);
     void AppendMarkup(const unsigned char* text);
     // Notes a binding the element uses: nothing when declared inside the element itself.
     void Use(const _xmlNs* ns);
@@ -44,11 +47,13 @@ private:
     std::string m_text;
     std::vector<CFeedExtensions::Entry> m_entries;
     std::vector<uint32_t> m_ids;
-    // Of the element being serialised: the declarations inside it, its first namespace id, and
-    // whether its markup needs a strict write.
+    // Of the element being serialised: the declarations inside it, its first namespace id,
+    // whether its markup needs a strict write, and whether its values are written as ASCII.
     std::vector<const _xmlNs*> m_own;
     size_t m_firstId = 0;
     bool m_strict = false;
+    bool m_referencesOnly = false;
+    std::string m_scratch;
     // Bindings looked up before, by the libxml2 declaration they came from (checked on use:
     // a freed declaration's address may come back for another one).
     std::unordered_map<const _xmlNs*, uint32_t> m_known;

@@ -58,8 +58,7 @@ const char* CFeedExtensions::Text() const
 size_t CFeedExtensions::BlockSize() const
 {
     const Header& head = Head();
-    return sizeof(Header) + head.m_count * sizeof(Entry) + head.m_namespaceCount * sizeof(uint32_t)
-        + head.m_textSize;
+    return sizeof(Header) + head.m_count * sizeof(Entry) + head.m_namespaceCount * sizeof(uint32_t) + head.m_textSize;
 }
 
 size_t CFeedExtensions::Count() const

@@ -58,7 +58,7 @@ public:
         // A channel element between items: it follows the article m_anchor names.
         kAnchored = 1,
         // Names, comments or instructions outside ASCII: no character reference may stand in
-        // for a character the target encoding lacks.
+        // for a character the target encoding lacks (text and values are written as ASCII).
         kStrictMarkup = 2,
     };
 

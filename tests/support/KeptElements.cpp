@@ -95,11 +95,11 @@ KeptElements KeptElements::FromFile(const std::string& path, Mode mode)
     for (xmlNode* channel = root ? root->children : nullptr; channel; channel = channel->next) {
         if (channel->type != XML_ELEMENT_NODE || !Named(channel, "channel"))
             continue;
-        for (std::string& element : Kept(document, channel,
-                 {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor", "webMaster",
-                     "copyright", "rating", "generator", "language", "docs", "ttl", "skipHours", "skipDays", "image",
-                     "item"},
-                 {"cloud", "textInput"}, mode)) {
+        for (std::string& element :
+            Kept(document, channel,
+                {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor", "webMaster", "copyright",
+                    "rating", "generator", "language", "docs", "ttl", "skipHours", "skipDays", "image", "item"},
+                {"cloud", "textInput"}, mode)) {
             found.m_channel.push_back(std::move(element));
         }
         for (xmlNode* item = channel->children; item; item = item->next) {

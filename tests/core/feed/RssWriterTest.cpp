@@ -410,6 +410,65 @@ TEST_F(RssWriterTest, SaveKeepsPermissionsAndSymbolicLinks)
     EXPECT_NE(TempFolder::Read(real).find("<title>New</title>"), std::string::npos);
 }
 
+TEST_F(RssWriterTest, KeptElementsStayBehindWhatPrecededThem)
+{
+    m_feeds.Write("source.xml", R"(<rss version="2.0" xmlns:x="urn:x"><channel>
+<x:a/><link>l</link><x:b/><title>t</title><x:c/>
+<item><title>1</title><x:i1/><guid>g</guid><x:i2/></item>
+<x:d/>
+<item><title>2</title></item>
+<x:e/>
+</channel></rss>)");
+    auto feed = ReadBack("source.xml");
+    const auto channelNames = [&] {
+        const auto document = Saved(*feed);
+        std::vector<std::string> names;
+        for (const CXmlNode& child : document->SelectSingleNode("rss/channel").ChildNodes())
+            names.push_back(child.Name() == "item" ? "item " + child.SelectSingleNode("title").Text() : child.Name());
+        return names;
+    };
+    // The writer's order of the modelled elements; each kept one after all that came before it.
+    EXPECT_EQ(channelNames(),
+        (std::vector<std::string> {"x:a", "title", "link", "x:b", "x:c", "item 1", "x:d", "item 2", "x:e"}));
+    const auto document = Saved(*feed);
+    const std::vector<CXmlNode> item = document->SelectSingleNode("rss/channel/item").ChildNodes();
+    ASSERT_EQ(item.size(), 4u);
+    EXPECT_EQ(item[1].Name(), "x:i1");
+    EXPECT_EQ(item[3].Name(), "x:i2");
+
+    // An element between items goes with the article before it; the last ones stay last.
+    const uint32_t first = feed->m_articles.At(0).m_id;
+    feed->ArchiveArticle(first);
+    feed->RestoreArticle(first);
+    EXPECT_EQ(channelNames(),
+        (std::vector<std::string> {"x:a", "title", "link", "x:b", "x:c", "item 2", "item 1", "x:d", "x:e"}));
+    feed->DeleteArticle(CFeedDocument::kArticles, first);
+    EXPECT_EQ(
+        channelNames(), (std::vector<std::string> {"x:a", "title", "link", "x:b", "x:c", "item 2", "x:d", "x:e"}));
+}
+
+TEST_F(RssWriterTest, KeptElementsTakeTheFeedsEncoding)
+{
+    // Text outside the encoding becomes a reference (in an element with a name outside ASCII
+    // all its text does); a name outside the encoding fails the save rather than change it.
+    m_feeds.Write("source.xml",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><rss version='2.0' xmlns:x='urn:x'>"
+        "<channel><x:m\xE4rz a='\xE9'>\xE4 &#937;</x:m\xE4rz></channel></rss>");
+    auto feed = ReadBack("source.xml");
+    feed->m_fileName = "feed.xml";
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    EXPECT_NE(TempFolder::Read(feed->FilePath()).find("<x:m\xE4rz a=\"&#233;\">&#228; &#937;</x:m\xE4rz>"),
+        std::string::npos);
+    auto back = ReadBack("feed.xml");
+    EXPECT_EQ(back->m_channelExtensions, feed->m_channelExtensions);
+
+    feed->m_encoding = "US-ASCII";
+    feed->m_changed = 1;
+    EXPECT_EQ(CRssWriter::WriteFeed(*feed), 0);
+    EXPECT_EQ(feed->m_changed, 1);
+    EXPECT_EQ(ReadBack("feed.xml")->m_channelExtensions, back->m_channelExtensions);
+}
+
 // Read, edit one title, save, read, save: every kept element survives as canonical XML (the
 // inclusive form too where the file declares its namespaces on rss or channel, as feeds do; an
 // item's own declarations move to the elements that need them), and the second save gives the
