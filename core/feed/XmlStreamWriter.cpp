@@ -447,8 +447,6 @@ void CXmlStreamWriter::SerialisedElement(std::string_view xml, std::string_view 
         m_buffer += startTagExtra;
         m_buffer.append(xml.substr(nameEnd));
     }
-    if (m_stack.empty())
-        m_buffer += '\n';
     if (strict)
         Flush(true);
     else if (m_buffer.size() >= kFlushSize)
