@@ -154,7 +154,7 @@ void CFeedGenerator::AppendPodcastChannel(std::string& out)
         "    <podcast:funding url=\"https://www.example.org/unterstuetzen\">Unterstützen Sie uns!</podcast:funding>\n";
 }
 
-// About 3 KB an item, two thirds of it in extension elements.
+// About 3 KB an item, most of it in extension elements.
 void CFeedGenerator::AppendPodcastItem(std::string& out, size_t index)
 {
     const std::string_view in = "      ";
