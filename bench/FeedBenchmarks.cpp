@@ -1,7 +1,8 @@
-// Reading and writing feeds of 10,000 and 100,000 items, each measured against libxml2 alone
-// parsing or saving the same file in the same run. Ratios are reported as counters:
-//   vs_parse_*  reading / libxml2 parse + free                (goal: at most 1.5)
-//   vs_save_*   writing / libxml2 save of the parsed document (goal: at most 1.5)
+// Reading and writing feeds of 10,000 and 100,000 items, and a podcast feed of 10,000 items
+// heavy with extension elements, each measured against libxml2 alone parsing or saving the same
+// file in the same run. Ratios are reported as counters:
+//   vs_parse_*  reading / libxml2 parse + free                (goal: at most 1.5, podcast 1.3)
+//   vs_save_*   writing / libxml2 save of the parsed document (goal: at most 1.5, podcast 1.3)
 //   vs_10k_*    100,000 items / 10,000 items                  (goal: at most 11)
 //   vs_dom      peak memory of reading / of the libxml2 document alone (goal: at most 3)
 //   vs_read_*   exporting the read feed through "HTML Tabelle.html" / reading it (goal: at most 1.5)
@@ -63,14 +64,22 @@ double CpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::string FeedName(size_t items)
+using Kind = CFeedGenerator::Kind;
+
+std::string FeedName(size_t items, Kind kind)
 {
-    return "feed-" + std::to_string(items) + ".xml";
+    return (kind == Kind::Podcast ? "podcast-" : "feed-") + std::to_string(items) + ".xml";
 }
 
-std::string FeedPath(size_t items)
+std::string FeedPath(size_t items, Kind kind)
 {
-    return g_folder + FeedName(items);
+    return g_folder + FeedName(items, kind);
+}
+
+// The name a measurement's fastest times are kept under: "read", "read_podcast".
+std::string Measurement(const char* name, Kind kind)
+{
+    return kind == Kind::Podcast ? std::string(name) + "_podcast" : std::string(name);
 }
 
 // Times one iteration's body alone and keeps the fastest times under the measurement's name.
@@ -127,10 +136,10 @@ void SetFeedPath(CFeedDocument& feed, const std::string& folder, const std::stri
     feed.m_fileName = fileName;
 }
 
-void LibxmlParse(benchmark::State& state)
+void LibxmlParse(benchmark::State& state, Kind kind)
 {
-    IterationTimer timer(state, "parse");
-    const std::string path = FeedPath(timer.Items());
+    IterationTimer timer(state, Measurement("parse", kind));
+    const std::string path = FeedPath(timer.Items(), kind);
     for (auto _ : state) {
         timer.Start();
         xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, kParseOptions);
@@ -143,16 +152,16 @@ void LibxmlParse(benchmark::State& state)
     }
 }
 
-void ReadFeed(benchmark::State& state)
+void ReadFeed(benchmark::State& state, Kind kind)
 {
-    IterationTimer timer(state, "read");
+    IterationTimer timer(state, Measurement("read", kind));
     CAppContext context;  // no user data folder: nothing is listed or written
     for (auto _ : state) {
         timer.Start();
         int accepted = 0;
         {
             CFeedDocument feed(context, "", false);
-            SetFeedPath(feed, g_folder, FeedName(timer.Items()));
+            SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
             accepted = CRssReader::ReadFeed(feed);
         }
         timer.Stop();
@@ -161,15 +170,15 @@ void ReadFeed(benchmark::State& state)
             break;
         }
     }
-    SetRatio(state, "vs_parse", timer.Best(), "parse", timer.Items());
+    SetRatio(state, "vs_parse", timer.Best(), Measurement("parse", kind), timer.Items());
     if (timer.Items() == kLarge)
         SetRatio(state, "vs_10k", timer.Best(), "read", kSmall);
 }
 
-void ValidateFeed(benchmark::State& state)
+void ValidateFeed(benchmark::State& state, Kind kind)
 {
-    IterationTimer timer(state, "validate");
-    const std::string path = FeedPath(timer.Items());
+    IterationTimer timer(state, Measurement("validate", kind));
+    const std::string path = FeedPath(timer.Items(), kind);
     size_t problems = 0;
     for (auto _ : state) {
         timer.Start();
@@ -182,18 +191,18 @@ void ValidateFeed(benchmark::State& state)
         problems = report.m_problems.size();
     }
     state.counters["problems"] = static_cast<double>(problems);
-    SetRatio(state, "vs_read", timer.Best(), "read", timer.Items());
+    SetRatio(state, "vs_read", timer.Best(), Measurement("read", kind), timer.Items());
 }
 
-void LibxmlSave(benchmark::State& state)
+void LibxmlSave(benchmark::State& state, Kind kind)
 {
-    IterationTimer timer(state, "save");
-    xmlDocPtr doc = xmlReadFile(FeedPath(timer.Items()).c_str(), nullptr, kParseOptions | XML_PARSE_NOBLANKS);
+    IterationTimer timer(state, Measurement("save", kind));
+    xmlDocPtr doc = xmlReadFile(FeedPath(timer.Items(), kind).c_str(), nullptr, kParseOptions | XML_PARSE_NOBLANKS);
     if (!doc) {
         state.SkipWithError("libxml2 could not parse the feed");
         return;
     }
-    const std::string output = g_folder + "libxml2-" + std::to_string(timer.Items()) + ".xml";
+    const std::string output = g_folder + "libxml2-" + FeedName(timer.Items(), kind);
     for (auto _ : state) {
         std::remove(output.c_str());
         timer.Start();
@@ -208,17 +217,17 @@ void LibxmlSave(benchmark::State& state)
     std::remove(output.c_str());
 }
 
-void WriteFeed(benchmark::State& state)
+void WriteFeed(benchmark::State& state, Kind kind)
 {
-    IterationTimer timer(state, "write");
+    IterationTimer timer(state, Measurement("write", kind));
     CAppContext context;
     CFeedDocument feed(context, "", false);
-    SetFeedPath(feed, g_folder, FeedName(timer.Items()));
+    SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
     if (!CRssReader::ReadFeed(feed)) {
         state.SkipWithError("the reader refused the feed");
         return;
     }
-    const std::string outputName = "writer-" + std::to_string(timer.Items()) + ".xml";
+    const std::string outputName = "writer-" + FeedName(timer.Items(), kind);
     SetFeedPath(feed, g_folder, outputName);
     for (auto _ : state) {
         std::remove((g_folder + outputName).c_str());
@@ -231,7 +240,7 @@ void WriteFeed(benchmark::State& state)
         }
     }
     std::remove((g_folder + outputName).c_str());
-    SetRatio(state, "vs_save", timer.Best(), "save", timer.Items());
+    SetRatio(state, "vs_save", timer.Best(), Measurement("save", kind), timer.Items());
     if (timer.Items() == kLarge)
         SetRatio(state, "vs_10k", timer.Best(), "write", kSmall);
 }
@@ -244,12 +253,12 @@ std::string TemplatePath(const std::string& name)
     return (program.parent_path() / "templates" / name).string();
 }
 
-void ExportFeed(benchmark::State& state)
+void ExportFeed(benchmark::State& state, Kind kind)
 {
-    IterationTimer timer(state, "export");
+    IterationTimer timer(state, Measurement("export", kind));
     CAppContext context;
     CFeedDocument feed(context, "", false);
-    SetFeedPath(feed, g_folder, FeedName(timer.Items()));
+    SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
     if (!CRssReader::ReadFeed(feed)) {
         state.SkipWithError("the reader refused the feed");
         return;
@@ -269,13 +278,13 @@ void ExportFeed(benchmark::State& state)
     std::error_code error;
     state.counters["output_MiB"] = static_cast<double>(std::filesystem::file_size(output, error)) / (1024.0 * 1024.0);
     std::remove(output.c_str());
-    SetRatio(state, "vs_read", timer.Best(), "read", timer.Items());
+    SetRatio(state, "vs_read", timer.Best(), Measurement("read", kind), timer.Items());
 }
 
 void PeakMemory(benchmark::State& state)
 {
     const size_t items = static_cast<size_t>(state.range(0));
-    const std::string path = FeedPath(items);
+    const std::string path = FeedPath(items, Kind::News);
     long long dom = -1;
     long long read = -1;
     for (auto _ : state) {
@@ -283,7 +292,7 @@ void PeakMemory(benchmark::State& state)
         read = CPeakMemory::Measure([&] {
             CAppContext context;
             CFeedDocument feed(context, "", false);
-            SetFeedPath(feed, g_folder, FeedName(items));
+            SetFeedPath(feed, g_folder, FeedName(items, Kind::News));
             CRssReader::ReadFeed(feed);
         });
     }
@@ -301,21 +310,33 @@ void PeakMemory(benchmark::State& state)
     g_peakBytes[{"read", items}] = read;
 }
 
+using Measure = void (*)(benchmark::State&, Kind);
+
+constexpr std::pair<const char*, Measure> kMeasures[] = {{"libxml2_parse", &LibxmlParse}, {"read_feed", &ReadFeed},
+    {"validate_feed", &ValidateFeed}, {"libxml2_save", &LibxmlSave}, {"write_feed", &WriteFeed},
+    {"export_feed", &ExportFeed}};
+constexpr std::pair<const char*, Measure> kPodcastMeasures[] = {{"libxml2_parse_podcast", &LibxmlParse},
+    {"read_podcast", &ReadFeed}, {"libxml2_save_podcast", &LibxmlSave}, {"write_podcast", &WriteFeed}};
+
 void Register()
 {
     // Registration order is run order: every ratio needs its reference measured before it.
     for (const size_t items : {kSmall, kLarge}) {
         const int iterations = items == kSmall ? 20 : 5;
-        for (const auto& [name, function] :
-            {std::pair {"libxml2_parse", &LibxmlParse}, std::pair {"read_feed", &ReadFeed},
-                std::pair {"validate_feed", &ValidateFeed}, std::pair {"libxml2_save", &LibxmlSave},
-                std::pair {"write_feed", &WriteFeed}, std::pair {"export_feed", &ExportFeed}}) {
-            benchmark::RegisterBenchmark(name, function)
+        for (const auto& [name, function] : kMeasures) {
+            benchmark::RegisterBenchmark(name, function, Kind::News)
                 ->Arg(static_cast<int64_t>(items))
                 ->Iterations(iterations)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    for (const auto& [name, function] : kPodcastMeasures) {
+        benchmark::RegisterBenchmark(name, function, Kind::Podcast)
+            ->Arg(static_cast<int64_t>(kSmall))
+            ->Iterations(20)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("peak_memory_read", &PeakMemory)
         ->Arg(static_cast<int64_t>(kLarge))
@@ -355,6 +376,8 @@ void PrintSummary()
     PrintTimeRatio("write 100,000 / libxml2 save", "write", kLarge, "save", kLarge, 1.5);
     PrintTimeRatio("validate 10,000 / read 10,000", "validate", kSmall, "read", kSmall, 1.5);
     PrintTimeRatio("validate 100,000 / read 100,000", "validate", kLarge, "read", kLarge, 1.5);
+    PrintTimeRatio("read podcast 10,000 / parse", "read_podcast", kSmall, "parse_podcast", kSmall, 1.3);
+    PrintTimeRatio("write podcast 10,000 / save", "write_podcast", kSmall, "save_podcast", kSmall, 1.3);
     PrintTimeRatio("read 100,000 / read 10,000", "read", kLarge, "read", kSmall, 11);
     PrintTimeRatio("write 100,000 / write 10,000", "write", kLarge, "write", kSmall, 11);
     PrintTimeRatio("export 10,000 / read 10,000", "export", kSmall, "read", kSmall, 1.5);
@@ -386,9 +409,10 @@ int main(int argc, char** argv)
         return 1;
     }
     g_folder = pattern + "/";
-    for (const size_t items : {kSmall, kLarge}) {
-        if (!CFeedGenerator().WriteFile(FeedPath(items), items)) {
-            std::fprintf(stderr, "cannot write %s\n", FeedPath(items).c_str());
+    for (const auto& [items, kind] :
+        {std::pair {kSmall, Kind::News}, std::pair {kLarge, Kind::News}, std::pair {kSmall, Kind::Podcast}}) {
+        if (!CFeedGenerator().WriteFile(FeedPath(items, kind), items, kind)) {
+            std::fprintf(stderr, "cannot write %s\n", FeedPath(items, kind).c_str());
             std::filesystem::remove_all(g_folder, error);
             return 1;
         }

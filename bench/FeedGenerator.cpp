@@ -90,11 +90,19 @@ std::string CFeedGenerator::Description(size_t index)
     return html;
 }
 
-void CFeedGenerator::AppendChannelHead(std::string& out)
+void CFeedGenerator::AppendChannelHead(std::string& out, Kind kind)
 {
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<?xml-stylesheet type='text/xsl' href='feed.xsl' title='Ansicht' charset='UTF-8' media='screen'?>\n";
-    out += "<rss version=\"2.0\">\n  <channel>\n";
+    if (kind == Kind::Podcast) {
+        out += "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" "
+               "xmlns:podcast=\"https://podcastindex.org/namespace/1.0\" "
+               "xmlns:content=\"http://purl.org/rss/1.0/modules/content/\" "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:media=\"http://search.yahoo.com/mrss/\" "
+               "xmlns:atom=\"http://www.w3.org/2005/Atom\">\n  <channel>\n";
+    } else {
+        out += "<rss version=\"2.0\">\n  <channel>\n";
+    }
     const std::string_view in = "    ";
     AppendElement(out, in, "title", "Lindenauer Nachrichten");
     AppendElement(out, in, "link", "https://www.example.org/nachrichten/");
@@ -120,10 +128,82 @@ void CFeedGenerator::AppendChannelHead(std::string& out)
     AppendElement(out, "      ", "width", "88");
     AppendElement(out, "      ", "height", "31");
     out += "    </image>\n";
+    if (kind == Kind::Podcast)
+        AppendPodcastChannel(out);
 }
 
-void CFeedGenerator::AppendItem(std::string& out, size_t index)
+void CFeedGenerator::AppendPodcastChannel(std::string& out)
 {
+    const std::string_view in = "    ";
+    out += "    <atom:link href=\"https://www.example.org/podcast/feed.xml\" rel=\"self\" "
+           "type=\"application/rss+xml\"/>\n";
+    AppendElement(out, in, "itunes:author", "Jana Köhler & Team");
+    AppendElement(out, in, "itunes:summary", Words(40));
+    out += "    <itunes:owner>\n";
+    AppendElement(out, "      ", "itunes:name", "Jana Köhler");
+    AppendElement(out, "      ", "itunes:email", "jana@example.org");
+    out += "    </itunes:owner>\n";
+    out += "    <itunes:image href=\"https://www.example.org/podcast/cover.jpg\"/>\n";
+    out += "    <itunes:category text=\"Society &amp; Culture\">\n"
+           "      <itunes:category text=\"Places &amp; Travel\"/>\n    </itunes:category>\n";
+    AppendElement(out, in, "itunes:explicit", "false");
+    AppendElement(out, in, "itunes:type", "episodic");
+    out += "    <podcast:locked owner=\"jana@example.org\">yes</podcast:locked>\n";
+    AppendElement(out, in, "podcast:guid", "917393e3-1b1e-5cef-ace4-edaa54e1f810");
+    out +=
+        "    <podcast:funding url=\"https://www.example.org/unterstuetzen\">Unterstützen Sie uns!</podcast:funding>\n";
+}
+
+// About 3 KB an item, most of it in extension elements.
+void CFeedGenerator::AppendPodcastItem(std::string& out, size_t index)
+{
+    const std::string_view in = "      ";
+    const std::string number = std::to_string(index);
+    const std::string link = "https://www.example.org/podcast/" + number;
+    out += "    <item>\n";
+    AppendElement(out, in, "title", "Folge " + number + ": " + Words(5));
+    AppendElement(out, in, "itunes:title", Words(5));
+    AppendElement(out, in, "itunes:episode", number);
+    AppendElement(out, in, "itunes:season", std::to_string(1 + index / 50));
+    AppendElement(out, in, "itunes:episodeType", "full");
+    AppendElement(out, in, "link", link);
+    AppendElement(out, in, "description", Words(30));
+    out += "      <content:encoded><![CDATA[" + Description(index) + "]]></content:encoded>\n";
+    AppendElement(out, in, "dc:creator", "Jana Köhler");
+    AppendElement(out, in, "pubDate", DateText(index));
+    out += "      <guid isPermaLink=\"false\">folge-" + number + "</guid>\n";
+    out += "      <category>Häfen</category>\n      <category>" + std::string(kWords[index % kWords.size()])
+        + "</category>\n";
+    out += "      <enclosure url=\"" + link + ".mp3\" length=\"" + std::to_string(30000000 + Next() % 9000000)
+        + "\" type=\"audio/mpeg\"/>\n";
+    out += "      <enclosure url=\"" + link + ".ogg\" length=\"" + std::to_string(20000000 + Next() % 9000000)
+        + "\" type=\"audio/ogg\"/>\n";
+    AppendElement(out, in, "itunes:duration", std::to_string(1800 + Next() % 3600));
+    out += "      <itunes:image href=\"" + link + ".jpg\"/>\n";
+    AppendElement(out, in, "itunes:explicit", "false");
+    AppendElement(out, in, "itunes:summary", Words(25));
+    out += "      <podcast:transcript url=\"" + link + ".vtt\" type=\"text/vtt\"/>\n";
+    out += "      <podcast:chapters url=\"" + link + ".json\" type=\"application/json+chapters\"/>\n";
+    out +=
+        "      <podcast:person role=\"host\" img=\"https://www.example.org/jana.jpg\">Jana Köhler</podcast:person>\n";
+    out += "      <podcast:person role=\"guest\" href=\"https://www.example.org/gast/" + number + "\">" + Words(2)
+        + "</podcast:person>\n";
+    out += "      <podcast:soundbite startTime=\"" + std::to_string(Next() % 1000) + ".5\" duration=\"45.0\">"
+        + Words(6) + "</podcast:soundbite>\n";
+    out += "      <media:content url=\"" + link + ".mp3\" type=\"audio/mpeg\" medium=\"audio\" fileSize=\""
+        + std::to_string(30000000 + Next() % 9000000) + "\">\n";
+    out += "        <media:title type=\"plain\">" + Words(4) + "</media:title>\n";
+    out += "        <media:thumbnail url=\"" + link + "-klein.jpg\" width=\"160\" height=\"160\"/>\n";
+    out += "      </media:content>\n";
+    out += "    </item>\n";
+}
+
+void CFeedGenerator::AppendItem(std::string& out, size_t index, Kind kind)
+{
+    if (kind == Kind::Podcast) {
+        AppendPodcastItem(out, index);
+        return;
+    }
     const std::string_view in = "      ";
     const std::string number = std::to_string(index);
     const std::string link = "https://www.example.org/nachrichten/" + number;
@@ -144,20 +224,20 @@ void CFeedGenerator::AppendItem(std::string& out, size_t index)
     out += "    </item>\n";
 }
 
-std::string CFeedGenerator::Feed(size_t items)
+std::string CFeedGenerator::Feed(size_t items, Kind kind)
 {
     std::string out;
-    out.reserve(1500 * items + 4096);
-    AppendChannelHead(out);
+    out.reserve((kind == Kind::Podcast ? 3500 : 1500) * items + 4096);
+    AppendChannelHead(out, kind);
     for (size_t i = 0; i < items; ++i)
-        AppendItem(out, i);
+        AppendItem(out, i, kind);
     out += "  </channel>\n</rss>\n";
     return out;
 }
 
-bool CFeedGenerator::WriteFile(const std::string& path, size_t items)
+bool CFeedGenerator::WriteFile(const std::string& path, size_t items, Kind kind)
 {
-    const std::string text = Feed(items);
+    const std::string text = Feed(items, kind);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;

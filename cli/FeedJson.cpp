@@ -1,8 +1,22 @@
 #include "FeedJson.h"
 
+#include "feed/ExtensionWriter.h"
 #include "feed/FeedDocument.h"
 
 using nlohmann::ordered_json;
+
+namespace {
+
+// Each kept element as XML that parses on its own.
+ordered_json Extensions(const CFeedExtensions& kept, const CFeedNamespaces& namespaces)
+{
+    ordered_json elements = ordered_json::array();
+    for (size_t i = 0; i < kept.Count(); ++i)
+        elements.push_back(CExtensionWriter::StandaloneXml(kept, i, namespaces));
+    return elements;
+}
+
+}  // namespace
 
 nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
 {
@@ -35,6 +49,7 @@ nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
         {"ttl", feed.m_ttl},
         {"skipHours", feed.m_skipHours},
         {"skipDays", feed.m_skipDays},
+        {"extensions", Extensions(feed.m_channelExtensions, feed.m_namespaces)},
     };
     json["image"] = {
         {"url", feed.m_imageUrl},
@@ -62,6 +77,7 @@ nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
             {"enclosureUrl", article.m_enclosureUrl},
             {"enclosureLength", article.m_enclosureLength},
             {"enclosureType", article.m_enclosureType},
+            {"extensions", Extensions(article.m_extensions, feed.m_namespaces)},
         });
     }
     json["items"] = std::move(items);

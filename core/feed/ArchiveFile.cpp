@@ -1,5 +1,7 @@
 #include "feed/ArchiveFile.h"
 
+#include "feed/ExtensionReader.h"
+#include "feed/ExtensionWriter.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
@@ -18,11 +20,14 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed)
         writer.Declaration();
         writer.StartElement("rss");
         writer.Attribute("version", "2.0");
+        // The feed's own declarations, so that archived articles keep their elements as they are
+        // in the feed file.
+        CExtensionWriter::DeclareNamespaces(writer, feed.m_namespaces);
         writer.StartElement("channel");
         if (!feed.m_title.empty())
             writer.TextElement("title", feed.m_title);
         for (const CFeedArticle& article : feed.m_archive.Rows())
-            CRssWriter::WriteItem(writer, article);
+            CRssWriter::WriteItem(writer, article, feed.m_namespaces);
         writer.EndElement();
         writer.EndElement();
     } catch (...) {
@@ -53,6 +58,7 @@ int CArchiveFile::ReadArchive(CFeedDocument& feed)
     try {
         // The items of "rss/channel/item", one at a time, whatever the root's version.
         CXmlStreamReader xml;
+        CExtensionReader kept(feed.m_namespaces);
         bool inRss = false;
         bool more = xml.Open(path) && xml.Read();
         while (more) {
@@ -67,7 +73,7 @@ int CArchiveFile::ReadArchive(CFeedDocument& feed)
             } else if (start && depth == 2) {
                 const CXmlNode element = xml.Expand();
                 if (element.IsElement("item"))
-                    feed.AppendArticle(CFeedDocument::kArchive, CRssReader::ReadItem(element));
+                    feed.AppendArticle(CFeedDocument::kArchive, CRssReader::ReadItem(element, kept));
                 more = xml.Skip();
                 continue;
             }

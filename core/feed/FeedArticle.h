@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feed/FeedExtensions.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,9 @@ struct CFeedArticle {
     std::string m_enclosureUrl;
     int m_enclosureLength = 0;
     std::string m_enclosureType;
+    // Elements of the item the program does not model, written back as they came; none in a
+    // new article, copied by clone, moved along into and out of the archive.
+    CFeedExtensions m_extensions;
 
     bool operator==(const CFeedArticle&) const = default;
 };

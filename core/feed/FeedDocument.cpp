@@ -226,6 +226,8 @@ void CFeedDocument::Discard(bool deleteArchiveFile)
     m_removed = 1;
     m_articles.Clear();
     m_archive.Clear();
+    m_channelExtensions = CFeedExtensions();
+    m_namespaces.Clear();
     m_usedIds.clear();
     m_usedInRange = 0;
     m_lowestFreeCandidate = 0;

@@ -2,6 +2,8 @@
 
 #include "feed/FeedArticleList.h"
 #include "feed/FeedEnvironment.h"
+#include "feed/FeedExtensions.h"
+#include "feed/FeedNamespaces.h"
 
 #include <cstdint>
 #include <random>
@@ -77,6 +79,10 @@ public:
     int m_imageHeight = 0;
     CFeedArticleList m_articles;
     CFeedArticleList m_archive;
+    // Elements of the channel the program does not model, written back as they came.
+    CFeedExtensions m_channelExtensions;
+    // The namespaces the kept elements of the channel and of both lists inherit.
+    CFeedNamespaces m_namespaces;
 
     const IFeedEnvironment& Environment() const { return m_environment; }
     CFeedArticleList& List(int kind) { return kind == kArchive ? m_archive : m_articles; }

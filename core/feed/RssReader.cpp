@@ -1,9 +1,11 @@
 #include "feed/RssReader.h"
 
+#include "feed/ExtensionReader.h"
 #include "feed/FeedDocument.h"
 #include "feed/TextNumber.h"
 #include "feed/XmlStreamReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -93,29 +95,39 @@ struct TextField {
     std::string_view name;
     std::string CFeedDocument::*member;
     bool crLf;
+    uint8_t place;  // where the writer puts the element; image children have none of their own
 };
 
+using Place = CFeedExtensions;
+
 constexpr TextField kChannelTexts[] = {
-    {"title", &CFeedDocument::m_title, false},
-    {"link", &CFeedDocument::m_link, false},
-    {"description", &CFeedDocument::m_description, true},
-    {"pubDate", &CFeedDocument::m_pubDate, false},
-    {"lastBuildDate", &CFeedDocument::m_lastBuildDate, false},
-    {"managingEditor", &CFeedDocument::m_managingEditor, false},
-    {"webMaster", &CFeedDocument::m_webMaster, false},
-    {"copyright", &CFeedDocument::m_copyright, false},
-    {"rating", &CFeedDocument::m_rating, false},
-    {"generator", &CFeedDocument::m_generator, false},
-    {"language", &CFeedDocument::m_language, false},
-    {"docs", &CFeedDocument::m_docs, false},
-    {"ttl", &CFeedDocument::m_ttl, false},
-    {"url", &CFeedDocument::m_imageUrl, false},
-    {"title", &CFeedDocument::m_imageTitle, false},
-    {"link", &CFeedDocument::m_imageLink, false},
-    {"description", &CFeedDocument::m_imageDescription, true},
+    {"title", &CFeedDocument::m_title, false, Place::kChannelTitle},
+    {"link", &CFeedDocument::m_link, false, Place::kChannelLink},
+    {"description", &CFeedDocument::m_description, true, Place::kChannelDescription},
+    {"pubDate", &CFeedDocument::m_pubDate, false, Place::kChannelPubDate},
+    {"lastBuildDate", &CFeedDocument::m_lastBuildDate, false, Place::kChannelLastBuildDate},
+    {"managingEditor", &CFeedDocument::m_managingEditor, false, Place::kChannelManagingEditor},
+    {"webMaster", &CFeedDocument::m_webMaster, false, Place::kChannelWebMaster},
+    {"copyright", &CFeedDocument::m_copyright, false, Place::kChannelCopyright},
+    {"rating", &CFeedDocument::m_rating, false, Place::kChannelRating},
+    {"generator", &CFeedDocument::m_generator, false, Place::kChannelGenerator},
+    {"language", &CFeedDocument::m_language, false, Place::kChannelLanguage},
+    {"docs", &CFeedDocument::m_docs, false, Place::kChannelDocs},
+    {"ttl", &CFeedDocument::m_ttl, false, Place::kChannelTtl},
+    {"url", &CFeedDocument::m_imageUrl, false, 0},
+    {"title", &CFeedDocument::m_imageTitle, false, 0},
+    {"link", &CFeedDocument::m_imageLink, false, 0},
+    {"description", &CFeedDocument::m_imageDescription, true, 0},
 };
 constexpr size_t kImageTextsFrom = 13;
 constexpr size_t kChannelTextCount = sizeof kChannelTexts / sizeof kChannelTexts[0];
+
+// What the channel reader made of an element: the place of a modelled one (0: not modelled),
+// and whether it is kept as it is all the same (a second category).
+struct Placement {
+    uint8_t place = 0;
+    bool keep = false;
+};
 
 // The channel elements of every channel, in document order. Only the first element of a
 // name counts, across channels as within one.
@@ -123,30 +135,39 @@ class ChannelReader {
 public:
     explicit ChannelReader(CFeedDocument& feed) : m_feed(feed) {}
 
-    void ReadElement(const CXmlNode& element)
+    Placement ReadElement(const CXmlNode& element)
     {
         for (size_t field = 0; field < kImageTextsFrom; ++field) {
             if (element.IsElement(kChannelTexts[field].name)) {
                 if (First(field))
                     ReadText(element, field);
-                return;
+                return {kChannelTexts[field].place};
             }
         }
         if (element.IsElement("category")) {
-            if (First(kCategory)) {
-                m_feed.m_category = element.Text();
-                if (std::optional<std::string> domain = element.Attribute("domain"))
-                    m_feed.m_categoryDomain = std::move(*domain);
-            }
-        } else if (element.IsElement("skipHours")) {
+            if (!First(kCategory))
+                return {Place::kChannelCategory, true};
+            m_feed.m_category = element.Text();
+            if (std::optional<std::string> domain = element.Attribute("domain"))
+                m_feed.m_categoryDomain = std::move(*domain);
+            return {Place::kChannelCategory};
+        }
+        if (element.IsElement("skipHours")) {
             if (First(kSkipHours))
                 m_feed.m_skipHours = JoinedChildTexts(element);
-        } else if (element.IsElement("skipDays")) {
+            return {Place::kChannelSkipHours};
+        }
+        if (element.IsElement("skipDays")) {
             if (First(kSkipDays))
                 m_feed.m_skipDays = JoinedChildTexts(element);
-        } else if (element.IsElement("image")) {
-            ReadImage(element);
+            return {Place::kChannelSkipDays};
         }
+        if (element.IsElement("image")) {
+            ReadImage(element);
+            return {Place::kChannelImage};
+        }
+        // The RSS elements the program does not model, and every element of a namespace.
+        return {0, element.IsElement("cloud") || element.IsElement("textInput") || element.HasNamespace()};
     }
 
 private:
@@ -192,7 +213,9 @@ private:
 // What a refused file must not leave changed: everything the reader writes.
 class FeedSnapshot {
 public:
-    explicit FeedSnapshot(const CFeedDocument& feed) : m_articleCount(feed.m_articles.Count())
+    explicit FeedSnapshot(const CFeedDocument& feed)
+        : m_channelExtensions(feed.m_channelExtensions), m_namespaces(feed.m_namespaces),
+          m_articleCount(feed.m_articles.Count())
     {
         for (auto member : kStrings)
             m_strings.push_back(feed.*member);
@@ -208,6 +231,8 @@ public:
             feed.*kNumbers[i] = m_numbers[i];
         while (feed.m_articles.Count() > m_articleCount)
             feed.m_articles.Take(feed.m_articles.Count() - 1);
+        feed.m_channelExtensions = m_channelExtensions;
+        feed.m_namespaces = m_namespaces;
     }
 
 private:
@@ -225,6 +250,8 @@ private:
 
     std::vector<std::string> m_strings;
     std::vector<int> m_numbers;
+    CFeedExtensions m_channelExtensions;
+    CFeedNamespaces m_namespaces;
     size_t m_articleCount;
 };
 
@@ -232,13 +259,27 @@ enum ItemField { kTitle, kLink, kDescription, kPubDate, kAuthor, kCategory, kGui
 
 constexpr std::string_view kItemNames[] = {
     "title", "link", "description", "pubDate", "author", "category", "guid", "comments", "source", "enclosure"};
+constexpr uint8_t kItemPlaces[] = {Place::kItemTitle, Place::kItemLink, Place::kItemDescription, Place::kItemPubDate,
+    Place::kItemAuthor, Place::kItemCategory, Place::kItemGuid, Place::kItemComments, Place::kItemSource,
+    Place::kItemEnclosure};
+
+// The channel's kept elements go into the feed once the file is read: those that followed the
+// last item belong after the items, wherever the articles go.
+void KeepChannelExtensions(CFeedDocument& feed, CExtensionReader& kept)
+{
+    if (!feed.m_articles.Empty())
+        kept.Unanchor(feed.m_articles.Rows().back().m_id);
+    feed.m_channelExtensions = kept.Take();
+}
 
 // Walks the document as a stream: the instructions beside the root, the root's version, then
 // each element of each channel, expanded one at a time, so that a large feed never sits in
 // memory as a whole document. Returns 1 once the whole file was read, else 0.
-int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, bool& recognised)
+int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, CExtensionReader& kept, bool& recognised)
 {
     ChannelReader channel(feed);
+    CExtensionReader items(feed.m_namespaces);
+    uint8_t place = Place::kChannelStart;
     bool more = xml.Read();
     while (more) {
         const CXmlNode node = xml.Current();
@@ -253,15 +294,27 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, bool& recognised)
             recognised = true;
             // Whatever version was read, the feed is held and saved as RSS 2.0 from now on.
             feed.m_version = CFeedDocument::kVersion20;
-        } else if (depth == 1 && start && !node.IsElement("channel")) {
-            more = xml.Skip();
-            continue;
+            kept.DeclareOnRoot(node);
+        } else if (depth == 1 && start) {
+            if (!node.IsElement("channel")) {
+                more = xml.Skip();
+                continue;
+            }
+            kept.DeclareOnRoot(node);
         } else if (depth == 2 && start) {
             const CXmlNode element = xml.Expand();
-            if (element.IsElement("item"))
-                feed.AppendArticle(CFeedDocument::kArticles, CRssReader::ReadItem(element));
-            else if (element)
-                channel.ReadElement(element);
+            if (element.IsElement("item")) {
+                feed.AppendArticle(CFeedDocument::kArticles, CRssReader::ReadItem(element, items));
+                place = Place::kChannelItems;
+            } else if (element) {
+                const Placement placement = channel.ReadElement(element);
+                place = std::max(place, placement.place);
+                if (placement.keep) {
+                    // Between items an element follows the article before it.
+                    const bool anchored = place == Place::kChannelItems && !feed.m_articles.Empty();
+                    kept.Add(element, place, anchored ? feed.m_articles.Rows().back().m_id : 0, anchored);
+                }
+            }
             more = xml.Skip();
             continue;
         }
@@ -272,6 +325,7 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, bool& recognised)
     const std::string encoding = xml.DeclaredEncoding();
     if (!encoding.empty())
         feed.m_encoding = encoding;
+    KeepChannelExtensions(feed, kept);
     return 1;
 }
 
@@ -296,57 +350,68 @@ std::string CRssReader::WithCrLf(std::string text)
     return converted;
 }
 
-CFeedArticle CRssReader::ReadItem(const CXmlNode& item)
+CFeedArticle CRssReader::ReadItem(const CXmlNode& item, CExtensionReader& kept)
 {
     CFeedArticle article;
     unsigned seen = 0;
+    uint8_t place = Place::kItemStart;
     for (CXmlNode child = item.FirstChildElement(); child; child = child.NextSiblingElement()) {
-        for (unsigned field = kTitle; field <= kEnclosure; ++field) {
-            if (!child.IsElement(kItemNames[field]))
-                continue;
-            if (seen & (1u << field))
-                break;
-            seen |= 1u << field;
-            switch (field) {
-            case kTitle:
-                article.m_title = child.Text();
-                break;
-            case kLink:
-                article.m_link = child.Text();
-                break;
-            case kDescription:
-                article.m_description = WithCrLf(child.Text());
-                break;
-            case kPubDate:
-                article.m_pubDate = child.Text();
-                break;
-            case kAuthor:
-                article.m_author = child.Text();
-                break;
-            case kCategory:
-                article.m_category = child.Text();
-                article.m_categoryDomain = child.Attribute("domain").value_or(std::string());
-                break;
-            case kGuid:
-                article.m_guid = child.Text();
-                article.m_isPermaLink = child.Attribute("isPermaLink") == "false" ? 0 : 1;
-                break;
-            case kComments:
-                article.m_comments = child.Text();
-                break;
-            case kSource:
-                article.m_source = child.Text();
-                article.m_sourceUrl = child.Attribute("url").value_or(std::string());
-                break;
-            case kEnclosure:
-                article.m_enclosureUrl = child.Attribute("url").value_or(std::string());
-                article.m_enclosureLength = CTextNumber::ParseInt(child.Attribute("length").value_or(std::string()));
-                article.m_enclosureType = child.Attribute("type").value_or(std::string());
-                break;
-            }
+        unsigned field = kTitle;
+        while (field <= kEnclosure && !child.IsElement(kItemNames[field]))
+            ++field;
+        if (field > kEnclosure) {
+            // Every element of a namespace is kept; one without is no RSS and dropped.
+            if (child.HasNamespace())
+                kept.Add(child, place);
+            continue;
+        }
+        place = std::max(place, kItemPlaces[field]);
+        if (seen & (1u << field)) {
+            // RSS allows several categories and enclosures, the program holds one of each.
+            if (field == kCategory || field == kEnclosure)
+                kept.Add(child, place);
+            continue;
+        }
+        seen |= 1u << field;
+        switch (field) {
+        case kTitle:
+            article.m_title = child.Text();
+            break;
+        case kLink:
+            article.m_link = child.Text();
+            break;
+        case kDescription:
+            article.m_description = WithCrLf(child.Text());
+            break;
+        case kPubDate:
+            article.m_pubDate = child.Text();
+            break;
+        case kAuthor:
+            article.m_author = child.Text();
+            break;
+        case kCategory:
+            article.m_category = child.Text();
+            article.m_categoryDomain = child.Attribute("domain").value_or(std::string());
+            break;
+        case kGuid:
+            article.m_guid = child.Text();
+            article.m_isPermaLink = child.Attribute("isPermaLink") == "false" ? 0 : 1;
+            break;
+        case kComments:
+            article.m_comments = child.Text();
+            break;
+        case kSource:
+            article.m_source = child.Text();
+            article.m_sourceUrl = child.Attribute("url").value_or(std::string());
+            break;
+        case kEnclosure:
+            article.m_enclosureUrl = child.Attribute("url").value_or(std::string());
+            article.m_enclosureLength = CTextNumber::ParseInt(child.Attribute("length").value_or(std::string()));
+            article.m_enclosureType = child.Attribute("type").value_or(std::string());
             break;
         }
     }
+    article.m_extensions = kept.Take();
     return article;
 }
 
@@ -356,17 +421,24 @@ int CRssReader::ReadFeed(CFeedDocument& feed)
         return 0;
     const FeedSnapshot before(feed);
     bool recognised = false;
+    CExtensionReader kept(feed.m_namespaces);
     try {
         CXmlStreamReader xml;
-        if (xml.Open(feed.FilePath()) && ReadStream(xml, feed, recognised) == 1)
+        if (xml.Open(feed.FilePath()) && ReadStream(xml, feed, kept, recognised) == 1)
             return 1;
         before.Restore(feed);
         return 0;
     } catch (...) {
         // What was read so far stays; a file not yet recognised as a feed is still refused.
         feed.Environment().Log("Exception : Load Feed RSS 2.0 ");
-        if (recognised)
+        if (recognised) {
+            try {
+                KeepChannelExtensions(feed, kept);
+            } catch (...) {
+                // Out of memory a second time: the feed keeps what it holds already.
+            }
             return 1;
+        }
         before.Restore(feed);
         return 0;
     }

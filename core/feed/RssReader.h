@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CExtensionReader;
 class CFeedDocument;
 class CXmlNode;
 
@@ -14,8 +15,9 @@ public:
     // version); a refused file leaves the feed as it was.
     static int ReadFeed(CFeedDocument& feed);
 
-    // The columns of one item element (the id is left for the list to assign).
-    static CFeedArticle ReadItem(const CXmlNode& item);
+    // The columns of one item element (the id is left for the list to assign), and the
+    // elements it keeps without modelling them.
+    static CFeedArticle ReadItem(const CXmlNode& item, CExtensionReader& kept);
     // Line breaks as the program holds them: "a\nb" -> "a\r\nb"; a CR LF already there stays.
     static std::string WithCrLf(std::string text);
 };

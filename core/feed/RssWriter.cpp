@@ -1,5 +1,6 @@
 #include "feed/RssWriter.h"
 
+#include "feed/ExtensionWriter.h"
 #include "feed/FeedDocument.h"
 #include "feed/XmlStreamWriter.h"
 
@@ -100,41 +101,72 @@ void WriteImage(CXmlStreamWriter& writer, const CFeedDocument& feed)
     writer.EndElement();
 }
 
+using Place = CFeedExtensions;
+
 void WriteChannel(CXmlStreamWriter& writer, const CFeedDocument& feed)
 {
     writer.StartElement("channel");
+    CExtensionWriter kept(writer, feed.m_channelExtensions, feed.m_namespaces);
+    kept.Through(Place::kChannelStart);
     OptionalElement(writer, "title", feed.m_title);
+    kept.Through(Place::kChannelTitle);
     OptionalElement(writer, "link", feed.m_link);
+    kept.Through(Place::kChannelLink);
     OptionalDescription(writer, "description", feed.m_description);
+    kept.Through(Place::kChannelDescription);
     OptionalElement(writer, "pubDate", feed.m_pubDate);
+    kept.Through(Place::kChannelPubDate);
     OptionalElement(writer, "lastBuildDate", feed.m_lastBuildDate);
+    kept.Through(Place::kChannelLastBuildDate);
     OptionalElement(writer, "managingEditor", feed.m_managingEditor);
+    kept.Through(Place::kChannelManagingEditor);
     OptionalElement(writer, "webMaster", feed.m_webMaster);
+    kept.Through(Place::kChannelWebMaster);
     OptionalElement(writer, "copyright", feed.m_copyright);
+    kept.Through(Place::kChannelCopyright);
     ElementWithAttribute(writer, "category", feed.m_category, "domain", feed.m_categoryDomain);
+    kept.Through(Place::kChannelCategory);
     OptionalElement(writer, "rating", feed.m_rating);
+    kept.Through(Place::kChannelRating);
     OptionalElement(writer, "generator", feed.m_generator);
+    kept.Through(Place::kChannelGenerator);
     OptionalElement(writer, "language", feed.m_language);
+    kept.Through(Place::kChannelLanguage);
     OptionalElement(writer, "docs", feed.m_docs);
+    kept.Through(Place::kChannelDocs);
     OptionalElement(writer, "ttl", feed.m_ttl);
+    kept.Through(Place::kChannelTtl);
     SplitList(writer, "skipHours", "hour", feed.m_skipHours);
+    kept.Through(Place::kChannelSkipHours);
     SplitList(writer, "skipDays", "day", feed.m_skipDays);
+    kept.Through(Place::kChannelSkipDays);
     WriteImage(writer, feed);
-    for (const CFeedArticle& article : feed.m_articles.Rows())
-        CRssWriter::WriteItem(writer, article);
+    kept.Through(Place::kChannelImage);
+    for (const CFeedArticle& article : feed.m_articles.Rows()) {
+        CRssWriter::WriteItem(writer, article, feed.m_namespaces);
+        kept.AfterArticle(article.m_id);
+    }
+    kept.Rest();
     writer.EndElement();
 }
 
 }  // namespace
 
-void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article)
+void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article, const CFeedNamespaces& namespaces)
 {
     writer.StartElement("item");
+    CExtensionWriter kept(writer, article.m_extensions, namespaces);
+    kept.Through(Place::kItemStart);
     OptionalElement(writer, "title", article.m_title);
+    kept.Through(Place::kItemTitle);
     OptionalElement(writer, "link", article.m_link);
+    kept.Through(Place::kItemLink);
     OptionalDescription(writer, "description", article.m_description);
+    kept.Through(Place::kItemDescription);
     OptionalElement(writer, "pubDate", article.m_pubDate);
+    kept.Through(Place::kItemPubDate);
     OptionalElement(writer, "author", article.m_author);
+    kept.Through(Place::kItemAuthor);
     if (!article.m_guid.empty()) {
         writer.StartElement("guid");
         if (article.m_isPermaLink == 0)
@@ -142,9 +174,13 @@ void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article
         writer.Text(article.m_guid);
         writer.EndElement();
     }
+    kept.Through(Place::kItemGuid);
     OptionalElement(writer, "comments", article.m_comments);
+    kept.Through(Place::kItemComments);
     ElementWithAttribute(writer, "category", article.m_category, "domain", article.m_categoryDomain);
+    kept.Through(Place::kItemCategory);
     ElementWithAttribute(writer, "source", article.m_source, "url", article.m_sourceUrl);
+    kept.Through(Place::kItemSource);
     if (!article.m_enclosureUrl.empty() || article.m_enclosureLength != 0 || !article.m_enclosureType.empty()) {
         writer.StartElement("enclosure");
         if (!article.m_enclosureUrl.empty())
@@ -155,6 +191,7 @@ void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article
             writer.Attribute("type", article.m_enclosureType);
         writer.EndElement();
     }
+    kept.Rest();
     writer.EndElement();
 }
 
@@ -168,6 +205,7 @@ int CRssWriter::WriteFeed(CFeedDocument& feed)
         WriteStyleSheet(writer, feed);
         writer.StartElement("rss");
         writer.Attribute("version", "2.0");
+        CExtensionWriter::DeclareNamespaces(writer, feed.m_namespaces);
         WriteChannel(writer, feed);
         writer.EndElement();
     } catch (...) {

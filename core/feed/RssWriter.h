@@ -1,6 +1,7 @@
 #pragma once
 
 class CFeedDocument;
+class CFeedNamespaces;
 class CXmlStreamWriter;
 struct CFeedArticle;
 
@@ -12,6 +13,7 @@ public:
     // when empty); an encoding no converter knows gives 0 rather than a file in another one.
     static int WriteFeed(CFeedDocument& feed);
 
-    // One item element; only non-empty columns are written, the id never.
-    static void WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article);
+    // One item element; only non-empty columns are written, the id never. Its kept elements go
+    // back in their places; the namespaces they inherit are declared on rss or on themselves.
+    static void WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article, const CFeedNamespaces& namespaces);
 };

@@ -150,6 +150,11 @@ bool CXmlNode::IsElement(std::string_view name) const
     return m_node && m_node->type == XML_ELEMENT_NODE && HasQualifiedName(m_node->name, m_node->ns, name);
 }
 
+bool CXmlNode::HasNamespace() const
+{
+    return m_node && m_node->type == XML_ELEMENT_NODE && m_node->ns;
+}
+
 std::string CXmlNode::Text() const
 {
     if (!m_node)

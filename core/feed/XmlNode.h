@@ -25,6 +25,8 @@ public:
     int NodeType() const;
     // An element of this qualified name; no string is built, so walks over many nodes stay cheap.
     bool IsElement(std::string_view name) const;
+    // An element in a namespace, a default one included.
+    bool HasNamespace() const;
     // All descendant text with entities resolved (for a processing instruction: its data).
     std::string Text() const;
     std::optional<std::string> Attribute(const std::string& name) const;

@@ -7,6 +7,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -427,6 +428,39 @@ void CXmlStreamWriter::KeepLayout()
 {
     if (!m_stack.empty())
         m_stack.back().keepLayout = true;
+}
+
+void CXmlStreamWriter::SerialisedElement(std::string_view xml, std::string_view startTagExtra, bool strictMarkup)
+{
+    if (m_failed || xml.empty())
+        return;
+    CloseStartTag();
+    NewLineInParent();
+    const bool strict = strictMarkup && m_converter != kNoConverter;
+    if (strict)
+        Flush(false);
+    if (startTagExtra.empty()) {
+        m_buffer += xml;
+    } else {
+        const size_t nameEnd = std::min(xml.find_first_of(" \t\r\n/>", 1), xml.size());
+        m_buffer.append(xml.substr(0, nameEnd));
+        m_buffer += startTagExtra;
+        m_buffer.append(xml.substr(nameEnd));
+    }
+    if (strict)
+        Flush(true);
+    else if (m_buffer.size() >= kFlushSize)
+        Flush(false);
+}
+
+void CXmlStreamWriter::EscapeText(std::string& out, std::string_view text)
+{
+    AppendEscaped(out, text, Context::Text);
+}
+
+void CXmlStreamWriter::EscapeAttribute(std::string& out, std::string_view value)
+{
+    AppendEscaped(out, value, Context::Attribute);
 }
 
 void CXmlStreamWriter::EndElement()

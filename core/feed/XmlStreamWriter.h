@@ -57,6 +57,16 @@ public:
     void EndElement();
     // The open element's content is written without added line breaks (mixed content).
     void KeepLayout();
+    // An element already serialised (UTF-8, escaped as EscapeText and EscapeAttribute do),
+    // written as the next child. startTagExtra (" xmlns:a=\"...\"") goes in after its name.
+    // strictMarkup: its names, comments or instructions are not ASCII, so a character the
+    // encoding lacks fails the write instead of becoming a reference.
+    void SerialisedElement(std::string_view xml, std::string_view startTagExtra, bool strictMarkup);
+
+    // Text and attribute values escaped as this writer writes them: "a<b\r" -> "a&lt;b&#13;";
+    // an attribute value also escapes quotes, tabs and line breaks.
+    static void EscapeText(std::string& out, std::string_view text);
+    static void EscapeAttribute(std::string& out, std::string_view value);
 
     // Closes open elements, finishes the encoding and renames the file over its target.
     bool Commit();

@@ -117,7 +117,7 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
     EXPECT_EQ(Keys(feed["channel"]),
         (std::set<std::string> {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor",
             "webMaster", "copyright", "category", "categoryDomain", "rating", "generator", "language", "docs", "ttl",
-            "skipHours", "skipDays"}));
+            "skipHours", "skipDays", "extensions"}));
     EXPECT_EQ(Keys(feed["image"]), (std::set<std::string> {"url", "title", "link", "description", "width", "height"}));
 
     EXPECT_EQ(feed["accepted"], true);
@@ -135,6 +135,7 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
     EXPECT_EQ(channel["ttl"], "60");
     EXPECT_EQ(channel["skipHours"], "0;23");
     EXPECT_EQ(channel["skipDays"], "Saturday;Sunday");
+    EXPECT_EQ(channel["extensions"], json::array());
 
     const json& image = feed["image"];
     EXPECT_EQ(image["description"], "Logo\r\nmit Dom");
@@ -152,13 +153,38 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
             {"sourceUrl", "https://www.example.org/wetter.xml"}, {"category", "Wetter"},
             {"categoryDomain", "https://www.example.org/themen"},
             {"enclosureUrl", "https://www.example.org/koeln/pegel.mp3"}, {"enclosureLength", 12345},
-            {"enclosureType", "audio/mpeg"}}));
+            {"enclosureType", "audio/mpeg"}, {"extensions", json::array()}}));
     const json& second = feed["items"][1];
     EXPECT_EQ(second["title"], "Nur ein Titel");
     EXPECT_EQ(second["isPermaLink"], 1);
     EXPECT_EQ(second["enclosureLength"], 0);
     EXPECT_EQ(second["guid"], "");
     EXPECT_EQ(Keys(second), Keys(first));
+}
+
+TEST(CliDump, ListsKeptElementsAsXmlThatStandsAlone)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "clash.xml";
+    fs::copy_file(TIDEWRIGHT_TEST_DATA "/feed/prefix-clash.xml", path);
+    const json feed = Dump(path);
+
+    // Each element declares what it inherits, with the meaning it had in the file.
+    EXPECT_EQ(feed["channel"]["extensions"],
+        (json {R"(<dc:source xmlns:dc="http://example.org/not-dublin-core">Channel: the rss element's dc is what )"
+               R"(the channel redeclared</dc:source>)",
+            R"(<geo:lat xmlns:geo="http://www.w3.org/2003/01/geo/wgs84_pos#">51.34</geo:lat>)"}));
+    ASSERT_EQ(feed["items"].size(), 2u);
+    EXPECT_EQ(feed["items"][0]["extensions"],
+        (json {R"(<media:content xmlns:media="http://example.org/other-media" url="https://www.example.org/a.jpg" )"
+               R"(media:role="cover"/>)"}));
+    EXPECT_EQ(feed["items"][1]["extensions"],
+        (json {R"(<media:thumbnail xmlns:media="http://example.org/third-media" url="https://www.example.org/b.jpg"/>)",
+            R"(<media:content xmlns:media="http://search.yahoo.com/mrss/" url="https://www.example.org/c.jpg"/>)"}));
+
+    // Repair keeps them.
+    ASSERT_EQ(RunCli({"repair", path}).status, 0);
+    EXPECT_EQ(Dump(path), feed);
 }
 
 TEST(CliDump, ShippedSampleIsAFullFeed)

@@ -6,6 +6,7 @@
 #include "feed/RssReader.h"
 #include "feed/RssWriter.h"
 #include "feed/XmlDocument.h"
+#include "support/KeptElements.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,39 @@ TEST_F(ArchiveFileTest, FailedWriteKeepsTheOldArchiveAndTheFlag)
 
     m_context.m_userDataFolder = m_data.Path() + "gone/";
     EXPECT_EQ(CArchiveFile::WriteArchive(*feed), 0);
+}
+
+// Archive every article, save, reopen with the archive, restore them all, save: every element
+// kept by the read is in the archive file and back in the feed file, as canonical XML.
+TEST_F(ArchiveFileTest, ArchiveAndRestoreKeepEveryKeptElement)
+{
+    const std::string data = std::string(TIDEWRIGHT_TEST_DATA) + "/feed/";
+    for (const char* file : {"podcast-extensions.xml", "news-extensions.xml", "rss-unmodelled-elements.xml",
+             "default-namespace.xml", "prefix-clash.xml"}) {
+        SCOPED_TRACE(file);
+        const auto mode = KeptElements::Mode::Exclusive;
+        const KeptElements source = KeptElements::FromFile(data + file, mode);
+        auto feed = Feed();
+        feed->m_folder = data;
+        feed->m_fileName = file;
+        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+        feed->m_folder = m_feeds.Path();
+        feed->m_fileName = "feed.xml";
+        while (!feed->m_articles.Empty())
+            feed->ArchiveArticle(feed->m_articles.At(0).m_id);
+        ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+        ASSERT_EQ(CArchiveFile::WriteArchive(*feed), 1);
+        EXPECT_EQ(KeptElements::FromFile(feed->ArchivePath(), mode).m_items, source.m_items);
+
+        auto reopened = Feed();
+        ASSERT_EQ(CRssReader::ReadFeed(*reopened), 1);
+        ASSERT_EQ(CArchiveFile::ReadArchive(*reopened), 1);
+        while (!reopened->m_archive.Empty())
+            reopened->RestoreArticle(reopened->m_archive.At(0).m_id);
+        reopened->m_fileName = "restored.xml";
+        ASSERT_EQ(CRssWriter::WriteFeed(*reopened), 1);
+        EXPECT_EQ(KeptElements::FromFile(reopened->FilePath(), mode), source);
+    }
 }
 
 }  // namespace

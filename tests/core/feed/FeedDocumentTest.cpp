@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <set>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,15 @@ protected:
         row.m_title = title;
         row.m_guid = "guid-" + title;
         return row;
+    }
+
+    // One kept element, as the reader holds it.
+    static CFeedExtensions Kept(const std::string& xml)
+    {
+        CFeedExtensions::Entry entry;
+        entry.m_textEnd = static_cast<uint32_t>(xml.size());
+        entry.m_place = CFeedExtensions::kItemTitle;
+        return CFeedExtensions(xml, std::span(&entry, 1), {});
     }
 
     TempFolder m_data;
@@ -99,6 +111,7 @@ TEST_F(FeedDocumentTest, NewArticleGoesOnTopWithNextNumber)
     EXPECT_EQ(top.m_title, "Artikel 3");
     EXPECT_EQ(top.m_isPermaLink, 1);
     EXPECT_EQ(top.m_enclosureLength, 0);
+    EXPECT_TRUE(top.m_extensions.Empty());
     EXPECT_EQ(top.m_pubDate.substr(top.m_pubDate.size() - 6), " +0100");
     EXPECT_EQ(feed.m_articles.At(1).m_title, "a");
 }
@@ -106,7 +119,9 @@ TEST_F(FeedDocumentTest, NewArticleGoesOnTopWithNextNumber)
 TEST_F(FeedDocumentTest, CloneArchiveRestoreKeepIdentity)
 {
     CFeedDocument feed(m_context, "F", false);
-    feed.AppendArticle(CFeedDocument::kArticles, Row("a"));
+    CFeedArticle a = Row("a");
+    a.m_extensions = Kept("<itunes:duration>42</itunes:duration>");
+    feed.AppendArticle(CFeedDocument::kArticles, a);
     feed.AppendArticle(CFeedDocument::kArticles, Row("b"));
     const uint32_t idA = feed.m_articles.At(0).m_id;
 
@@ -115,7 +130,8 @@ TEST_F(FeedDocumentTest, CloneArchiveRestoreKeepIdentity)
     CFeedArticle clone = feed.m_articles.At(0);
     EXPECT_NE(clone.m_id, idA);
     clone.m_id = idA;
-    EXPECT_EQ(clone, feed.m_articles.At(1));  // everything but the id, guid included
+    EXPECT_EQ(clone, feed.m_articles.At(1));  // everything but the id, guid and kept elements included
+    EXPECT_EQ(clone.m_extensions.Names(), std::vector<std::string> {"itunes:duration"});
 
     feed.ArchiveArticle(idA);
     EXPECT_EQ(feed.m_articles.Count(), 2u);
@@ -183,6 +199,8 @@ TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
     CFeedDocument feed(m_context, "News", true);
     feed.NewArticle(CFeedDocument::kArticles);
     feed.NewArticle(CFeedDocument::kArchive);
+    feed.m_channelExtensions = Kept("<cloud/>");
+    feed.m_namespaces.DeclareOnRoot("x", "urn:x");
     const std::string archive = feed.ArchivePath();
     m_data.Write(feed.m_archiveFileName, "<rss/>");
 
@@ -195,6 +213,8 @@ TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
     EXPECT_EQ(feed.m_saveProxy, 0);
     EXPECT_TRUE(feed.m_articles.Empty());
     EXPECT_TRUE(feed.m_archive.Empty());
+    EXPECT_TRUE(feed.m_channelExtensions.Empty());
+    EXPECT_EQ(feed.m_namespaces.Count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(archive));
 }
 

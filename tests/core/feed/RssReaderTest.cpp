@@ -3,6 +3,8 @@
 #include "app/AppContext.h"
 #include "app/AppLog.h"
 #include "feed/FeedDocument.h"
+#include "feed/RssWriter.h"
+#include "support/KeptElements.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -266,6 +269,108 @@ TEST_F(RssReaderTest, ManyItemsKeepFileOrderWithDistinctIds)
         }
         EXPECT_EQ(ids.size(), static_cast<size_t>(count));
     }
+}
+
+TEST_F(RssReaderTest, KeepsWhatItDoesNotModelAndDropsWhatRssDoesNotDefine)
+{
+    auto feed = FromText(R"(<rss version="2.0" xmlns:x="urn:x" xmlns:atom="http://www.w3.org/2005/Atom">
+<channel>
+  <x:first/>
+  <title>T</title>
+  <title>second title: dropped</title>
+  <cloud domain="d" port="80" path="/p" registerProcedure="r" protocol="soap"/>
+  <category>one</category>
+  <unknown>dropped</unknown>
+  <category>two</category>
+  <textInput><title>t</title></textInput>
+  <y:undeclared>dropped: its prefix names no namespace</y:undeclared>
+  <local xmlns="urn:default"><child/></local>
+  <item>
+    <x:top/>
+    <title>I</title>
+    <enclosure url="a"/>
+    <category>c1</category>
+    <enclosure url="b"/>
+    <category>c2</category>
+    <atom:link href="h"/>
+    <guid>g</guid>
+    <guid>second guid: dropped</guid>
+    <comments>c</comments>
+    <item>nested item: dropped</item>
+  </item>
+  <x:after/>
+</channel>
+</rss>)");
+    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    EXPECT_EQ(feed->m_title, "T");
+    EXPECT_EQ(feed->m_category, "one");
+    EXPECT_EQ(feed->m_channelExtensions.Names(),
+        (std::vector<std::string> {"x:first", "cloud", "category", "textInput", "local", "x:after"}));
+    ASSERT_EQ(feed->m_articles.Count(), 1u);
+    const CFeedArticle& item = feed->m_articles.At(0);
+    EXPECT_EQ(item.m_enclosureUrl, "a");
+    EXPECT_EQ(item.m_category, "c1");
+    EXPECT_EQ(item.m_guid, "g");
+    EXPECT_EQ(item.m_extensions.Names(), (std::vector<std::string> {"x:top", "enclosure", "category", "atom:link"}));
+    EXPECT_EQ(item.m_extensions.At(1).m_xml, R"(<enclosure url="b"/>)");
+}
+
+TEST_F(RssReaderTest, FeedWithoutKeptElementsHoldsNone)
+{
+    // RSS elements in a default namespace are read as before; nothing of them is kept twice.
+    auto feed = FromText(R"(<rss version="2.0" xmlns="http://backend.userland.com/rss2">
+<channel><title>T</title><item><title>I</title><category>c</category></item></channel></rss>)");
+    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    EXPECT_EQ(feed->m_title, "T");
+    EXPECT_EQ(feed->m_articles.At(0).m_category, "c");
+    EXPECT_TRUE(feed->m_channelExtensions.Empty());
+    EXPECT_TRUE(feed->m_articles.At(0).m_extensions.Empty());
+    EXPECT_EQ(feed->m_namespaces.Count(), 0u);
+}
+
+TEST_F(RssReaderTest, HostileExtensionsAreRefusedOrKeptWithoutBlowUp)
+{
+    // Nesting beyond the parser's depth limit and an entity bomb are refused as a whole feed.
+    std::string deep = "<rss version='2.0' xmlns:x='urn:x'><channel><title>T</title><item><x:deep>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "<x:a>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "</x:a>";
+    deep += "</x:deep></item></channel></rss>";
+    std::string bomb = TempFolder::Read(kData + "billion-laughs.xml");
+    bomb.replace(bomb.find("<title>&lol9;</title>"), 21, "<x:bomb xmlns:x='urn:x'>&lol9;</x:bomb>");
+    for (const std::string& text : {deep, bomb}) {
+        auto feed = FromText(text);
+        EXPECT_EQ(CRssReader::ReadFeed(*feed), 0);
+        EXPECT_EQ(feed->m_title, "Constructed");
+        EXPECT_TRUE(feed->m_articles.Empty());
+        EXPECT_TRUE(feed->m_channelExtensions.Empty());
+        EXPECT_EQ(feed->m_namespaces.Count(), 0u);
+    }
+
+    // Thousands of declarations on rss and on one element, and thousands of prefixes in use:
+    // kept, and written back whole.
+    constexpr int kDeclarations = 2000;
+    std::string many = "<rss version='2.0'";
+    for (int i = 0; i < kDeclarations; ++i)
+        many += " xmlns:r" + std::to_string(i) + "='urn:root:" + std::to_string(i) + "'";
+    many += "><channel><item><x:wide xmlns:x='urn:x'";
+    for (int i = 0; i < kDeclarations; ++i)
+        many += " xmlns:e" + std::to_string(i) + "='urn:own:" + std::to_string(i) + "'";
+    many += ">";
+    for (int i = 0; i < kDeclarations; ++i)
+        many += "<r" + std::to_string(i) + ":a e" + std::to_string(i) + ":b='1'/>";
+    many += "</x:wide></item></channel></rss>";
+    auto feed = FromText(many);
+    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    EXPECT_EQ(feed->m_namespaces.RootDeclarations().size(), static_cast<size_t>(kDeclarations));
+    ASSERT_EQ(feed->m_articles.At(0).m_extensions.Count(), 1u);
+    EXPECT_EQ(feed->m_articles.At(0).m_extensions.At(0).m_namespaces.size(), static_cast<size_t>(kDeclarations));
+    feed->m_fileName = "saved.xml";
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    const auto mode = KeptElements::Mode::Exclusive;
+    EXPECT_EQ(
+        KeptElements::FromFile(feed->FilePath(), mode), KeptElements::FromFile(m_feeds.Path() + "feed.xml", mode));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "feed/RssReader.h"
 #include "feed/XmlDocument.h"
 #include "feed/XmlStreamWriter.h"
+#include "support/KeptElements.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,114 @@ TEST_F(RssWriterTest, SaveKeepsPermissionsAndSymbolicLinks)
     EXPECT_TRUE(fs::is_symlink(feed->FilePath()));
     EXPECT_EQ(fs::status(real).permissions(), mode);
     EXPECT_NE(TempFolder::Read(real).find("<title>New</title>"), std::string::npos);
+}
+
+TEST_F(RssWriterTest, KeptElementsStayBehindWhatPrecededThem)
+{
+    m_feeds.Write("source.xml", R"(<rss version="2.0" xmlns:x="urn:x"><channel>
+<x:a/><link>l</link><x:b/><title>t</title><x:c/>
+<item><title>1</title><x:i1/><guid>g</guid><x:i2/></item>
+<x:d/>
+<item><title>2</title></item>
+<x:e/>
+</channel></rss>)");
+    auto feed = ReadBack("source.xml");
+    const auto channelNames = [&] {
+        const auto document = Saved(*feed);
+        std::vector<std::string> names;
+        for (const CXmlNode& child : document->SelectSingleNode("rss/channel").ChildNodes())
+            names.push_back(child.Name() == "item" ? "item " + child.SelectSingleNode("title").Text() : child.Name());
+        return names;
+    };
+    // The writer's order of the modelled elements; each kept one after all that came before it.
+    EXPECT_EQ(channelNames(),
+        (std::vector<std::string> {"x:a", "title", "link", "x:b", "x:c", "item 1", "x:d", "item 2", "x:e"}));
+    const auto document = Saved(*feed);
+    const std::vector<CXmlNode> item = document->SelectSingleNode("rss/channel/item").ChildNodes();
+    ASSERT_EQ(item.size(), 4u);
+    EXPECT_EQ(item[1].Name(), "x:i1");
+    EXPECT_EQ(item[3].Name(), "x:i2");
+
+    // An element between items goes with the article before it; the last ones stay last.
+    const uint32_t first = feed->m_articles.At(0).m_id;
+    feed->ArchiveArticle(first);
+    feed->RestoreArticle(first);
+    EXPECT_EQ(channelNames(),
+        (std::vector<std::string> {"x:a", "title", "link", "x:b", "x:c", "item 2", "item 1", "x:d", "x:e"}));
+    feed->DeleteArticle(CFeedDocument::kArticles, first);
+    EXPECT_EQ(
+        channelNames(), (std::vector<std::string> {"x:a", "title", "link", "x:b", "x:c", "item 2", "x:d", "x:e"}));
+}
+
+TEST_F(RssWriterTest, KeptElementsTakeTheFeedsEncoding)
+{
+    // Text outside the encoding becomes a reference (in an element with a name outside ASCII
+    // all its text does); a name outside the encoding fails the save rather than change it.
+    m_feeds.Write("source.xml",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><rss version='2.0' xmlns:x='urn:x'>"
+        "<channel><x:m\xE4rz a='\xE9'>\xE4 &#937;</x:m\xE4rz></channel></rss>");
+    auto feed = ReadBack("source.xml");
+    feed->m_fileName = "feed.xml";
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    EXPECT_NE(TempFolder::Read(feed->FilePath()).find("<x:m\xE4rz a=\"&#233;\">&#228; &#937;</x:m\xE4rz>"),
+        std::string::npos);
+    auto back = ReadBack("feed.xml");
+    EXPECT_EQ(back->m_channelExtensions, feed->m_channelExtensions);
+
+    feed->m_encoding = "US-ASCII";
+    feed->m_changed = 1;
+    EXPECT_EQ(CRssWriter::WriteFeed(*feed), 0);
+    EXPECT_EQ(feed->m_changed, 1);
+    EXPECT_EQ(ReadBack("feed.xml")->m_channelExtensions, back->m_channelExtensions);
+}
+
+// Read, edit one title, save, read, save: every kept element survives as canonical XML (the
+// inclusive form too where the file declares its namespaces on rss or channel, as feeds do; an
+// item's own declarations move to the elements that need them), and the second save gives the
+// same bytes as the first.
+TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
+{
+    const struct Case {
+        const char* file;
+        size_t kept;
+        bool inclusive;
+    } cases[] = {
+        {"podcast-extensions.xml", 26, true},
+        {"news-extensions.xml", 11, true},
+        {"rss-unmodelled-elements.xml", 10, true},
+        {"default-namespace.xml", 2, true},
+        {"prefix-clash.xml", 5, false},  // an item declares media itself,
+        {"channel-full.xml", 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
+        feed->m_folder = kData;
+        feed->m_fileName = c.file;
+        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+        if (feed->m_articles.Empty())
+            feed->m_title = "Edited";
+        else
+            feed->m_articles.At(0).m_title = "Edited";
+        feed->m_folder = m_feeds.Path();
+        feed->m_fileName = "saved.xml";
+        ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+
+        for (const auto mode : {KeptElements::Mode::Exclusive, KeptElements::Mode::Inclusive}) {
+            if (mode == KeptElements::Mode::Inclusive && !c.inclusive)
+                continue;
+            const KeptElements source = KeptElements::FromFile(kData + c.file, mode);
+            EXPECT_EQ(source.Count(), c.kept);
+            EXPECT_EQ(KeptElements::FromFile(feed->FilePath(), mode), source);
+        }
+
+        auto back = ReadBack("saved.xml");
+        EXPECT_EQ(back->m_articles.Empty() ? back->m_title : back->m_articles.At(0).m_title, "Edited");
+        EXPECT_EQ(back->m_encoding, feed->m_encoding);
+        back->m_fileName = "saved-again.xml";
+        ASSERT_EQ(CRssWriter::WriteFeed(*back), 1);
+        EXPECT_EQ(TempFolder::Read(back->FilePath()), TempFolder::Read(feed->FilePath()));
+    }
 }
 
 }  // namespace
