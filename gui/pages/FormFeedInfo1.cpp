@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 CFormFeedInfo1::CFormFeedInfo1(IWorkspaceHost& host, QWidget* parent) : CFormPage(host, kSectionFeedInfo, parent)
@@ -27,7 +28,16 @@ CFormFeedInfo1::CFormFeedInfo1(IWorkspaceHost& host, QWidget* parent) : CFormPag
     AddHelpTip(formatLabel, 43005);
     grid->addWidget(formatLabel, 4, 0);
     grid->addWidget(m_pFormat, 4, 1);
-    grid->setRowStretch(5, 1);
+
+    m_pExtensions = new QListWidget(this);
+    SetControlId(m_pExtensions, kExtensionsId);
+    m_pExtensions->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pExtensions->setMaximumHeight(m_pExtensions->fontMetrics().height() * 8);
+    m_pExtensionsLabel = MakeLabel(1031, m_pExtensions);
+    AddHelpTip(m_pExtensionsLabel, 43006);
+    grid->addWidget(m_pExtensionsLabel, 5, 0, Qt::AlignTop);
+    grid->addWidget(m_pExtensions, 5, 1);
+    grid->setRowStretch(6, 1);
 
     FinishInitialUpdate();
 }
@@ -66,4 +76,9 @@ void CFormFeedInfo1::RefreshFromFeed()
         m_pFormat->setChecked(true);
     else if (feed->m_version == CFeedDocument::kVersion091 || feed->m_version == CFeedDocument::kVersion092)
         m_pFormat->setChecked(false);
+    m_pExtensions->clear();
+    for (const std::string& name : feed->m_channelExtensions.Names())
+        m_pExtensions->addItem(Q(name));
+    m_pExtensions->setVisible(m_pExtensions->count() > 0);
+    m_pExtensionsLabel->setVisible(m_pExtensions->count() > 0);
 }

@@ -1,7 +1,7 @@
 #include "pages/FromArticles1_20.h"
 
 #include "feed/FeedArticle.h"
-#include "feed/RssReader.h"
+#include "pages/DescriptionEdit.h"
 #include "shell/QtText.h"
 #include "shell/Resources.h"
 #include "shell/TranslateWindow.h"
@@ -11,23 +11,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 
 CFromArticles1_20::CFromArticles1_20(IWorkspaceHost& host, QWidget* parent)
     : CFormArticlePage(host, kLanguageSection, parent), m_pTitle(new QLineEdit(this)), m_pLink(new QLineEdit(this)),
-      m_pDescription(new QPlainTextEdit(this)),
+      m_pDescription(new CDescriptionEdit(this)),
       m_pHtmlEditor(
           new QPushButton(Q(std::string(CLanguageTexts::WindowGerman(kLanguageSection, kHtmlEditorId))), this)),
       m_pTitleLabel(MakeLabel(1027, m_pTitle)), m_pLinkLabel(MakeLabel(1028, m_pLink)),
-      m_pDescriptionLabel(MakeLabel(1029, m_pDescription))
+      m_pDescriptionLabel(MakeLabel(1029, m_pDescription)), m_pExtensionsLabel(nullptr), m_pExtensions(new QLabel(this))
 {
     SetControlId(m_pTitle, kTitleId);
     SetControlId(m_pLink, kLinkId);
     SetControlId(m_pDescription, kDescriptionId);
-    // Enter makes a new line; Tab moves on to the next control.
-    m_pDescription->setTabChangesFocus(true);
-    m_pDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     SetControlId(m_pHtmlEditor, kHtmlEditorId);
     InitResources();
     m_pHtmlEditor->setIcon(QIcon(QStringLiteral(":/icons/text-html.svg")));
@@ -40,7 +37,10 @@ CFromArticles1_20::CFromArticles1_20(IWorkspaceHost& host, QWidget* parent)
     layout->addWidget(m_pLink, 1, 1);
     layout->addWidget(m_pDescriptionLabel, 2, 0, Qt::AlignTop);
     layout->addWidget(m_pDescription, 2, 1);
+    m_pExtensionsLabel = MakeLabel(kExtensionsId, m_pExtensions);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_pExtensionsLabel);
+    buttons->addWidget(m_pExtensions);
     buttons->addStretch(1);
     buttons->addWidget(m_pHtmlEditor);
     layout->addLayout(buttons, 3, 1);
@@ -51,6 +51,7 @@ CFromArticles1_20::CFromArticles1_20(IWorkspaceHost& host, QWidget* parent)
     AddHelpTip(m_pLinkLabel, 29002);
     AddHelpTip(m_pDescriptionLabel, 29003);
     AddHelpTip(m_pHtmlEditor, 25004);
+    AddHelpTip(m_pExtensionsLabel, 29004);
 
     connect(m_pTitle, &QLineEdit::textEdited, this,
         [this](const QString& text) { WriteText(&CFeedArticle::m_title, text); });
@@ -73,14 +74,13 @@ void CFromArticles1_20::EditHtml()
     if (!html)
         return;
     // Written through the edit like typing, so edit and document hold the same text.
-    m_pDescription->setPlainText(Q(*html));
+    m_pDescription->SetText(*html);
 }
 
 void CFromArticles1_20::WriteDescription()
 {
-    // The edit gives its line breaks as LF; the document holds them as CR LF, as the reader does.
     if (CFeedArticle* article = EditedArticle()) {
-        article->m_description = CRssReader::WithCrLf(m_pDescription->toPlainText().toStdString());
+        article->m_description = m_pDescription->Text();
         Written();
     }
 }
@@ -96,5 +96,16 @@ void CFromArticles1_20::Fill(const CFeedArticle* article)
 {
     m_pTitle->setText(article ? Q(article->m_title) : QString());
     m_pLink->setText(article ? Q(article->m_link) : QString());
-    m_pDescription->setPlainText(article ? Q(article->m_description) : QString());
+    m_pDescription->SetText(article ? article->m_description : std::string());
+    // The elements are kept, not edited here: their number, and their names as a tip.
+    const size_t kept = article ? article->m_extensions.Count() : 0;
+    m_pExtensionsLabel->setVisible(kept > 0);
+    m_pExtensions->setVisible(kept > 0);
+    m_pExtensions->setText(QString::number(kept));
+    QStringList names;
+    if (article) {
+        for (const std::string& name : article->m_extensions.Names())
+            names << Q(name);
+    }
+    m_pExtensions->setToolTip(names.join(QStringLiteral(", ")));
 }

@@ -3,9 +3,9 @@
 #include "app/LanguageTexts.h"
 #include "pages/FormArticlePage.h"
 
+class CDescriptionEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 // "Artikel (Optional 1)": the article's title, link and description, and the HTML editor on the
@@ -14,13 +14,22 @@ class CFromArticles1_20 : public CFormArticlePage {
     Q_OBJECT
 public:
     static constexpr int kLanguageSection = kSectionArticle1;
-    enum ControlId { kTitleId = 1058, kLinkId = 1035, kDescriptionId = 1036, kHtmlEditorId = 1109 };
+    enum ControlId {
+        kTitleId = 1058,
+        kLinkId = 1035,
+        kDescriptionId = 1036,
+        kHtmlEditorId = 1109,
+        kExtensionsId = 1030
+    };
 
     explicit CFromArticles1_20(IWorkspaceHost& host, QWidget* parent = nullptr);
 
     QLineEdit* TitleEdit() const { return m_pTitle; }
     QLineEdit* LinkEdit() const { return m_pLink; }
-    QPlainTextEdit* DescriptionEdit() const { return m_pDescription; }
+    CDescriptionEdit* DescriptionEdit() const { return m_pDescription; }
+    // How many elements the editor does not model the article carries (kept as they are); shown
+    // only where there are any.
+    QLabel* ExtensionsCount() const { return m_pExtensions; }
     QPushButton* HtmlEditorButton() const { return m_pHtmlEditor; }
 
     // Runs the HTML editor on the shown article's description; on OK its result is written as
@@ -36,9 +45,11 @@ private:
 
     QLineEdit* m_pTitle;
     QLineEdit* m_pLink;
-    QPlainTextEdit* m_pDescription;
+    CDescriptionEdit* m_pDescription;
     QPushButton* m_pHtmlEditor;
     QLabel* m_pTitleLabel;
     QLabel* m_pLinkLabel;
     QLabel* m_pDescriptionLabel;
+    QLabel* m_pExtensionsLabel;
+    QLabel* m_pExtensions;
 };

@@ -2,6 +2,7 @@
 
 #include "app/LanguageTable.h"
 #include "pages/ArticleListModel.h"
+#include "pages/DescriptionEdit.h"
 #include "pages/FromArticles1_20.h"
 #include "pages/FromArticles2_20.h"
 #include "pages/FromArticles3_20.h"

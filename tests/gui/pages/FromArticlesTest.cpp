@@ -1,6 +1,7 @@
 #include "ArticlesFixture.h"
 
 #include "pages/DateTimeEdits.h"
+#include "pages/DescriptionEdit.h"
 #include "pages/FromArticles1_20.h"
 #include "pages/FromArticles2_20.h"
 #include "pages/FromArticles3_20.h"
@@ -77,7 +78,7 @@ TEST_F(FromArticlesTest, DescriptionKeepsLineBreaksAsTheDocumentHoldsThem)
     CFeedDocument& feed = AddFeedWith({"A"});
     feed.m_articles.At(0).m_description = "one\r\ntwo";
     CFormFeedArticles& view = Show();
-    QPlainTextEdit* description = view.Page1()->DescriptionEdit();
+    CDescriptionEdit* description = view.Page1()->DescriptionEdit();
     EXPECT_EQ(description->toPlainText(), "one\ntwo");
     EXPECT_EQ(description->document()->blockCount(), 2);
 
