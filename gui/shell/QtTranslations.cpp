@@ -32,8 +32,8 @@ bool CQtTranslations::Install(const std::string& localeName)
     auto translator = std::make_unique<QTranslator>(this);
     // "qtbase" holds every dialog and button the program shows; a territory falls back to its
     // language ("qtbase_de_CH", then "qtbase_de").
-    if (!translator->load(QLocale(QString::fromStdString(localeName)), QStringLiteral("qtbase"), QStringLiteral("_"),
-            Folder()))
+    if (!translator->load(
+            QLocale(QString::fromStdString(localeName)), QStringLiteral("qtbase"), QStringLiteral("_"), Folder()))
         return false;
     m_pTranslator = translator.release();
     QCoreApplication::installTranslator(m_pTranslator);

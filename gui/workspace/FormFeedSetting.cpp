@@ -27,8 +27,7 @@ int CMasterConfig::*const kAutoFill[] = {
 
 }  // namespace
 
-CFormFeedSetting::CFormFeedSetting(IWorkspaceHost& host, QWidget* parent)
-    : COptionsPage(host, kLanguageSection, parent)
+CFormFeedSetting::CFormFeedSetting(IWorkspaceHost& host, QWidget* parent) : COptionsPage(host, kLanguageSection, parent)
 {
     QGroupBox* general = MakeGroup(1031);
     m_pFeedPath = new QLineEdit(this);

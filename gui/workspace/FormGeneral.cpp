@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr CGCFileTypeAccess::FileType kTypes[] = {CGCFileTypeAccess::Rss, CGCFileTypeAccess::Xml,
-    CGCFileTypeAccess::Rdf};
+constexpr CGCFileTypeAccess::FileType kTypes[] = {
+    CGCFileTypeAccess::Rss, CGCFileTypeAccess::Xml, CGCFileTypeAccess::Rdf};
 
 int& Setting(CMasterConfig& config, int type)
 {

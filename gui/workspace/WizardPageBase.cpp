@@ -20,8 +20,7 @@ constexpr QSize kWatermarkSize(164, 314);
 }  // namespace
 
 CWizardPageBase::CWizardPageBase(CXPropertySheet& sheet, int number, int section, int subtitleKey)
-    : m_sheet(sheet), m_number(number), m_section(section), m_subtitleKey(subtitleKey),
-      m_pLayout(new QVBoxLayout(this))
+    : m_sheet(sheet), m_number(number), m_section(section), m_subtitleKey(subtitleKey), m_pLayout(new QVBoxLayout(this))
 {
     if (subtitleKey) {
         setTitle(Q(Context().LangText(CXPropertySheet::kTitleKey)));

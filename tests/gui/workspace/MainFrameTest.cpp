@@ -1,6 +1,7 @@
 #include "TidewrightVersion.h"
 #include "gui/support/AppFixture.h"
 #include "gui/support/UrlRecorder.h"
+#include "gui/support/WizardDriver.h"
 
 #include "pages/FormFeed.h"
 #include "pages/FormFeedArticles.h"
@@ -283,6 +284,36 @@ TEST_F(MainFrameTest, TitleFollowsTheChangesOfTheFeedShown)
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News* -> Artikel"));
     Command(CMainFrame::kSave)->trigger();
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News -> Artikel"));
+}
+
+// The wizard's feed gets its node at the bottom of the tree, selected and in view.
+TEST_F(MainFrameTest, WizardFinishedShowsTheNewFeed)
+{
+    for (int i = 0; i < 30; ++i)
+        AddFeed("Feed " + std::to_string(100 + i));
+    MakeFrame();
+    Frame().show();
+    const std::unique_ptr<CXPropertySheet> sheet = Frame().CreateWizard();
+    sheet->show();
+    WizardDriver wizard(*sheet);
+    wizard.Fill(QStringLiteral("Aus dem Assistenten"), QString(), QString());
+    wizard.Finish();
+
+    QTreeWidgetItem* node = Tree().FeedNode(30);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QStringLiteral("Aus dem Assistenten*"));
+    EXPECT_EQ(Tree().Tree()->currentItem(), node);
+    EXPECT_TRUE(Tree().Tree()->viewport()->rect().contains(Tree().Tree()->visualItemRect(node)));
+    EXPECT_EQ(Frame().CurrentViewId(), CDlgLeftTree::kChannelView);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - Aus dem Assistenten*"));
+
+    // The command runs the wizard modally; Abbrechen leaves one more removed entry, no node.
+    WizardDriver::WhenShown([](CXPropertySheet& shown) { WizardDriver(shown).Cancel(); });
+    Command(CMainFrame::kWizard)->trigger();
+    ASSERT_EQ(app.m_config.m_feedList.size(), 32u);
+    EXPECT_EQ(app.m_config.m_feedList[31]->m_removed, 1);
+    EXPECT_EQ(Tree().FeedNode(31), nullptr);
+    EXPECT_EQ(Tree().RootItem()->childCount(), 31);
 }
 
 // A toolbar button is named by its command alone; the shortcut is the menu's business.
