@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const char* kFusionProperty = "themeStyleInstalled";
+
 // Between two colours: 0 gives the first, 1 the second.
 QColor Mix(const QColor& from, const QColor& to, double share)
 {
@@ -101,9 +103,12 @@ void CXColorizedTheme::SetThemeColours(unsigned long background, unsigned long h
     m_fillColour = background;
     m_accentColour = highlight;
     const Colours colours = ColoursFor(background, highlight);
-    // Fusion draws with the palette on every desktop; native styles may keep their own colours.
-    if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
+    // Fusion draws with the palette on every desktop; native styles may keep colours of their own.
+    // Once the style sheet is set, the application's style only wraps it: a mark tells it is in.
+    if (!qApp->property(kFusionProperty).toBool()) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        qApp->setProperty(kFusionProperty, true);
+    }
     QApplication::setPalette(Palette(colours));
     qApp->setStyleSheet(StyleSheet(colours));
     emit ThemeChanged();
