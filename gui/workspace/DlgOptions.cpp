@@ -9,24 +9,25 @@
 #include "workspace/WorkspaceHost.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 CDlgOptions::CDlgOptions(IWorkspaceHost& host, QWidget* parent)
-    : QDialog(parent), m_host(host), m_pSplitter(new QSplitter(this)),
-      m_pLeft(new CViewSettingsLeft(host.Context(), m_pSplitter)), m_pRight(new CViewSettingsRight(host, m_pSplitter))
+    : QDialog(parent), m_host(host), m_pLeft(new CViewSettingsLeft(host.Context(), this)),
+      m_pRight(new CViewSettingsRight(host, this))
 {
     setWindowTitle(Q(host.Context().LangText(11001)));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
-    m_pSplitter->setChildrenCollapsible(false);
-    m_pSplitter->setStretchFactor(1, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(m_pLeft);
+    pages->addWidget(m_pRight, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pSplitter, 1);
+    layout->addLayout(pages, 1);
     layout->addWidget(buttons);
     resize(700, 520);
 

@@ -5,7 +5,6 @@
 class CViewSettingsLeft;
 class CViewSettingsRight;
 class IWorkspaceHost;
-class QSplitter;
 
 // The options window: the page list on the left, the page chosen on the right, one OK button.
 // The pages change the settings as the user goes; nothing is taken back, and closing the window
@@ -29,7 +28,6 @@ protected:
 
 private:
     IWorkspaceHost& m_host;
-    QSplitter* m_pSplitter;
     CViewSettingsLeft* m_pLeft;
     CViewSettingsRight* m_pRight;
 };

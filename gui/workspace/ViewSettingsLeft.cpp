@@ -35,13 +35,14 @@ CViewSettingsLeft::CViewSettingsLeft(const CAppContext& context, QWidget* parent
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const char* icon : kIcons) {
         auto* item = new QListWidgetItem(QIcon(QString::fromLatin1(icon)), QString(), this);
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     FillTexts();
     setCurrentRow(0);
-    setFixedWidth(sizeHintForColumn(0) + 2 * frameWidth() + 8);
+    setFixedWidth(gridSize().width() + 2 * frameWidth());
 
     // The hand shows where a click leads somewhere.
     connect(this, &QListWidget::itemEntered, this, [this] { viewport()->setCursor(Qt::PointingHandCursor); });

@@ -1,5 +1,5 @@
-#include "app/ColourSchemes.h"
 #include "workspace/XColorizedTheme.h"
+#include "app/ColourSchemes.h"
 
 #include <QApplication>
 #include <QStyle>
