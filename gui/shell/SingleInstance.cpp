@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVariant>
@@ -41,10 +42,11 @@ CSingleInstance::~CSingleInstance() = default;
 
 QString CSingleInstance::DefaultServerName()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return runtime + QLatin1Char('/') + QLatin1String(kInstanceName);
-    return ServerNameWithout(QDir::tempPath(), SessionName());
+    // Without the variable Qt would fall back to one folder shared by every session of the user.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return ServerNameWithout(QDir::tempPath(), SessionName());
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/')
+        + QLatin1String(kInstanceName);
 }
 
 QString CSingleInstance::SessionName()

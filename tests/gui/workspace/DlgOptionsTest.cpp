@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <vector>
+
 class DlgOptionsTest : public OptionsFixture {};
 
 TEST_F(DlgOptionsTest, PageListShowsEachPage)
@@ -39,6 +41,35 @@ TEST_F(DlgOptionsTest, PageListShowsEachPage)
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(dialog.Pages()->currentWidget(), dialog.Pages()->Page(CViewSettingsRight::kFeedSetting));
+}
+
+TEST_F(DlgOptionsTest, EveryControlIsNamedAndTabFollowsTheScreen)
+{
+    CDlgOptions& dialog = Open();
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        ChoosePage(page);
+        QWidget* shown = dialog.Pages()->currentWidget();
+        for (QWidget* widget : shown->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(shown)
+                || qobject_cast<QComboBox*>(widget->parentWidget()))
+                continue;
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).isEmpty())
+                << ControlId(widget) << " " << widget->metaObject()->className();
+        }
+    }
+
+    // The FTP page's boxes come in the order they stand.
+    ChoosePage(CViewSettingsRight::kFtp);
+    QWidget* first = Control<QLineEdit>(1068);
+    std::vector<int> order;
+    QWidget* widget = first;
+    do {
+        if (qobject_cast<QLineEdit*>(widget) && dialog.Pages()->currentWidget()->isAncestorOf(widget))
+            order.push_back(ControlId(widget));
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    EXPECT_EQ(order, (std::vector<int> {1068, 1011, 1008, 1009, 1006, 1061, 1062}));
 }
 
 // There is nothing to cancel: OK and the title bar's close keep every change, and a typed image

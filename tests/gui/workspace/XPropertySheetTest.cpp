@@ -5,6 +5,7 @@
 #include "workspace/WizardPage2.h"
 #include "workspace/XPropertySheet.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QWizardPage>
 
@@ -58,8 +59,14 @@ TEST_F(XPropertySheetTest, FinishRightAfterTheFeedPagesGivesAFeedWithoutArticles
         EXPECT_EQ(wizard.Enabled(QWizard::FinishButton), p.finish);
         EXPECT_EQ(sheet->currentPage()->subTitle().toStdString(), p.subtitle);
         EXPECT_EQ(sheet->currentPage()->pixmap(QWizard::WatermarkPixmap).isNull(), *p.subtitle != '\0');
-        if (typed[p.page - 1])
+        if (typed[p.page - 1]) {
+            // The box is named by the field the page asks for.
+            QWidget* box = sheet->currentPage()->findChild<QLineEdit*>();
+            if (!box)
+                box = sheet->currentPage()->findChild<QPlainTextEdit*>();
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name).toStdString(), p.subtitle);
             wizard.Type(QString::fromUtf8(typed[p.page - 1]));
+        }
         if (p.page < 5)
             wizard.Next();
     }
