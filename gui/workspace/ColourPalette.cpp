@@ -46,11 +46,6 @@ CColourPalette::CColourPalette(QWidget* parent) : QFrame(parent, Qt::Popup)
     }
 }
 
-std::span<const QRgb> CColourPalette::StandardColours()
-{
-    return kColours;
-}
-
 QToolButton* CColourPalette::Swatch(int index) const
 {
     auto* grid = static_cast<QGridLayout*>(layout());

@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QFrame>
 
-#include <span>
-
 class QToolButton;
 
 // The palette of standard colours that a "Standard Farben" button opens below itself: forty
@@ -17,7 +15,6 @@ public:
 
     explicit CColourPalette(QWidget* parent = nullptr);
 
-    static std::span<const QRgb> StandardColours();
     QToolButton* Swatch(int index) const;
     // Opens under the widget, the first swatch focused.
     void ShowBelow(QWidget* anchor);

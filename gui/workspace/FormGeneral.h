@@ -24,8 +24,6 @@ public:
 
     explicit CFormGeneral(IWorkspaceHost& host, QWidget* parent = nullptr);
 
-    QComboBox* Languages() const { return m_pLanguages; }
-
 signals:
     // The tool tips of every open page are to be switched on or off.
     void ToolTipsSwitched(bool show);

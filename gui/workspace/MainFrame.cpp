@@ -870,11 +870,6 @@ std::unique_ptr<CDlgOptions> CMainFrame::CreateOptionsWindow()
     return dialog;
 }
 
-CDlgOptions* CMainFrame::OptionsWindow() const
-{
-    return m_pOptionsWindow;
-}
-
 void CMainFrame::OnOptions()
 {
     const std::unique_ptr<CDlgOptions> dialog = CreateOptionsWindow();

@@ -88,8 +88,6 @@ public:
     // The options window, ready to be shown; the language switch and the tool tips reach it and
     // the views for as long as it is open.
     std::unique_ptr<CDlgOptions> CreateOptionsWindow();
-    // The options window while it is open; null otherwise.
-    CDlgOptions* OptionsWindow() const;
 
     // The smallest size of the window on a screen: 735 x 600, but never more than the screen's
     // free area leaves beside the window's frame.

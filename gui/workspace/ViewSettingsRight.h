@@ -22,8 +22,6 @@ public:
     COptionsPage* Page(int page) const;
     CFormGeneral* General() const { return m_pGeneral; }
     CFormStyle* Style() const { return m_pStyle; }
-    CFormFeedSetting* FeedSetting() const { return m_pFeedSetting; }
-    CFormFTP* Ftp() const { return m_pFtp; }
     // The pages translated again, each with its section.
     void ApplyLanguage();
 

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QLabel>
 
-CWizardPage1::CWizardPage1(CXPropertySheet& sheet) : CWizardPageBase(sheet, 1, kLanguageSection, 0)
+CWizardPage1::CWizardPage1(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, 0)
 {
     QLabel* welcome = AddText(kTextId);
     QFont font = welcome->font();

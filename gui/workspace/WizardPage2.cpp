@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CWizardPage2::CWizardPage2(CXPropertySheet& sheet) : CWizardPageBase(sheet, 2, kLanguageSection, kSubtitleKey)
+CWizardPage2::CWizardPage2(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
 {
     AddText(kTextId)->setAlignment(Qt::AlignCenter);
     m_pEdit = AddLineEdit(kTitleId);

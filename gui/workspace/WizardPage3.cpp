@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-CWizardPage3::CWizardPage3(CXPropertySheet& sheet) : CWizardPageBase(sheet, 3, kLanguageSection, kSubtitleKey)
+CWizardPage3::CWizardPage3(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
 {
     AddText(kTextId);
     m_pEdit = AddTextEdit(kDescriptionId);

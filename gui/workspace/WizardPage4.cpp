@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-CWizardPage4::CWizardPage4(CXPropertySheet& sheet) : CWizardPageBase(sheet, 4, kLanguageSection, kSubtitleKey)
+CWizardPage4::CWizardPage4(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
 {
     AddText(kTextId);
     m_pEdit = AddLineEdit(kLinkId);

@@ -1,6 +1,6 @@
 #include "workspace/WizardPage5.h"
 
-CWizardPage5::CWizardPage5(CXPropertySheet& sheet) : CWizardPageBase(sheet, 5, kLanguageSection, 0)
+CWizardPage5::CWizardPage5(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, 0)
 {
     AddText(kTextId);
     setFinalPage(true);

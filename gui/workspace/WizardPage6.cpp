@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-CWizardPage6::CWizardPage6(CXPropertySheet& sheet) : CWizardPageBase(sheet, 6, kLanguageSection, kSubtitleKey)
+CWizardPage6::CWizardPage6(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
 {
     AddText(kTextId);
     m_pEdit = AddLineEdit(kTitleId);

@@ -5,7 +5,7 @@
 
 #include <QPlainTextEdit>
 
-CWizardPage7::CWizardPage7(CXPropertySheet& sheet) : CWizardPageBase(sheet, 7, kLanguageSection, kSubtitleKey)
+CWizardPage7::CWizardPage7(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
 {
     AddText(kTextId);
     m_pEdit = AddTextEdit(kDescriptionId);

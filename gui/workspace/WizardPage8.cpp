@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-CWizardPage8::CWizardPage8(CXPropertySheet& sheet) : CWizardPageBase(sheet, 8, kLanguageSection, kSubtitleKey)
+CWizardPage8::CWizardPage8(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
 {
     AddText(kTextId);
     m_pEdit = AddLineEdit(kLinkId);

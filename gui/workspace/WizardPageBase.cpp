@@ -19,8 +19,8 @@ constexpr QSize kWatermarkSize(164, 314);
 
 }  // namespace
 
-CWizardPageBase::CWizardPageBase(CXPropertySheet& sheet, int number, int section, int subtitleKey)
-    : m_sheet(sheet), m_number(number), m_section(section), m_subtitleKey(subtitleKey), m_pLayout(new QVBoxLayout(this))
+CWizardPageBase::CWizardPageBase(CXPropertySheet& sheet, int section, int subtitleKey)
+    : m_sheet(sheet), m_section(section), m_pLayout(new QVBoxLayout(this))
 {
     if (subtitleKey) {
         setTitle(Q(Context().LangText(CXPropertySheet::kTitleKey)));

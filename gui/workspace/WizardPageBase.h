@@ -24,10 +24,8 @@ public:
     static constexpr int kCounterId = 1111;
 
     // subtitleKey 0: an exterior page.
-    CWizardPageBase(CXPropertySheet& sheet, int number, int section, int subtitleKey);
+    CWizardPageBase(CXPropertySheet& sheet, int section, int subtitleKey);
 
-    int Number() const { return m_number; }
-    int Section() const { return m_section; }
     // What the page does each time it is shown, by Next as well as by Back.
     virtual void Activate() {}
 
@@ -49,9 +47,7 @@ protected:
 
 private:
     CXPropertySheet& m_sheet;
-    int m_number;
     int m_section;
-    int m_subtitleKey;
     QVBoxLayout* m_pLayout;
     QLabel* m_pCounter = nullptr;
 };

@@ -111,5 +111,4 @@ void CXColorizedTheme::SetThemeColours(unsigned long background, unsigned long h
     }
     QApplication::setPalette(Palette(colours));
     qApp->setStyleSheet(StyleSheet(colours));
-    emit ThemeChanged();
 }

@@ -39,9 +39,6 @@ public:
     static QColor Colour(unsigned long reference);
     static unsigned long Reference(const QColor& colour);
 
-signals:
-    void ThemeChanged();
-
 private:
     unsigned long m_fillColour = 0;
     unsigned long m_accentColour = 0;

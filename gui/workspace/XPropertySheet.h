@@ -30,7 +30,6 @@ public:
     // The articles the user has begun in the wizard: the counter's first number.
     int m_wizardArticles = 0;
 
-    IWorkspaceHost& Host() const { return m_host; }
     const CAppContext& Context() const;
     int FeedIndex() const { return m_feedIndex; }
     // The wizard feed while it is live.
@@ -47,8 +46,6 @@ public:
 
     // Which of the eight pages an id shows: 1 to 8.
     static int PageNumber(int id);
-    // The page shown under the id, made when first needed.
-    CWizardPageBase* WizardPage(int id);
 
     int nextId() const override;
     bool validateCurrentPage() override;
@@ -61,6 +58,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The page shown under the id, made when first needed.
+    CWizardPageBase* WizardPage(int id);
     void OnCurrentIdChanged(int id);
 
     IWorkspaceHost& m_host;
