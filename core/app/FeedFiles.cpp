@@ -22,8 +22,11 @@ CFeedFiles::OpenResult CFeedFiles::Open(const std::string& path, int* index) con
 {
     CMasterConfig& config = *m_context.m_pConfig;
     // The same file open twice would let two entries overwrite each other's edits.
-    if (config.IsFeedOpen(path))
+    if (const int open = config.OpenFeedIndex(path); open >= 0) {
+        if (index)
+            *index = open;
         return kAlreadyOpen;
+    }
     config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, std::string(), false));
     CFeedDocument& feed = *config.m_feedList.back();
     feed.SetFilePath(path);
@@ -67,13 +70,14 @@ void CFeedFiles::LocateFeedFile(size_t index) const
     Tell(m_context.LangText(16001));
 }
 
-int CFeedFiles::NewFeed() const
+int CFeedFiles::NewFeed(FirstArticle firstArticle) const
 {
     CMasterConfig& config = *m_context.m_pConfig;
     auto feed = std::make_unique<CFeedDocument>(m_context, config.NewFeedTitle(m_context), true);
     feed->m_version = CFeedDocument::kVersion20;
     feed->m_changed = 1;
-    feed->NewArticle(CFeedDocument::kArticles);
+    if (firstArticle == kWithArticle)
+        feed->NewArticle(CFeedDocument::kArticles);
     config.m_feedList.push_back(std::move(feed));
     return static_cast<int>(config.m_feedList.size() - 1);
 }

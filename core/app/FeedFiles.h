@@ -28,7 +28,8 @@ public:
 
     // Opens the file as a new entry of the feed list: the feed, then its archive. A file the
     // workspace has open already is left alone. A file that is no feed gets message 16001 and
-    // leaves a removed entry behind. index receives the new entry's index when opened.
+    // leaves a removed entry behind. index receives the new entry's index when opened, the open
+    // entry's when the file was open already.
     OpenResult Open(const std::string& path, int* index = nullptr) const;
     // Reads the archive of a feed just read; when that fails, says so and leaves it empty.
     void ReadArchive(CFeedDocument& feed) const;
@@ -36,9 +37,10 @@ public:
     // there. Cancelled, or a file open already: the entry stays as it is. A file that is no feed
     // closes the entry after message 16001; its archive file is kept.
     void LocateFeedFile(size_t index) const;
-    // Appends "Feed <n>" with the new-feed defaults, RSS 2.0, one new article, marked changed;
-    // returns its index.
-    int NewFeed() const;
+    enum FirstArticle { kWithArticle, kWithoutArticle };
+    // Appends "Feed <n>" with the new-feed defaults, RSS 2.0, marked changed, with one new
+    // article unless the wizard is to write the articles; returns its index.
+    int NewFeed(FirstArticle firstArticle = kWithArticle) const;
 
     // The feed file, the archive, or both (feed first); a failure shows the save message unless
     // quiet. True when written.

@@ -194,3 +194,18 @@ std::uint32_t CLanguageId::FromLocale(const std::string& locale)
     }
     return Find(language);
 }
+
+std::string CLanguageId::LocaleName(std::uint32_t id)
+{
+    // The low ten bits name the language, the rest its territory.
+    constexpr std::uint32_t languageMask = 0x3FF;
+    for (const auto& entry : kLocaleIds) {
+        if (entry.m_id == id)
+            return std::string(entry.m_locale);
+    }
+    for (const auto& entry : kLocaleIds) {
+        if ((entry.m_id & languageMask) == (id & languageMask))
+            return std::string(entry.m_locale.substr(0, entry.m_locale.find('_')));
+    }
+    return {};
+}

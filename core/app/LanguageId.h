@@ -15,4 +15,8 @@ public:
     // id ("de_BE" 0x0407); "C", "POSIX" and an empty name give 0x0409, English (United States),
     // which is what programs show under them; an unknown language gives 0.
     static std::uint32_t FromLocale(const std::string& locale);
+    // The locale name of an id, the reverse of FromLocale: 0x0407 "de", 0x0807 "de_CH"; an id
+    // of a territory not listed gives its language ("de" for 0x4407); empty for an unknown
+    // language.
+    static std::string LocaleName(std::uint32_t id);
 };

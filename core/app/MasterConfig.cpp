@@ -469,15 +469,21 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
 
 bool CMasterConfig::IsFeedOpen(const std::string& path) const
 {
-    for (const auto& feed : m_feedList) {
+    return OpenFeedIndex(path) >= 0;
+}
+
+int CMasterConfig::OpenFeedIndex(const std::string& path) const
+{
+    for (size_t i = 0; i < m_feedList.size(); ++i) {
+        const auto& feed = m_feedList[i];
         if (!feed || feed->m_removed || feed->FilePath().empty())
             continue;
         const std::string open = feed->FilePath();
         std::error_code error;
         if (open == path || (std::filesystem::equivalent(open, path, error) && !error))
-            return true;
+            return static_cast<int>(i);
     }
-    return false;
+    return -1;
 }
 
 int CMasterConfig::LiveFeedCount() const

@@ -26,6 +26,8 @@ public:
     // True when a live feed of the workspace is this file: the same path, or another name of the
     // same file on disk (a link, another spelling of the folder).
     bool IsFeedOpen(const std::string& path) const;
+    // The index of that live feed in the feed list; -1 when the file is not open.
+    int OpenFeedIndex(const std::string& path) const;
 
     // Reads the file into this object and restores its feeds, asking through the context's prompts
     // about feeds that can't be read; when more feeds follow, the question also offers Cancel:

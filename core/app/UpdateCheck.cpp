@@ -62,26 +62,38 @@ struct CurlCleanup {
 
 }  // namespace
 
-std::string CUpdateCheck::NewestVersion() const
+std::optional<std::string> CUpdateCheck::FetchNewestVersion() const
 {
-    std::string newest;
     try {
-        const std::string address = m_context.LangText(kVersionFileKey);
-        const std::optional<std::string> text = Fetch(address);
+        const std::optional<std::string> text = Fetch(m_context.LangText(kVersionFileKey));
         if (text)
-            newest = ReadVersionFile(*text);
+            return ReadVersionFile(*text);
     } catch (...) {
         m_context.Log("Exception : Check Updates Config");
     }
-    return newest;
+    return std::nullopt;
+}
+
+std::string CUpdateCheck::NewestVersion() const
+{
+    return FetchNewestVersion().value_or(std::string());
 }
 
 CUpdateCheck::Result CUpdateCheck::Check() const
 {
     Result result;
-    result.m_newestVersion = NewestVersion();
-    if (result.m_newestVersion.empty())
+    const std::optional<std::string> newest = FetchNewestVersion();
+    // Without an answer nothing is known about a newer version: saying there is none would
+    // report the failure as success.
+    if (!newest) {
+        result.m_outcome = Outcome::Unreachable;
         return result;
+    }
+    result.m_newestVersion = *newest;
+    if (result.m_newestVersion.empty()) {
+        result.m_outcome = Outcome::NoVersion;
+        return result;
+    }
     if (CompareVersions(m_context.m_versionText, result.m_newestVersion) < 0) {
         result.m_outcome = Outcome::NewerAvailable;
         // The page is handed to the desktop to open: a language file may point it at another
@@ -103,6 +115,16 @@ std::string CUpdateCheck::QuestionText(const Result& result) const
 std::string CUpdateCheck::NoNewVersionText() const
 {
     return m_context.LangText(16004);
+}
+
+std::string CUpdateCheck::UnreachableText() const
+{
+    return m_context.LangText(kUnreachableKey);
+}
+
+std::string CUpdateCheck::ResultText(const Result& result) const
+{
+    return result.m_outcome == Outcome::Unreachable ? UnreachableText() : NoNewVersionText();
 }
 
 int CUpdateCheck::CompareVersions(const std::string& left, const std::string& right)

@@ -14,17 +14,20 @@ public:
     enum class Outcome {
         NewerAvailable,  // the server names a version above the running one
         UpToDate,  // the server names the running version or an older one
-        NothingFetched,  // no answer, not XML, or no version in it
+        NoVersion,  // an answer that names no version (not XML, no attribute): nothing newer is known
+        Unreachable,  // nothing could be fetched: no connection, no answer in time, an error status
     };
 
     struct Result {
-        Outcome m_outcome = Outcome::NothingFetched;
+        Outcome m_outcome = Outcome::Unreachable;
         std::string m_newestVersion;  // as the version file has it; empty when nothing was read
         std::string m_downloadPage;  // the http(s) page to offer for downloading (text 20002)
     };
 
     static constexpr std::size_t kMaxVersionFileSize = std::size_t {1024} * 1024;
     static constexpr long kTimeoutSeconds = 10;
+    // "Der Update Server konnte nicht erreicht werden."
+    static constexpr int kUnreachableKey = 16029;
 
     explicit CUpdateCheck(const CAppContext& context) : m_context(context) {}
 
@@ -38,6 +41,10 @@ public:
     std::string QuestionText(const Result& result) const;
     // "Keine neue Version verfügbar."
     std::string NoNewVersionText() const;
+    std::string UnreachableText() const;
+    // What the user is told when no newer version is offered: the server's answer, or that
+    // there was none.
+    std::string ResultText(const Result& result) const;
 
     // Compares dotted versions part by part, each part read as a decimal number and a missing
     // part counted as 0: negative when left is older, 0 when equal, positive when newer.
@@ -49,5 +56,9 @@ public:
     static std::optional<std::string> Fetch(const std::string& address, long timeoutSeconds = kTimeoutSeconds);
 
 private:
+    // The version the server's file names (empty when it names none); nothing when no file
+    // could be fetched.
+    std::optional<std::string> FetchNewestVersion() const;
+
     const CAppContext& m_context;
 };

@@ -7,6 +7,7 @@
 #include "app/StyleSheetFile.h"
 #include "feed/FeedChange.h"
 #include "feed/FeedDocument.h"
+#include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 #include "shell/TranslateWindow.h"
 
@@ -165,7 +166,9 @@ void CFormFeedInfo2::OnBrowse()
         // "*.*" would hide the names without a dot.
         {context.LangText(17002), "*"},
     };
-    const std::string chosen = context.m_pPrompts->ChooseOpenFile(filters, CMasterConfig::NewFeedFolder(context));
+    const std::string chosen = context.m_pPrompts->ChooseOpenFile(filters,
+        CLayoutSettings::StartFolder(CLayoutSettings::kStyleSheetFolder, CMasterConfig::NewFeedFolder(context)));
+    CLayoutSettings::RememberFolderOf(CLayoutSettings::kStyleSheetFolder, chosen);
     const std::string name = CStyleSheetFile::FileName(chosen);
     const CFeedDocument* feed = CurrentFeed();
     if (name.empty() || !feed)

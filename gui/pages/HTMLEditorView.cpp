@@ -4,6 +4,7 @@
 #include "app/MasterConfig.h"
 #include "app/Prompts.h"
 #include "pages/HtmlEditorText.h"
+#include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 
 #include <QChildEvent>
@@ -422,7 +423,9 @@ void CHTMLEditorView::ChooseImage()
         {m_context.LangText(17002), "*"},
     };
     const std::string folder = m_context.m_pConfig ? m_context.m_pConfig->m_imageReplPath : std::string();
-    const std::string file = m_context.m_pPrompts->ChooseOpenFile(filters, folder);
+    const std::string file = m_context.m_pPrompts->ChooseOpenFile(
+        filters, CLayoutSettings::StartFolder(CLayoutSettings::kImageFolder, folder));
+    CLayoutSettings::RememberFolderOf(CLayoutSettings::kImageFolder, file);
     setFocus();
     // The path as it stands, like the sources the image folder was put before: an upload takes
     // the folder off again.

@@ -11,6 +11,7 @@
 #include "shell/SingleInstance.h"
 #include "workspace/MainFrame.h"
 #include "workspace/WorkspacePrompts.h"
+#include "workspace/XPropertySheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,11 +108,15 @@ bool CApplication::InitInstance(const QStringList& arguments)
         return false;
     connect(m_pSingleInstance, &CSingleInstance::FileReceived, this, &CApplication::OnAnotherInstanceMessage);
 
+    const bool unattended = qEnvironmentVariableIntValue(kUnattendedVariable) == 1;
     if (!m_context.m_pPrompts) {
         m_pQtPrompts = std::make_unique<CWorkspacePrompts>(m_context);
-        m_pQtPrompts->SetUnattended(qEnvironmentVariableIntValue(kUnattendedVariable) == 1);
+        m_pQtPrompts->SetUnattended(unattended);
         m_context.m_pPrompts = m_pQtPrompts.get();
     }
+    // Unattended, nobody would answer the wizard: the starter feed stands in for it.
+    if (!unattended && !m_runStartWizard)
+        m_runStartWizard = [this] { return RunStartWizard(); };
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitData(); });
     InstallTerminationHandler();
 
@@ -215,6 +220,9 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     if (!m_config.m_imageReplPath.empty() && m_config.m_imageReplPath.back() != '/')
         m_config.m_imageReplPath += '/';
 
+    // The colours are in place before the first window, the wizard's, opens.
+    m_theme.SetThemeColours(m_config.m_backgroundColour, m_config.m_effectColour);
+
     m_fileTypes.SetProgramPath(m_programPath);
     const std::pair<int, CGCFileTypeAccess::FileType> fileTypes[] = {
         {m_config.m_shellRss, CGCFileTypeAccess::Rss},
@@ -248,6 +256,15 @@ void CApplication::InitLanguage()
 void CApplication::SetTranslator()
 {
     CLanguageChoice::Translator(m_pLanguageTable.get(), m_translatorName, m_translatorMail);
+    m_qtTranslations.Install(InterfaceLocale());
+}
+
+std::string CApplication::InterfaceLocale() const
+{
+    if (!m_pLanguageTable)
+        return "de";
+    const std::vector<std::uint32_t>& ids = m_pLanguageTable->Header().m_languageIds;
+    return ids.empty() ? std::string() : CLanguageId::LocaleName(ids.front());
 }
 
 bool CApplication::SwitchLanguage(const std::string& path)
@@ -275,6 +292,13 @@ bool CApplication::SwitchLanguage(const std::string& path)
 bool CApplication::OpenCommandLineFile(const std::string& path)
 {
     return CFeedFiles(m_context).Open(path) != CFeedFiles::kNotAFeed;
+}
+
+bool CApplication::RunStartWizard()
+{
+    CXPropertySheet sheet(*this);
+    sheet.exec();
+    return true;
 }
 
 std::optional<std::string> CApplication::EditHtml(const std::string& html, QWidget* parent)

@@ -5,7 +5,9 @@
 #include "app/AppLog.h"
 #include "app/GCFileTypeAccess.h"
 #include "app/MasterConfig.h"
+#include "shell/QtTranslations.h"
 #include "workspace/WorkspaceHost.h"
+#include "workspace/XColorizedTheme.h"
 
 #include <QObject>
 #include <QString>
@@ -65,15 +67,23 @@ public:
     static int ScreenProblem(int width, int height, int depth);
 
     // Loads the language file chosen last (QSettings "Language"), else the first one for the
-    // user's language, else "en-en.lng"; then the translator fields.
+    // user's language, else "en-en.lng"; then the translator fields and Qt's own texts.
     void InitLanguage();
-    // The run-time switch to another language file: on success the main frame shows the new
-    // texts and the choice is remembered. False when the file can't be loaded.
+    // The locale of the interface, for Qt's own texts: the first language id of the language
+    // file, German without one (the built-in texts are German).
+    std::string InterfaceLocale() const;
+    // The run-time switch to another language file: on success Qt's texts follow, the main frame
+    // and the open options window show the new texts and the choice is remembered. False when
+    // the file can't be loaded.
     bool SwitchLanguage(const std::string& path) override;
 
     // Opens the file named on the command line into the workspace (a file already open is left
     // alone). False when it is not a feed; the message has been shown.
     bool OpenCommandLineFile(const std::string& path);
+
+    // The new-feed wizard of a first start, before the main window exists; true: it was shown,
+    // whether it ended with Finish or Cancel.
+    bool RunStartWizard();
 
     // Creates the main frame (its layout restored) and shows it when asked.
     void CreateMainFrame(bool show, bool withWebViews = true);
@@ -94,6 +104,8 @@ public:
     const std::string& TranslatorMail() const override { return m_translatorMail; }
     std::string ConfigPath() const override { return m_context.m_userDataFolder + CMasterConfig::kFileName; }
     std::optional<std::string> EditHtml(const std::string& html, QWidget* parent) override;
+    CXColorizedTheme& Theme() override { return m_theme; }
+    const CGCFileTypeAccess& FileTypes() const override { return m_fileTypes; }
     bool IsFirstStart() const;
 
     CMasterConfig m_config;
@@ -116,7 +128,11 @@ public:
 
     // Runs the new-feed wizard before the main window exists, on a first start without a file;
     // true when it ran. While unset, no wizard is shown and the starter feed is created instead.
+    // InitInstance sets it to RunStartWizard unless the program runs unattended.
     std::function<bool()> m_runStartWizard;
+
+    CXColorizedTheme m_theme;
+    CQtTranslations m_qtTranslations;
 
 private:
     void SetTranslator();

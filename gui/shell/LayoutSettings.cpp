@@ -1,5 +1,7 @@
 #include "shell/LayoutSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -42,6 +44,26 @@ void CLayoutSettings::SetMainWindowLayout(const QByteArray& state, const QByteAr
     QSettings settings = Settings();
     settings.setValue(LayoutKey(kStateKey), state);
     settings.setValue(LayoutKey(kGeometryKey), geometry);
+}
+
+std::string CLayoutSettings::StartFolder(const char* kind, const std::string& fallback)
+{
+    const QString folder =
+        Settings().value(QLatin1String(kFoldersGroup) + QLatin1Char('/') + QLatin1String(kind)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return fallback;
+    QString start = QDir(folder).absolutePath();
+    if (!start.endsWith(QLatin1Char('/')))
+        start += QLatin1Char('/');
+    return start.toStdString();
+}
+
+void CLayoutSettings::RememberFolderOf(const char* kind, const std::string& chosenFile)
+{
+    if (chosenFile.empty())
+        return;
+    Settings().setValue(QLatin1String(kFoldersGroup) + QLatin1Char('/') + QLatin1String(kind),
+        QFileInfo(QString::fromStdString(chosenFile)).absolutePath());
 }
 
 QByteArray CLayoutSettings::HtmlEditorGeometry()

@@ -6,7 +6,8 @@
 #include <string>
 
 // The per-user settings kept outside the configuration file: the chosen language file, the
-// docking layout and placement of the main window, and header states of list views. The only
+// docking layout and placement of the main window, header states of list views, and the folders
+// the file dialogs were last left in. The only
 // user of QSettings in the program, under organisation "Morvane Software Solutions" and
 // application "Tidewright".
 class CLayoutSettings {
@@ -28,6 +29,20 @@ public:
     static QByteArray MainWindowState();
     static QByteArray MainWindowGeometry();
     static void SetMainWindowLayout(const QByteArray& state, const QByteArray& geometry);
+
+    // File dialogs start where the user left the last one of their kind: opening feeds, saving
+    // feeds under a new name, picking style sheets, picking images.
+    static constexpr const char* kFoldersGroup = "Folders";
+    static constexpr const char* kOpenFeedFolder = "Open Feed";
+    static constexpr const char* kSaveFeedFolder = "Save Feed";
+    static constexpr const char* kStyleSheetFolder = "Style Sheet";
+    static constexpr const char* kImageFolder = "Image";
+    // The folder last used by that kind of dialog while it still exists, ending in "/"; else
+    // the fallback.
+    static std::string StartFolder(const char* kind, const std::string& fallback);
+    // Remembers the folder of a file chosen in that kind of dialog; an empty choice (cancelled)
+    // changes nothing.
+    static void RememberFolderOf(const char* kind, const std::string& chosenFile);
 
     // The HTML editor's window placement (saveGeometry); empty when none was stored.
     static QByteArray HtmlEditorGeometry();

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the icons and the welcome page template: they live in a static library, whose
-// resources Qt does not register by itself. Calling it again does no harm.
+// Registers the icons, the wizard's pictures and the welcome page template: they live in a
+// static library, whose resources Qt does not register by itself. Calling it again does no harm.
 void InitResources();

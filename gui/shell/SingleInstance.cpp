@@ -1,14 +1,19 @@
 #include "shell/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVariant>
 #include <QtEndian>
 
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +42,41 @@ CSingleInstance::~CSingleInstance() = default;
 
 QString CSingleInstance::DefaultServerName()
 {
+    // Without the variable Qt would fall back to one folder shared by every session of the user.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return ServerNameWithout(QDir::tempPath(), SessionName());
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/')
         + QLatin1String(kInstanceName);
+}
+
+QString CSingleInstance::SessionName()
+{
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_ID"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QStringLiteral("default");
+}
+
+QString CSingleInstance::ServerNameWithout(const QString& tempFolder, const QString& session)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    QString tag = session;
+    tag.replace(unsafe, QStringLiteral("_"));
+    const uid_t user = geteuid();
+    const QString folder = QStringLiteral("%1/tidewright-%2-%3").arg(tempFolder).arg(user).arg(tag);
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {};
+    // Another user may have made the folder first, in a folder everyone can write to: only a
+    // real folder of this user that no one else can enter is used.
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != user)
+        return {};
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(path.constData(), S_IRWXU) != 0)
+        return {};
+    return folder + QLatin1Char('/') + QLatin1String(kInstanceName);
 }
 
 bool CSingleInstance::IsListening() const
@@ -91,6 +129,8 @@ bool CSingleInstance::HandOver(QLocalSocket& socket, const QString& file)
 
 bool CSingleInstance::Start(const QString& fileToHandOver, const QString& serverName)
 {
+    if (serverName.isEmpty())
+        return true;
     QLocalSocket probe;
     probe.connectToServer(serverName);
     if (probe.waitForConnected(kConnectTimeoutMs))

@@ -10,6 +10,7 @@
 #include "feed/RssWriter.h"
 #include "publish/ImageCollector.h"
 #include "publish/RelativePath.h"
+#include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 #include "shell/TranslateWindow.h"
 #include "workspace/CommandId.h"
@@ -183,8 +184,11 @@ QString CDlgLeftTree::Label(int feedIndex, bool marked) const
 
 void CDlgLeftTree::SetFeedLabel(int feedIndex, bool marked)
 {
-    if (QTreeWidgetItem* node = FeedNode(feedIndex); node && LiveFeed(feedIndex))
-        node->setText(0, Label(feedIndex, marked));
+    QTreeWidgetItem* node = FeedNode(feedIndex);
+    if (!node || !LiveFeed(feedIndex))
+        return;
+    node->setText(0, Label(feedIndex, marked));
+    UpdateTitle();
 }
 
 void CDlgLeftTree::UpdateFeedLabel(int feedIndex)
@@ -195,10 +199,27 @@ void CDlgLeftTree::UpdateFeedLabel(int feedIndex)
 
 QString CDlgLeftTree::WindowTitle(const QString& node, const QString& child) const
 {
-    QString title = Q(Context().LangText(11001)) + QStringLiteral(" - ") + node;
+    QString title = Q(Context().LangText(11001));
+    if (!node.isNull())
+        title += QStringLiteral(" - ") + node;
     if (!child.isNull())
         title += QStringLiteral(" -> ") + child;
     return title;
+}
+
+void CDlgLeftTree::UpdateTitle()
+{
+    const QList<QTreeWidgetItem*> selected = m_pTree->selectedItems();
+    const QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.front();
+    if (!item)
+        return;
+    const QTreeWidgetItem* parent = item->parent();
+    if (!parent)
+        emit TitleRequested(WindowTitle(QString()));
+    else if (parent == m_rootItem)
+        emit TitleRequested(WindowTitle(item->text(0)));
+    else
+        emit TitleRequested(WindowTitle(parent->text(0), item->text(0)));
 }
 
 QTreeWidgetItem* CDlgLeftTree::AddFeedNode(int feedIndex, bool marked, bool expanded)
@@ -249,6 +270,7 @@ void CDlgLeftTree::OnSelectionChanged()
     if (item == m_rootItem) {
         m_host.SetCurrentFeed(-1);
         emit ViewRequested(kWelcomeView);
+        UpdateTitle();
         return;
     }
     QTreeWidgetItem* parent = item->parent();
@@ -258,7 +280,7 @@ void CDlgLeftTree::OnSelectionChanged()
         m_host.SetCurrentFeed(item->data(0, kDataRole).toInt());
         emit ViewRequested(kChannelView);
         emit PagesRefreshRequested(kChannelPages);
-        emit TitleRequested(WindowTitle(item->text(0)));
+        UpdateTitle();
         return;
     }
     m_host.SetCurrentFeed(parent->data(0, kDataRole).toInt());
@@ -278,7 +300,7 @@ void CDlgLeftTree::OnSelectionChanged()
     default:
         break;
     }
-    emit TitleRequested(WindowTitle(parent->text(0), item->text(0)));
+    UpdateTitle();
 }
 
 void CDlgLeftTree::ShowArticleView(int listKind)
@@ -365,15 +387,28 @@ bool CDlgLeftTree::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void CDlgLeftTree::SelectNode(QTreeWidgetItem* node)
+{
+    m_rootItem->setExpanded(true);
+    m_pTree->setCurrentItem(node);
+    m_pTree->scrollToItem(node);
+}
+
+// A new feed lands at the bottom of the tree: shown at once, so that the command is seen to work.
 void CDlgLeftTree::NewFeed()
 {
-    AddFeedNode(Files().NewFeed(), true, true);
-    m_rootItem->setExpanded(true);
+    SelectNode(AddFeedNode(Files().NewFeed(), true, true));
+}
+
+void CDlgLeftTree::AddNewFeedNode(int feedIndex)
+{
+    if (LiveFeed(feedIndex) && !FeedNode(feedIndex))
+        SelectNode(AddFeedNode(feedIndex, true, true));
 }
 
 void CDlgLeftTree::OpenFeed()
 {
-    OpenFile(Config().m_feedPath);
+    OpenFile(CLayoutSettings::StartFolder(CLayoutSettings::kOpenFeedFolder, Config().m_feedPath));
 }
 
 void CDlgLeftTree::OpenProposedFile(const QString& path)
@@ -386,11 +421,22 @@ void CDlgLeftTree::OpenFile(const std::string& startFolder)
 {
     const CFeedFiles files = Files();
     const std::string path = Prompts().ChooseOpenFile(files.Filters(CFeedFiles::kOpenPatterns), startFolder);
-    int index = -1;
-    if (path.empty() || files.Open(path, &index) != CFeedFiles::kOpened)
+    if (path.empty())
         return;
-    AddFeedNode(index, false, true);
-    m_rootItem->setExpanded(true);
+    CLayoutSettings::RememberFolderOf(CLayoutSettings::kOpenFeedFolder, path);
+    int index = -1;
+    switch (files.Open(path, &index)) {
+    case CFeedFiles::kOpened:
+        SelectNode(AddFeedNode(index, false, true));
+        break;
+    case CFeedFiles::kAlreadyOpen:
+        // The user asked for this feed: it is shown rather than nothing happening.
+        if (QTreeWidgetItem* node = FeedNode(index))
+            SelectNode(node);
+        break;
+    case CFeedFiles::kNotAFeed:
+        break;
+    }
 }
 
 void CDlgLeftTree::DeleteSelection()
@@ -468,10 +514,11 @@ void CDlgLeftTree::SaveSelectionAs()
 void CDlgLeftTree::SaveFeedAs(int feedIndex)
 {
     CFeedDocument& feed = *LiveFeed(feedIndex);
-    const std::string path =
-        Prompts().ChooseSaveFile(Files().Filters(CFeedFiles::kSavePatterns), feed.m_folder, feed.m_fileName);
+    const std::string path = Prompts().ChooseSaveFile(Files().Filters(CFeedFiles::kSavePatterns),
+        CLayoutSettings::StartFolder(CLayoutSettings::kSaveFeedFolder, feed.m_folder), feed.m_fileName);
     if (path.empty())
         return;
+    CLayoutSettings::RememberFolderOf(CLayoutSettings::kSaveFeedFolder, path);
     const std::string oldFolder = feed.m_folder;
     const std::string oldFileName = feed.m_fileName;
     feed.SetFilePath(path);

@@ -62,7 +62,8 @@ public:
 
     // The node of the feed with this index in the feed list; null when it has none.
     QTreeWidgetItem* FeedNode(int feedIndex) const;
-    // Labels the feed's node with its title, followed by "*" when marked.
+    // Labels the feed's node with its title, followed by "*" when marked; the window title
+    // follows when the node or one of its children is selected.
     void SetFeedLabel(int feedIndex, bool marked);
     // Labels the feed's node by its flags: "*" while it has changes not yet written.
     void UpdateFeedLabel(int feedIndex);
@@ -81,6 +82,8 @@ public:
 public slots:
     void RebuildTree();
     void NewFeed();
+    // Gives a feed just created elsewhere (the wizard's) its node, marked, selected and in view.
+    void AddNewFeedNode(int feedIndex);
     void OpenFeed();
     // As OpenFeed, with the chooser preset to a file handed over by a second start.
     void OpenProposedFile(const QString& path);
@@ -99,6 +102,8 @@ public slots:
 
 signals:
     void ViewRequested(int viewId);
+    // The main window's title for the node selected: the program's name, then the feed's label
+    // (with its "*") and the child's; the name alone for the root.
     void TitleRequested(const QString& title);
     // The pages (Pages) shown for the current feed must fill themselves again.
     void PagesRefreshRequested(int pages);
@@ -120,6 +125,9 @@ private:
     void OnContextMenu(const QPoint& pos);
     void OpenFile(const std::string& startFolder);
     QTreeWidgetItem* AddFeedNode(int feedIndex, bool marked, bool expanded);
+    // Selects the node, which shows its pages, and scrolls it into view.
+    void SelectNode(QTreeWidgetItem* node);
+    void UpdateTitle();
     QString Label(int feedIndex, bool marked) const;
     QString WindowTitle(const QString& node, const QString& child = {}) const;
     // Every live feed with the root selected, else the current feed when it is live.

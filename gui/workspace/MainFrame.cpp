@@ -3,8 +3,6 @@
 #include "app/AppContext.h"
 #include "app/FeedFiles.h"
 #include "app/FeedPromptText.h"
-#include "app/LanguageChoice.h"
-#include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
 #include "app/MasterConfig.h"
 #include "app/UpdateCheck.h"
@@ -16,8 +14,10 @@
 #include "shell/Resources.h"
 #include "shell/TranslateWindow.h"
 #include "workspace/DlgLeftTree.h"
+#include "workspace/DlgOptions.h"
 #include "workspace/FormWelcome.h"
 #include "workspace/WorkspaceHost.h"
+#include "workspace/XPropertySheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -47,7 +48,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -95,11 +98,9 @@ constexpr CommandInfo kCommands[] = {
 
 // Commands whose dialogs or views are not part of the program yet: shown, never enabled.
 constexpr int kNotYetAvailable[] = {
-    kWizard,
     kUpload,
     kExport,
     kPreview,
-    kOptions,
 };
 
 // The keys of the menu titles.
@@ -169,6 +170,20 @@ void OpenWebAddress(const QString& address)
 QString Link(const QString& address, const QString& text)
 {
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+// What a command is called on its own, as a toolbar button tells it: "Ö&ffnen...\tStrg + O"
+// is "Öffnen".
+QString CommandName(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026)))
+        text.chop(1);
+    return text.trimmed();
 }
 
 QFrame* EtchedLine(QWidget* parent)
@@ -278,7 +293,7 @@ CMainFrame::CMainFrame(IWorkspaceHost& host, bool withWebViews, QWidget* parent)
 {
     InitResources();
     setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
-    setMinimumSize(kDefaultWidth, kDefaultHeight);
+    FitMinimumSize();
 
     CreateCommands();
     statusBar()->setObjectName(IdName(kStatusBarId));
@@ -348,6 +363,7 @@ void CMainFrame::SetCommandTexts()
         if (info.accelKey)
             text += QLatin1Char('\t') + Q(context.LangText(info.accelKey));
         action->setText(text);
+        action->setIconText(CommandName(text));
         const QString description = Q(context.LangText(info.descriptionKey));
         action->setToolTip(description);
         action->setStatusTip(description);
@@ -355,31 +371,6 @@ void CMainFrame::SetCommandTexts()
     for (int i = 0; i < 5; ++i)
         m_pMenus[i]->setTitle(Q(context.LangText(kMenuTitles[i])));
     m_pNavigationBar->setWindowTitle(Q(context.LangText(18003)));
-    const std::optional<std::string> language =
-        context.m_pLanguageTable ? context.m_pLanguageTable->WindowText(kSectionOptionsGeneral, 1036) : std::nullopt;
-    m_pLanguageMenu->setTitle(Q(language.value_or("Sprache")));
-    FillLanguageMenu();
-}
-
-void CMainFrame::FillLanguageMenu()
-{
-    m_pLanguageMenu->clear();
-    const CAppContext& context = Context();
-    const std::vector<LanguageListEntry> languages = CLanguageChoice::ListLanguages(context.m_programFolder);
-    const int current =
-        context.m_pLanguageTable ? CLanguageChoice::CurrentIndex(languages, context.m_pLanguageTable) : -1;
-    for (size_t i = 0; i < languages.size(); ++i) {
-        QAction* action = m_pLanguageMenu->addAction(Q(languages[i].m_languageLocal));
-        action->setCheckable(true);
-        action->setChecked(static_cast<int>(i) == current);
-        const std::string path = languages[i].m_path;
-        // Queued: switching rebuilds this very menu.
-        connect(action, &QAction::triggered, this, [this, path] {
-            QMetaObject::invokeMethod(
-                this, [this, path] { m_host.SwitchLanguage(path); }, Qt::QueuedConnection);
-        });
-    }
-    m_pLanguageMenu->setEnabled(!languages.empty());
 }
 
 void CMainFrame::CreateMenus()
@@ -393,11 +384,6 @@ void CMainFrame::CreateMenus()
                 m_pMenus[i]->addAction(Command(id));
         }
     }
-    // Until the options window offers the language choice, the tools menu does.
-    m_pMenus[3]->addSeparator();
-    m_pLanguageMenu = m_pMenus[3]->addMenu(QString());
-    m_pLanguageMenu->menuAction()->setObjectName(QStringLiteral("languages"));
-    connect(m_pLanguageMenu, &QMenu::aboutToShow, this, &CMainFrame::FillLanguageMenu);
     connect(m_pMenus[0], &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     connect(m_pMenus[1], &QMenu::aboutToShow, this, &CMainFrame::UpdateEditCommands);
     connect(m_pMenus[2], &QMenu::aboutToShow, this, &CMainFrame::UpdateViewChecks);
@@ -473,6 +459,7 @@ void CMainFrame::ConnectCommands()
     connect(Command(kUpload), &QAction::triggered, tree, &CDlgLeftTree::UploadSelection);
     connect(Command(kExport), &QAction::triggered, tree, &CDlgLeftTree::ExportSelection);
     connect(Command(kPreview), &QAction::triggered, tree, &CDlgLeftTree::PreviewCurrentFeed);
+    connect(Command(kWizard), &QAction::triggered, this, &CMainFrame::OnWizard);
     connect(Command(kExit), &QAction::triggered, this, [this] { RunExitSequence(false); });
     for (int id : {kUndo, kCut, kCopy, kPaste, kClear, kSelectAll})
         connect(Command(id), &QAction::triggered, this, [this, id] { RouteEdit(id); });
@@ -485,6 +472,7 @@ void CMainFrame::ConnectCommands()
     connect(Command(kSupportForum), &QAction::triggered, this, &CMainFrame::OnSupportForum);
     connect(Command(kCheckUpdates), &QAction::triggered, this, &CMainFrame::OnCheckUpdates);
     connect(Command(kAbout), &QAction::triggered, this, &CMainFrame::OnAbout);
+    connect(Command(kOptions), &QAction::triggered, this, &CMainFrame::OnOptions);
 
     connect(tree, &CDlgLeftTree::ViewRequested, this, &CMainFrame::ShowView);
     connect(tree, &CDlgLeftTree::TitleRequested, this, &QWidget::setWindowTitle);
@@ -718,7 +706,55 @@ void CMainFrame::ApplyLanguage()
     m_pArticleView->ApplyLanguage();
     m_pFeedInfoView->ApplyLanguage();
     TranslateWindow(m_pLeftTree, CDlgLeftTree::kLanguageSection, context.m_pLanguageTable);
+    if (m_pOptionsWindow)
+        m_pOptionsWindow->ApplyLanguage();
     UpdateCommandStates();
+}
+
+void CMainFrame::ApplyHelpTips(bool show)
+{
+    m_pChannelView->ApplyHelpTips(show);
+    m_pArticleView->ApplyHelpTips(show);
+    m_pFeedInfoView->ApplyHelpTips(show);
+}
+
+QSize CMainFrame::MinimumSizeFor(const QRect& available, const QMargins& frame)
+{
+    if (!available.isValid())
+        return {kDefaultWidth, kDefaultHeight};
+    const int width = available.width() - frame.left() - frame.right();
+    const int height = available.height() - frame.top() - frame.bottom();
+    return {std::clamp(width, 0, kDefaultWidth), std::clamp(height, 0, kDefaultHeight)};
+}
+
+// On a small screen the window's title bar comes on top of the minimum: the status bar would be
+// lost below the screen's edge even when the window is maximised.
+void CMainFrame::FitMinimumSize()
+{
+    const QScreen* shownOn = screen();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom());
+    setMinimumSize(MinimumSizeFor(shownOn ? shownOn->availableGeometry() : QRect(), margins));
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FitMinimumSize();
+    if (QWindow* window = windowHandle(); window && !m_pWatchedScreen) {
+        auto watch = [this](QScreen* shownOn) {
+            if (m_pWatchedScreen)
+                disconnect(m_pWatchedScreen, nullptr, this, nullptr);
+            m_pWatchedScreen = shownOn;
+            if (shownOn)
+                connect(shownOn, &QScreen::availableGeometryChanged, this, &CMainFrame::FitMinimumSize);
+            FitMinimumSize();
+        };
+        connect(window, &QWindow::screenChanged, this, watch);
+        watch(window->screen());
+    }
 }
 
 void CMainFrame::OnSupportForum()
@@ -737,7 +773,8 @@ void CMainFrame::OnCheckUpdates()
         if (context.m_pPrompts->AskYesNo(check.QuestionText(result)) == IPrompts::Yes)
             OpenWebAddress(Q(result.m_downloadPage));
     } else {
-        context.m_pPrompts->Message(check.NoNewVersionText(), IPrompts::Information);
+        const bool answered = result.m_outcome != CUpdateCheck::Outcome::Unreachable;
+        context.m_pPrompts->Message(check.ResultText(result), answered ? IPrompts::Information : IPrompts::Warning);
     }
 }
 
@@ -810,4 +847,31 @@ void CMainFrame::OnAbout()
 {
     const std::unique_ptr<QDialog> about = CreateAboutBox();
     about->exec();
+}
+
+std::unique_ptr<CXPropertySheet> CMainFrame::CreateWizard()
+{
+    auto sheet = std::make_unique<CXPropertySheet>(m_host, this);
+    connect(sheet.get(), &CXPropertySheet::FeedFinished, m_pLeftTree, &CDlgLeftTree::AddNewFeedNode);
+    return sheet;
+}
+
+void CMainFrame::OnWizard()
+{
+    const std::unique_ptr<CXPropertySheet> sheet = CreateWizard();
+    sheet->exec();
+}
+
+std::unique_ptr<CDlgOptions> CMainFrame::CreateOptionsWindow()
+{
+    auto dialog = std::make_unique<CDlgOptions>(m_host, this);
+    m_pOptionsWindow = dialog.get();
+    connect(dialog.get(), &CDlgOptions::ToolTipsSwitched, this, &CMainFrame::ApplyHelpTips);
+    return dialog;
+}
+
+void CMainFrame::OnOptions()
+{
+    const std::unique_ptr<CDlgOptions> dialog = CreateOptionsWindow();
+    dialog->exec();
 }

@@ -8,15 +8,18 @@
 #include <memory>
 
 class CDlgLeftTree;
+class CDlgOptions;
 class CFormFeed;
 class CFormFeedArticles;
 class CFormFeedInfo;
 class CFormWelcome;
+class CXPropertySheet;
 class QAction;
 class QDialog;
 class QDockWidget;
 class QMenu;
 class QStackedWidget;
+class QScreen;
 class QToolBar;
 class IWorkspaceHost;
 struct CAppContext;
@@ -45,8 +48,6 @@ public:
     // The command's action; null for an unknown id.
     QAction* Command(int id) const;
     QMenu* Menu(int index) const;
-    // The language files of the program folder, to switch to at run time.
-    QMenu* LanguageMenu() const { return m_pLanguageMenu; }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QDockWidget* NavigationBar() const { return m_pNavigationBar; }
     CDlgLeftTree* LeftTree() const { return m_pLeftTree; }
@@ -74,14 +75,27 @@ public:
     void BringToFront();
 
     // Shows every text in the current language again: menus, toolbar, pane caption, the tree,
-    // the welcome page and the views.
+    // the welcome page, the views and the open options window.
     void ApplyLanguage();
+    // Switches the help tooltips of every page of the three editing views on or off.
+    void ApplyHelpTips(bool show);
 
     // The about box, ready to be shown.
     std::unique_ptr<QDialog> CreateAboutBox();
+    // The new-feed wizard, ready to be shown: its feed exists already, and Finish gives it its
+    // node in the tree, selected.
+    std::unique_ptr<CXPropertySheet> CreateWizard();
+    // The options window, ready to be shown; the language switch and the tool tips reach it and
+    // the views for as long as it is open.
+    std::unique_ptr<CDlgOptions> CreateOptionsWindow();
+
+    // The smallest size of the window on a screen: 735 x 600, but never more than the screen's
+    // free area leaves beside the window's frame.
+    static QSize MinimumSizeFor(const QRect& available, const QMargins& frame);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The bars show no menu of their own.
     QMenu* createPopupMenu() override { return nullptr; }
 
@@ -90,7 +104,6 @@ private:
 
     void CreateCommands();
     void CreateMenus();
-    void FillLanguageMenu();
     void CreateToolBar();
     void CreateViews(bool withWebViews);
     void CreateNavigation();
@@ -106,6 +119,9 @@ private:
     void OnSupportForum();
     void OnCheckUpdates();
     void OnAbout();
+    void OnWizard();
+    void OnOptions();
+    void FitMinimumSize();
     void OnCommandRequested(int id);
     void OnPagesRefreshRequested(int pages);
     // The HTML editor works on the description of the page shown, where there is one.
@@ -124,7 +140,8 @@ private:
     CFormFeedArticles* m_pArticleView = nullptr;
     CFormFeedInfo* m_pFeedInfoView = nullptr;
     QMenu* m_pMenus[5] = {};
-    QMenu* m_pLanguageMenu = nullptr;
+    QPointer<CDlgOptions> m_pOptionsWindow;
+    QPointer<QScreen> m_pWatchedScreen;
     int m_currentViewId = 0;
     bool m_closeApproved = false;
     bool m_destroyed = false;

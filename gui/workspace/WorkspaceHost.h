@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+class CGCFileTypeAccess;
 class CMasterConfig;
+class CXColorizedTheme;
 class QWidget;
 struct CAppContext;
 
@@ -26,6 +28,10 @@ public:
     // Runs the HTML editor on a description, modal over parent: the edited HTML on OK,
     // nothing on Cancel.
     virtual std::optional<std::string> EditHtml(const std::string& html, QWidget* parent) = 0;
+    // The colour theme of the whole program; the options window changes it at once.
+    virtual CXColorizedTheme& Theme() = 0;
+    // The file associations; the options window registers a type when its box is ticked.
+    virtual const CGCFileTypeAccess& FileTypes() const = 0;
     // The translator the about box credits.
     virtual const std::string& TranslatorName() const = 0;
     virtual const std::string& TranslatorMail() const = 0;

@@ -384,6 +384,15 @@ TEST(LanguageIdTest, LocaleNames)
     EXPECT_EQ(CLanguageId::FromEnvironment("", "de_CH", "en_US"), 0x0807u);
     EXPECT_EQ(CLanguageId::FromEnvironment(nullptr, nullptr, "de_AT.UTF-8"), 0x0C07u);
     EXPECT_EQ(CLanguageId::FromEnvironment(nullptr, nullptr, nullptr), 0x0409u);
+
+    // Back from an id to the locale whose translations the toolkit loads.
+    const struct {
+        std::uint32_t id;
+        const char* locale;
+    } names[] = {{0x0407, "de"}, {0x0807, "de_CH"}, {0x0409, "en"}, {0x0809, "en_GB"}, {0x4407, "de"}, {0x0C0A, "es"},
+        {0x0000, ""}, {0x04FF, ""}};
+    for (const auto& name : names)
+        EXPECT_EQ(CLanguageId::LocaleName(name.id), name.locale) << std::hex << name.id;
 }
 
 TEST(LanguageTextsTest, TablesAreConsistent)

@@ -201,9 +201,9 @@ TEST_F(UpdateCheckTest, VersionFilesFromTheServer)
         {"/dwnld/newer-fourth.xml", Outcome::NewerAvailable, "1.1.15.0"},
         {"/dwnld/newer-second.xml", Outcome::NewerAvailable, "1.2.0.0"},
         {"/dwnld/equal.xml", Outcome::UpToDate, kTidewrightVersion},
-        {"/dwnld/older.xml", Outcome::UpToDate, "1.1.13.9"}, {"/dwnld/no-attribute.xml", Outcome::NothingFetched, ""},
-        {"/dwnld/wrong-root.xml", Outcome::NothingFetched, ""}, {"/dwnld/not-xml.xml", Outcome::NothingFetched, ""},
-        {"/dwnld/version.xml", Outcome::NothingFetched, ""},  // 404
+        {"/dwnld/older.xml", Outcome::UpToDate, "1.1.13.9"}, {"/dwnld/no-attribute.xml", Outcome::NoVersion, ""},
+        {"/dwnld/wrong-root.xml", Outcome::NoVersion, ""}, {"/dwnld/not-xml.xml", Outcome::NoVersion, ""},
+        {"/dwnld/version.xml", Outcome::Unreachable, ""},  // 404
         {"/moved", Outcome::NewerAvailable, "1.2.0.0"},  // redirect followed
     };
     for (const Case& c : cases) {
@@ -224,6 +224,21 @@ TEST_F(UpdateCheckTest, MessagesCarryTheVersionAsReceived)
     EXPECT_EQ(
         check.QuestionText(result), "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?");
     EXPECT_EQ(check.NoNewVersionText(), "Keine neue Version verfügbar.");
+
+    // A real answer without a newer version, and no answer at all, are told apart.
+    const struct {
+        Outcome outcome;
+        const char* text;
+    } told[] = {
+        {Outcome::UpToDate, "Keine neue Version verfügbar."},
+        {Outcome::NoVersion, "Keine neue Version verfügbar."},
+        {Outcome::Unreachable, "Der Update Server konnte nicht erreicht werden."},
+    };
+    for (const auto& t : told) {
+        CUpdateCheck::Result other;
+        other.m_outcome = t.outcome;
+        EXPECT_EQ(check.ResultText(other), t.text);
+    }
 }
 
 TEST_F(UpdateCheckTest, DownloadPageIsAlwaysAWebAddress)
@@ -237,14 +252,14 @@ TEST_F(UpdateCheckTest, DownloadPageIsAlwaysAWebAddress)
 TEST_F(UpdateCheckTest, ResponseIsCappedAtOneMebibyte)
 {
     EXPECT_EQ(CheckAt(s_server->Url("/dwnld/at-limit.xml")).m_outcome, Outcome::NewerAvailable);
-    EXPECT_EQ(CheckAt(s_server->Url("/dwnld/over-limit.xml")).m_outcome, Outcome::NothingFetched);
+    EXPECT_EQ(CheckAt(s_server->Url("/dwnld/over-limit.xml")).m_outcome, Outcome::Unreachable);
 }
 
 TEST_F(UpdateCheckTest, OnlyWebAddressesAreFetched)
 {
     // A language file pointing at a local file that would name a newer version gets nothing.
     const std::string local = s_root->Path() + "dwnld/newer-second.xml";
-    EXPECT_EQ(CheckAt("file://" + local).m_outcome, Outcome::NothingFetched);
+    EXPECT_EQ(CheckAt("file://" + local).m_outcome, Outcome::Unreachable);
     EXPECT_FALSE(CUpdateCheck::Fetch("file://" + local));
     EXPECT_TRUE(CUpdateCheck::Fetch(s_server->Url("/dwnld/newer-second.xml")));
 }
@@ -254,7 +269,7 @@ TEST_F(UpdateCheckTest, UnreachableServerGivesNothing)
     LoopbackSocket unused;
     const std::string address = "http://127.0.0.1:" + std::to_string(unused.port) + "/dwnld/version.xml";
     unused.Close();
-    EXPECT_EQ(CheckAt(address).m_outcome, Outcome::NothingFetched);
+    EXPECT_EQ(CheckAt(address).m_outcome, Outcome::Unreachable);
 }
 
 TEST(UpdateCheckFetchTest, SilentServerTimesOut)

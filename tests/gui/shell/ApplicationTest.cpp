@@ -1,5 +1,6 @@
 #include "TidewrightVersion.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/WizardDriver.h"
 
 #include "app/LanguageTable.h"
 #include "shell/LayoutSettings.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +92,39 @@ TEST_F(ApplicationTest, WizardShownAtFirstStartReplacesTheStarterFeed)
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(app.m_config.m_feedList.empty());
+}
+
+// The first start leads through the wizard before the main window exists; the window then
+// shows the feed the wizard made, or an empty workspace when it was cancelled.
+TEST_F(ApplicationTest, FirstStartWizardFinishedShowsItsFeed)
+{
+    app.m_runStartWizard = [this] { return app.RunStartWizard(); };
+    WizardDriver::WhenShown([this](CXPropertySheet& sheet) {
+        EXPECT_EQ(app.m_pMainFrame, nullptr);
+        WizardDriver wizard(sheet);
+        wizard.Fill(QStringLiteral("Mein Feed"), QStringLiteral("Worum es geht"), QStringLiteral("http://x.example/"));
+        wizard.Fill(QStringLiteral("Hallo"), QString(), QString());
+        wizard.Finish();
+    });
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_articles.Count(), 1u);
+
+    app.CreateMainFrame(false, false);
+    const CDlgLeftTree& tree = *app.m_pMainFrame->LeftTree();
+    ASSERT_EQ(tree.RootItem()->childCount(), 1);
+    EXPECT_EQ(tree.FeedNode(0)->text(0), QStringLiteral("Mein Feed*"));
+}
+
+TEST_F(ApplicationTest, FirstStartWizardCancelledLeavesOnlyTheRoot)
+{
+    app.m_runStartWizard = [this] { return app.RunStartWizard(); };
+    WizardDriver::WhenShown([](CXPropertySheet& sheet) { WizardDriver(sheet).Cancel(); });
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    EXPECT_EQ(app.m_config.LiveFeedCount(), 0);
+
+    app.CreateMainFrame(false, false);
+    EXPECT_EQ(app.m_pMainFrame->LeftTree()->RootItem()->childCount(), 0);
 }
 
 TEST_F(ApplicationTest, EmptyWorkspaceFromConfigurationGetsFeed1AndNoWizard)
@@ -287,6 +322,21 @@ TEST_F(ApplicationTest, WithoutLanguageFilesTheTextsAreGerman)
     app.InitLanguage();
     EXPECT_EQ(app.m_pLanguageTable, nullptr);
     EXPECT_EQ(app.m_context.LangText(12001), "Feed");
+}
+
+// Qt's own buttons and dialogs speak the language of the interface, and switch with it.
+TEST_F(ApplicationTest, QtTextsFollowTheInterfaceLanguage)
+{
+    app.InitLanguage();
+    EXPECT_EQ(app.InterfaceLocale(), "de");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(QCoreApplication::translate("QWizard", "&Next >"), QStringLiteral("&Weiter >"));
+
+    ASSERT_TRUE(app.SwitchLanguage(WriteLanguageFile("en-en.lng", {}, "809")));
+    EXPECT_EQ(app.InterfaceLocale(), "en_GB");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    ASSERT_TRUE(app.SwitchLanguage(WriteLanguageFile("de-de.lng", {}, "807;407")));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
 TEST_F(ApplicationTest, SwitchLanguageRemembersTheFileAndKeepsTheOldOneOnFailure)

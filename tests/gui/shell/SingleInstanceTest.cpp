@@ -116,6 +116,50 @@ TEST(SingleInstanceTest, FirstInstanceAnswersAWellFormedHandOverOnly)
     EXPECT_EQ(client.readAll(), QByteArray("1"));
 }
 
+// Without a runtime folder every display or session of the user gets a folder of its own that
+// only the user may enter: a start on another display finds no instance to hand its file to.
+TEST(SingleInstanceTest, WithoutARuntimeFolderEachDisplayHasItsOwnPrivateSocket)
+{
+    TempFolder temp;
+    const QString base = QString::fromStdString(temp.Path()).chopped(1);
+    const QString first = CSingleInstance::ServerNameWithout(base, QStringLiteral(":0"));
+    const QString second = CSingleInstance::ServerNameWithout(base, QStringLiteral(":1"));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.startsWith(base + QStringLiteral("/tidewright-")));
+    EXPECT_TRUE(first.endsWith(QStringLiteral("/TidewrightApp")));
+    // A session name can't lead out of the temporary folder.
+    EXPECT_TRUE(CSingleInstance::ServerNameWithout(base, QStringLiteral("../x"))
+                    .startsWith(base + QStringLiteral("/tidewright-")));
+
+    const std::string folder = QFileInfo(first).absolutePath().toStdString();
+    const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & others, std::filesystem::perms::none);
+    // A folder of this user left open to others is closed before use.
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    EXPECT_EQ(CSingleInstance::ServerNameWithout(base, QStringLiteral(":0")), first);
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & others, std::filesystem::perms::none);
+
+    CSingleInstance onFirst;
+    CSingleInstance onSecond;
+    EXPECT_TRUE(onFirst.Start(QString(), first));
+    EXPECT_TRUE(onSecond.Start(QString(), second));
+    EXPECT_TRUE(onFirst.IsListening());
+    EXPECT_TRUE(onSecond.IsListening());
+
+    // A folder someone else made first is not used; the program then runs on its own.
+    if (geteuid() == 0) {
+        const QString taken = CSingleInstance::ServerNameWithout(base, QStringLiteral(":9"));
+        const std::string takenFolder = QFileInfo(taken).absolutePath().toStdString();
+        ASSERT_EQ(::chown(takenFolder.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(CSingleInstance::ServerNameWithout(base, QStringLiteral(":9")), QString());
+        CSingleInstance alone;
+        EXPECT_TRUE(alone.Start(QString(), QString()));
+        EXPECT_FALSE(alone.IsListening());
+    }
+}
+
 TEST(SingleInstanceTest, SocketLeftByACrashedRunIsTakenOver)
 {
     RuntimeFolder runtime;

@@ -65,9 +65,10 @@ protected:
     // A language file in the program's "languages" folder: a valid header, then the 41 sections
     // with the given entries (section -> key=value lines). Returns its path.
     std::string WriteLanguageFile(const std::string& name, const std::map<int, std::vector<std::string>>& entries,
-        const std::string& languageIds = "409", const std::string& translator = "Tess Ter") const
+        const std::string& languageIds = "409", const std::string& translator = "Tess Ter",
+        const std::string& languageLocal = "Testisch") const
     {
-        std::string text = "language=Test\nlanguagelocal=Testisch\ntranslatorname=" + translator
+        std::string text = "language=Test\nlanguagelocal=" + languageLocal + "\ntranslatorname=" + translator
             + "\ntranslatoremail=tess@example.org\nlanguageid=" + languageIds + "\n\n; test file\n;\n";
         for (int section = 0; section <= 40; ++section) {
             text += "[Tidewright::Section " + std::to_string(section) + "]\n";

@@ -89,7 +89,8 @@ TEST_F(DlgLeftTreeTest, SelectionSetsCurrentFeedViewAndTitle)
         {1, 1, 1, CDlgLeftTree::kArticleView, 1, -1, "Morvane Tidewright - Beta -> Artikel Archiv"},
         {0, 2, 0, CDlgLeftTree::kFeedInfoView, 0, CDlgLeftTree::kFeedInfoPages,
             "Morvane Tidewright - Alpha -> Feed Info"},
-        {0, -2, -1, CDlgLeftTree::kWelcomeView, 0, -1, ""},
+        // The root shows the program's name alone, not the feed shown before.
+        {0, -2, -1, CDlgLeftTree::kWelcomeView, 0, -1, "Morvane Tidewright"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + " " + std::to_string(c.kind));
@@ -102,11 +103,7 @@ TEST_F(DlgLeftTreeTest, SelectionSetsCurrentFeedViewAndTitle)
         EXPECT_EQ(app.m_currentFeed, c.currentFeed);
         ASSERT_EQ(views.count(), 1);
         EXPECT_EQ(views.at(0).at(0).toInt(), c.view);
-        if (c.title.empty()) {
-            EXPECT_EQ(titles.count(), 0);
-        } else {
-            EXPECT_EQ(titles.value(0).value(0).toString().toStdString(), c.title);
-        }
+        EXPECT_EQ(titles.value(0).value(0).toString().toStdString(), c.title);
         EXPECT_EQ(articles.count(), c.articleKind ? 1 : 0);
         if (c.articleKind) {
             EXPECT_EQ(articles.at(0).at(0).toInt(), c.articleKind);
@@ -162,8 +159,68 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
         EXPECT_EQ(Text(Node(2)), c.expected + "*");
         EXPECT_TRUE(Node(2)->isExpanded());
         EXPECT_EQ(Node(2)->childCount(), 3);
-        EXPECT_TRUE(tree->Tree()->selectedItems().isEmpty());
+        // Selected, so that the command is seen to work: its pages are shown.
+        EXPECT_EQ(tree->Tree()->selectedItems(), QList<QTreeWidgetItem*> {Node(2)});
+        EXPECT_EQ(app.m_currentFeed, 2);
     }
+}
+
+TEST_F(DlgLeftTreeTest, NewAndOpenedFeedsComeIntoView)
+{
+    for (int i = 0; i < 40; ++i)
+        AddFeed("Feed " + std::to_string(100 + i));
+    const std::string path = feeds.Write("News.xml", TempFolder::Read(Fixture("news-rss20.xml")));
+    MakeTree();
+    QTreeWidget* view = tree->Tree();
+    auto inView = [view](
+                      QTreeWidgetItem* item) { return view->viewport()->rect().contains(view->visualItemRect(item)); };
+    ASSERT_FALSE(inView(Root()->child(39)));
+
+    QSignalSpy titles(tree.get(), &CDlgLeftTree::TitleRequested);
+    tree->NewFeed();
+    EXPECT_TRUE(inView(Node(40)));
+    EXPECT_EQ(titles.value(0).value(0).toString(), QStringLiteral("Morvane Tidewright - Feed 41*"));
+
+    view->scrollToTop();
+    prompts.SetNextPath(path);
+    tree->OpenFeed();
+    EXPECT_TRUE(inView(Node(41)));
+    EXPECT_EQ(view->currentItem(), Node(41));
+
+    // Opening it again shows the feed that is open already.
+    Click(Root());
+    view->scrollToTop();
+    prompts.SetNextPath(path);
+    tree->OpenFeed();
+    EXPECT_EQ(app.m_config.m_feedList.size(), 42u);
+    EXPECT_EQ(view->currentItem(), Node(41));
+    EXPECT_TRUE(inView(Node(41)));
+    EXPECT_EQ(app.m_currentFeed, 41);
+}
+
+// Each kind of file dialog starts where the last one of its kind was left.
+TEST_F(DlgLeftTreeTest, FileDialogsStartInTheFolderLastUsed)
+{
+    TempFolder elsewhere;
+    const std::string news = TempFolder::Read(Fixture("news-rss20.xml"));
+    MakeTree();
+    prompts.SetNextPath(elsewhere.Write("A.xml", news));
+    tree->OpenFeed();
+    prompts.SetNextPath(feeds.Write("B.xml", news));
+    tree->OpenFeed();
+    ASSERT_EQ(Count("open"), 2);
+    EXPECT_EQ(prompts.Log()[0].text, feeds.Path());
+    EXPECT_EQ(prompts.Log()[1].text, elsewhere.Path());
+
+    // Saving under another name keeps a folder of its own: the feed's own until one is chosen.
+    TempFolder target;
+    prompts.SetNextPath(target.Path() + "B.xml");
+    tree->SaveSelectionAs();
+    Click(Node(0));
+    tree->SaveSelectionAs();
+    ASSERT_EQ(Count("save"), 2);
+    EXPECT_EQ(prompts.Log()[2].text, feeds.Path());
+    EXPECT_EQ(prompts.Log()[3].text, target.Path());
 }
 
 TEST_F(DlgLeftTreeTest, OpenFeedAddsItsNodeAndRefusesWhatItCannotOrNeedNotOpen)
@@ -181,7 +238,7 @@ TEST_F(DlgLeftTreeTest, OpenFeedAddsItsNodeAndRefusesWhatItCannotOrNeedNotOpen)
     ASSERT_NE(Node(0), nullptr);
     EXPECT_EQ(Text(Node(0)), "News");
     EXPECT_TRUE(Node(0)->isExpanded());
-    EXPECT_TRUE(tree->Tree()->selectedItems().isEmpty());
+    EXPECT_EQ(tree->Tree()->selectedItems(), QList<QTreeWidgetItem*> {Node(0)});
     ASSERT_EQ(prompts.Log().size(), 1u);
     EXPECT_EQ(prompts.Log()[0].kind, "open");
     EXPECT_EQ(prompts.Log()[0].text, feeds.Path());
@@ -190,7 +247,7 @@ TEST_F(DlgLeftTreeTest, OpenFeedAddsItsNodeAndRefusesWhatItCannotOrNeedNotOpen)
     EXPECT_EQ(prompts.m_lastFilters[0].pattern, "*.rss;*.xml;*.rdf");
     EXPECT_EQ(prompts.m_lastFilters[1].label, "Alle Dateien (*.*)");
 
-    // The same file again, also spelt another way: nothing happens.
+    // The same file again, also spelt another way: nothing is opened.
     prompts.SetNextPath(path);
     tree->OpenFeed();
     prompts.SetNextPath(feeds.Path() + "./News.xml");

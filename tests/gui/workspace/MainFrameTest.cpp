@@ -1,6 +1,7 @@
 #include "TidewrightVersion.h"
 #include "gui/support/AppFixture.h"
 #include "gui/support/UrlRecorder.h"
+#include "gui/support/WizardDriver.h"
 
 #include "pages/FormFeed.h"
 #include "pages/FormFeedArticles.h"
@@ -8,6 +9,7 @@
 #include "workspace/DlgLeftTree.h"
 #include "workspace/MainFrame.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -105,7 +107,7 @@ TEST_F(MainFrameTest, CommandTableGivesTextsKeysDescriptionsAndIcons)
         {57635, "Ausschnei&den\tStrg + X", "", "Überträgt die Auswahl in die Zwischenablage.", true},
         {57634, "&Kopieren\tStrg + C", "", "Kopiert die Auswahl in die Zwischenablage.", true},
         {57637, "E&infügen\tStrg + V", "", "Fügt den Inhalt der Zwischenablage ein.", true},
-        {57632, "&Löschen\tEnf", "", "Löscht die Auswahl.", true},
+        {57632, "&Löschen\tEntf", "", "Löscht die Auswahl.", true},
         {57642, "&Alles auswählen\tStrg + A", "", "Markiert das gesamte Dokument.", true},
         {32857, "&Symbolleiste", "", "Blendet die Symbolleiste ein oder aus.", false},
         {32772, "&Navigationsfenster", "", "Blendet das Navigationsfenster ein oder aus.", false},
@@ -140,7 +142,7 @@ TEST_F(MainFrameTest, MenusAndToolbarInTheirOrder)
             "32888", "-", "57665"}),
         Ids({"57643", "-", "57635", "57634", "57637", "57632", "-", "57642"}),
         Ids({"32857", "32772", "59393"}),
-        Ids({"32850", "32894", "-", "languages"}),
+        Ids({"32850", "32894"}),
         Ids({"32817", "32818", "-", "57664"}),
     };
     for (int i = 0; i < 5; ++i) {
@@ -178,12 +180,12 @@ TEST_F(MainFrameTest, EnabledStatesFollowTheSelection)
         Select(c.node);
         EXPECT_EQ(Command(CMainFrame::kDelete)->isEnabled(), c.deleteEnabled);
         EXPECT_EQ(Command(CMainFrame::kHtmlEditor)->isEnabled(), c.htmlEditorEnabled);
-        for (int id : {CMainFrame::kNewFeed, CMainFrame::kOpenFeed, CMainFrame::kSave, CMainFrame::kSaveAs,
-                 CMainFrame::kExit, CMainFrame::kToggleToolBar, CMainFrame::kSupportForum, CMainFrame::kAbout})
+        for (int id : {CMainFrame::kWizard, CMainFrame::kNewFeed, CMainFrame::kOpenFeed, CMainFrame::kSave,
+                 CMainFrame::kSaveAs, CMainFrame::kExit, CMainFrame::kToggleToolBar, CMainFrame::kOptions,
+                 CMainFrame::kSupportForum, CMainFrame::kAbout})
             EXPECT_TRUE(Command(id)->isEnabled()) << id;
         // Their windows are not part of the program yet.
-        for (int id :
-            {CMainFrame::kWizard, CMainFrame::kUpload, CMainFrame::kExport, CMainFrame::kPreview, CMainFrame::kOptions})
+        for (int id : {CMainFrame::kUpload, CMainFrame::kExport, CMainFrame::kPreview})
             EXPECT_FALSE(Command(id)->isEnabled()) << id;
     }
 }
@@ -266,6 +268,72 @@ TEST_F(MainFrameTest, SelectionSwitchesViewAndTitle)
     Select(Tree().RootItem());
     EXPECT_EQ(Frame().CurrentViewId(), CDlgLeftTree::kWelcomeView);
     EXPECT_EQ(app.m_currentFeed, -1);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright"));
+}
+
+// The title follows the changed flag of the feed shown: a change puts the "*" in, a save takes
+// it out again.
+TEST_F(MainFrameTest, TitleFollowsTheChangesOfTheFeedShown)
+{
+    AddFeed("News");
+    MakeFrame();
+    Select(Tree().FeedNode(0)->child(CDlgLeftTree::kArticlesNode));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News -> Artikel"));
+
+    Frame().ArticleView()->NewArticle();
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News* -> Artikel"));
+    Command(CMainFrame::kSave)->trigger();
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News -> Artikel"));
+}
+
+// The wizard's feed gets its node at the bottom of the tree, selected and in view.
+TEST_F(MainFrameTest, WizardFinishedShowsTheNewFeed)
+{
+    for (int i = 0; i < 30; ++i)
+        AddFeed("Feed " + std::to_string(100 + i));
+    MakeFrame();
+    Frame().show();
+    const std::unique_ptr<CXPropertySheet> sheet = Frame().CreateWizard();
+    sheet->show();
+    WizardDriver wizard(*sheet);
+    wizard.Fill(QStringLiteral("Aus dem Assistenten"), QString(), QString());
+    wizard.Finish();
+
+    QTreeWidgetItem* node = Tree().FeedNode(30);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QStringLiteral("Aus dem Assistenten*"));
+    EXPECT_EQ(Tree().Tree()->currentItem(), node);
+    EXPECT_TRUE(Tree().Tree()->viewport()->rect().contains(Tree().Tree()->visualItemRect(node)));
+    EXPECT_EQ(Frame().CurrentViewId(), CDlgLeftTree::kChannelView);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - Aus dem Assistenten*"));
+
+    // The command runs the wizard modally; Abbrechen leaves one more removed entry, no node.
+    WizardDriver::WhenShown([](CXPropertySheet& shown) { WizardDriver(shown).Cancel(); });
+    Command(CMainFrame::kWizard)->trigger();
+    ASSERT_EQ(app.m_config.m_feedList.size(), 32u);
+    EXPECT_EQ(app.m_config.m_feedList[31]->m_removed, 1);
+    EXPECT_EQ(Tree().FeedNode(31), nullptr);
+    EXPECT_EQ(Tree().RootItem()->childCount(), 31);
+}
+
+// A toolbar button is named by its command alone; the shortcut is the menu's business.
+TEST_F(MainFrameTest, ToolbarButtonsAreNamedByTheirCommand)
+{
+    MakeFrame();
+    const struct {
+        int id;
+        const char* name;
+    } buttons[] = {
+        {CMainFrame::kNewFeed, "Neu"},
+        {CMainFrame::kOpenFeed, "Öffnen"},
+        {CMainFrame::kPreview, "Feed Vorschau"},
+        {CMainFrame::kAbout, "Info über Tidewright"},
+    };
+    for (const auto& b : buttons) {
+        QWidget* button = Frame().ToolBar()->widgetForAction(Command(b.id));
+        ASSERT_NE(button, nullptr) << b.id;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).toStdString(), b.name);
+    }
 }
 
 TEST_F(MainFrameTest, EditCommandsWorkOnTheFocusedEditBox)
@@ -329,6 +397,24 @@ TEST_F(MainFrameTest, DefaultLayoutAndMinimumSize)
     Frame().resize(400, 300);
     EXPECT_GE(Frame().width(), 735);
     EXPECT_GE(Frame().height(), 600);
+}
+
+// The minimum never asks for more than the screen's free area beside the window's frame.
+TEST_F(MainFrameTest, MinimumSizeFitsTheScreen)
+{
+    const struct {
+        QRect available;
+        QMargins frame;
+        QSize expected;
+    } cases[] = {
+        {QRect(0, 0, 1920, 1080), QMargins(1, 30, 1, 1), QSize(735, 600)},
+        // 800 x 600 with a panel and a title bar: the status bar stays on the screen.
+        {QRect(0, 24, 800, 576), QMargins(4, 28, 4, 4), QSize(735, 544)},
+        {QRect(0, 0, 720, 500), QMargins(), QSize(720, 500)},
+        {QRect(), QMargins(), QSize(735, 600)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMainFrame::MinimumSizeFor(c.available, c.frame), c.expected) << c.available.width();
 }
 
 TEST_F(MainFrameTest, ViewCommandsToggleTheBarsWithCheckMarks)
@@ -503,27 +589,7 @@ TEST_F(MainFrameTest, LanguageSwitchRetranslatesMenusToolbarPaneAndTree)
     EXPECT_TRUE(Tree().FeedNode(0)->isExpanded());
     EXPECT_FALSE(Tree().FeedNode(1)->isExpanded());
     // Unavailable commands stay unavailable after the switch.
-    EXPECT_FALSE(Command(CMainFrame::kWizard)->isEnabled());
-}
-
-TEST_F(MainFrameTest, LanguageMenuListsTheFilesAndSwitches)
-{
-    MakeFrame();
-    WriteLanguageFile("en-en.lng", {{0, {"1036=Language"}}, {40, {"40001=&File"}}});
-    WriteLanguageFile("xx.lng", {{40, {"40001=&Xfile"}}}, "409", "Tess Ter");
-    QMenu* menu = Frame().LanguageMenu();
-    ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
-    const QList<QAction*> entries = menu->actions();
-    ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), QStringLiteral("Testisch"));
-
-    entries[0]->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Frame().Menu(0)->title(), QStringLiteral("&File"));
-    EXPECT_EQ(menu->title(), QStringLiteral("Language"));
-    emit menu->aboutToShow();
-    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    EXPECT_FALSE(Command(CMainFrame::kUpload)->isEnabled());
 }
 
 TEST_F(MainFrameTest, SupportForumOpensOnlyWebAddresses)
@@ -582,10 +648,12 @@ TEST_F(MainFrameTest, UpdateCheckAsksOnlyForANewerVersion)
     ASSERT_EQ(Count("message"), 1);
     EXPECT_EQ(prompts.Log().back().text, "Keine neue Version verfügbar.");
 
+    // Without an answer the user hears that, not that there is nothing new.
     server.kill();
     server.waitForFinished(5000);
     Command(CMainFrame::kCheckUpdates)->trigger();
     EXPECT_EQ(Count("message"), 2);
+    EXPECT_EQ(prompts.Log().back().text, "Der Update Server konnte nicht erreicht werden.");
     EXPECT_EQ(Count("yesno"), 1);
 }
 

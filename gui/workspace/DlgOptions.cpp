@@ -1,0 +1,52 @@
+#include "workspace/DlgOptions.h"
+
+#include "app/AppContext.h"
+#include "app/MasterConfig.h"
+#include "shell/QtText.h"
+#include "workspace/FormGeneral.h"
+#include "workspace/ViewSettingsLeft.h"
+#include "workspace/ViewSettingsRight.h"
+#include "workspace/WorkspaceHost.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CDlgOptions::CDlgOptions(IWorkspaceHost& host, QWidget* parent)
+    : QDialog(parent), m_host(host), m_pLeft(new CViewSettingsLeft(host.Context(), this)),
+      m_pRight(new CViewSettingsRight(host, this))
+{
+    setWindowTitle(Q(host.Context().LangText(11001)));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(m_pLeft);
+    pages->addWidget(m_pRight, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pages, 1);
+    layout->addWidget(buttons);
+    resize(700, 520);
+
+    connect(m_pLeft, &CViewSettingsLeft::PageChosen, m_pRight, &CViewSettingsRight::ShowPage);
+    connect(m_pRight->General(), &CFormGeneral::ToolTipsSwitched, this, &CDlgOptions::ToolTipsSwitched);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+}
+
+void CDlgOptions::ApplyLanguage()
+{
+    m_pLeft->FillTexts();
+    m_pRight->ApplyLanguage();
+}
+
+// OK and the title bar's close both keep every change made.
+void CDlgOptions::done(int result)
+{
+    std::string& imageFolder = m_host.Config().m_imageReplPath;
+    if (!imageFolder.empty() && imageFolder.back() != '/')
+        imageFolder += '/';
+    QDialog::done(result);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "workspace/OptionsPage.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// Options page "Feed": the folder for new feeds, the HTML editor's font, and what the program
+// fills in by itself (the change date of a changed feed, editor, language and specification
+// address of a new feed).
+class CFormFeedSetting : public COptionsPage {
+    Q_OBJECT
+public:
+    static constexpr int kLanguageSection = kSectionOptionsFeed;
+    static constexpr int kFeedPathId = 1068;
+    static constexpr int kSearchId = 1026;
+    static constexpr int kAutoLastModifiedId = 1130;
+    static constexpr int kFontId = 1126;
+    static constexpr int kAutoFillEditorId = 1127;
+    static constexpr int kAutoFillLanguageId = 1128;
+    static constexpr int kAutoFillDocsId = 1129;
+
+    explicit CFormFeedSetting(IWorkspaceHost& host, QWidget* parent = nullptr);
+
+    // The first font family whose name begins with the setting; -1 when none does.
+    static int FontIndex(const QStringList& families, const QString& font);
+
+protected:
+    void Fill() override;
+
+private:
+    void OnSearch();
+
+    QLineEdit* m_pFeedPath;
+    QPushButton* m_pSearch;
+    QCheckBox* m_pAutoLastModified;
+    QComboBox* m_pFont;
+    QCheckBox* m_pAutoFill[3];
+};

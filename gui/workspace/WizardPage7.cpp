@@ -1,0 +1,39 @@
+#include "workspace/WizardPage7.h"
+
+#include "feed/FeedArticle.h"
+#include "workspace/XPropertySheet.h"
+
+#include <QPlainTextEdit>
+
+CWizardPage7::CWizardPage7(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
+{
+    AddText(kTextId);
+    m_pEdit = AddTextEdit(kDescriptionId);
+    AddCounter();
+    FinishPage();
+}
+
+void CWizardPage7::Activate()
+{
+    ShowCounter();
+    const CFeedArticle* article = Sheet().CurrentArticle();
+    m_pEdit->setPlainText(article ? QString::fromStdString(article->m_description) : QString());
+}
+
+bool CWizardPage7::validatePage()
+{
+    Store();
+    return true;
+}
+
+void CWizardPage7::cleanupPage()
+{
+    if (!Sheet().Ending())
+        Store();
+}
+
+void CWizardPage7::Store()
+{
+    if (CFeedArticle* article = Sheet().CurrentArticle())
+        article->m_description = m_pEdit->toPlainText().toStdString();
+}

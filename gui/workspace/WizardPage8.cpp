@@ -1,0 +1,39 @@
+#include "workspace/WizardPage8.h"
+
+#include "feed/FeedArticle.h"
+#include "workspace/XPropertySheet.h"
+
+#include <QLineEdit>
+
+CWizardPage8::CWizardPage8(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, kSubtitleKey)
+{
+    AddText(kTextId);
+    m_pEdit = AddLineEdit(kLinkId);
+    AddCounter();
+    FinishPage();
+}
+
+void CWizardPage8::Activate()
+{
+    ShowCounter();
+    const CFeedArticle* article = Sheet().CurrentArticle();
+    m_pEdit->setText(article ? QString::fromStdString(article->m_link) : QString());
+}
+
+bool CWizardPage8::validatePage()
+{
+    Store();
+    return true;
+}
+
+void CWizardPage8::cleanupPage()
+{
+    if (!Sheet().Ending())
+        Store();
+}
+
+void CWizardPage8::Store()
+{
+    if (CFeedArticle* article = Sheet().CurrentArticle())
+        article->m_link = m_pEdit->text().toStdString();
+}

@@ -1,0 +1,92 @@
+#include "workspace/WizardPageBase.h"
+
+#include "app/AppContext.h"
+#include "app/LanguageTexts.h"
+#include "feed/FeedDocument.h"
+#include "shell/QtText.h"
+#include "shell/TranslateWindow.h"
+#include "workspace/XPropertySheet.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kWatermarkSize(164, 314);
+
+}  // namespace
+
+CWizardPageBase::CWizardPageBase(CXPropertySheet& sheet, int section, int subtitleKey)
+    : m_sheet(sheet), m_section(section), m_pLayout(new QVBoxLayout(this))
+{
+    if (subtitleKey) {
+        setTitle(Q(Context().LangText(CXPropertySheet::kTitleKey)));
+        setSubTitle(Q(Context().LangText(subtitleKey)));
+    } else {
+        setPixmap(QWizard::WatermarkPixmap, QIcon(QStringLiteral(":/wizard/watermark.svg")).pixmap(kWatermarkSize));
+    }
+}
+
+const CAppContext& CWizardPageBase::Context() const
+{
+    return m_sheet.Context();
+}
+
+CFeedDocument& CWizardPageBase::Feed() const
+{
+    // The pages live no longer than the sheet, and the sheet's feed is discarded only as it closes.
+    return *m_sheet.Feed();
+}
+
+QLabel* CWizardPageBase::AddText(int id)
+{
+    auto* label = new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))), this);
+    SetControlId(label, id);
+    label->setWordWrap(true);
+    m_pLayout->addWidget(label);
+    m_pLayout->addSpacing(12);
+    return label;
+}
+
+QLineEdit* CWizardPageBase::AddLineEdit(int id)
+{
+    auto* edit = new QLineEdit(this);
+    SetControlId(edit, id);
+    edit->setAccessibleName(subTitle());
+    m_pLayout->addWidget(edit);
+    return edit;
+}
+
+QPlainTextEdit* CWizardPageBase::AddTextEdit(int id)
+{
+    auto* edit = new QPlainTextEdit(this);
+    SetControlId(edit, id);
+    edit->setAccessibleName(subTitle());
+    // Tab moves on to the buttons, as in every other box of the wizard.
+    edit->setTabChangesFocus(true);
+    m_pLayout->addWidget(edit, 1);
+    return edit;
+}
+
+void CWizardPageBase::AddCounter()
+{
+    m_pCounter = new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, kCounterId))), this);
+    SetControlId(m_pCounter, kCounterId);
+    m_pCounter->setAlignment(Qt::AlignRight);
+    m_pLayout->addWidget(m_pCounter);
+}
+
+void CWizardPageBase::ShowCounter()
+{
+    if (m_pCounter)
+        m_pCounter->setText(m_sheet.CounterText());
+}
+
+void CWizardPageBase::FinishPage()
+{
+    m_pLayout->addStretch(1);
+    TranslateWindow(this, m_section, Context().m_pLanguageTable);
+}

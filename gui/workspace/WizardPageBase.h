@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/LanguageTexts.h"
+
+#include <QString>
+#include <QWizardPage>
+
+class CFeedArticle;
+class CFeedDocument;
+class CXPropertySheet;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+struct CAppContext;
+
+// What the eight pages of the new-feed wizard share. Interior pages show the wizard title and
+// their subtitle in the header; the exterior pages 1 and 5 show the watermark instead. A page
+// holds its text, at most one edit box for one field, and on the article pages the counter.
+class CWizardPageBase : public QWizardPage {
+    Q_OBJECT
+public:
+    static constexpr int kTextId = 1027;
+    static constexpr int kCounterId = 1111;
+
+    // subtitleKey 0: an exterior page.
+    CWizardPageBase(CXPropertySheet& sheet, int section, int subtitleKey);
+
+    // What the page does each time it is shown, by Next as well as by Back.
+    virtual void Activate() {}
+
+protected:
+    CXPropertySheet& Sheet() const { return m_sheet; }
+    const CAppContext& Context() const;
+    CFeedDocument& Feed() const;
+
+    // The page's text of this id, word-wrapped, with its built-in German text.
+    QLabel* AddText(int id);
+    // An edit box for the field the subtitle names, which also is its accessible name.
+    QLineEdit* AddLineEdit(int id);
+    QPlainTextEdit* AddTextEdit(int id);
+    // The counter of the article pages, below the edit box.
+    void AddCounter();
+    void ShowCounter();
+    // The end of a page's constructor: translated with its section.
+    void FinishPage();
+
+private:
+    CXPropertySheet& m_sheet;
+    int m_section;
+    QVBoxLayout* m_pLayout;
+    QLabel* m_pCounter = nullptr;
+};

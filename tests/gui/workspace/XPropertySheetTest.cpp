@@ -1,0 +1,196 @@
+#include "gui/support/PageFixture.h"
+#include "gui/support/WizardDriver.h"
+
+#include "app/MasterConfig.h"
+#include "workspace/WizardPage2.h"
+#include "workspace/XPropertySheet.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QWizardPage>
+
+#include <memory>
+
+class XPropertySheetTest : public PageFixture {
+protected:
+    WizardDriver& Open()
+    {
+        sheet = std::make_unique<CXPropertySheet>(app);
+        finished = std::make_unique<QSignalSpy>(sheet.get(), &CXPropertySheet::FeedFinished);
+        sheet->show();
+        driver = std::make_unique<WizardDriver>(*sheet);
+        return *driver;
+    }
+
+    const CFeedDocument& Feed() const { return *app.m_config.m_feedList.at(0); }
+    std::string Title(size_t index) const { return Feed().m_articles.At(index).m_title; }
+
+    std::unique_ptr<CXPropertySheet> sheet;
+    std::unique_ptr<QSignalSpy> finished;
+    std::unique_ptr<WizardDriver> driver;
+};
+
+TEST_F(XPropertySheetTest, FinishRightAfterTheFeedPagesGivesAFeedWithoutArticles)
+{
+    WizardDriver& wizard = Open();
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Morvane Tidewright Assistent"));
+    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(Feed().m_title, "Feed 1");
+
+    // The buttons each page offers, and its header or watermark.
+    const struct {
+        int page;
+        bool back;
+        bool finish;
+        const char* subtitle;
+    } pages[] = {
+        {1, false, false, ""},
+        {2, true, false, "RSS Feed Titel"},
+        {3, true, false, "RSS Feed Beschreibung"},
+        {4, true, false, "RSS Feed Link"},
+        {5, true, true, ""},
+    };
+    const char* typed[] = {nullptr, "Nachrichten", "Alles Neue\nzweite Zeile", "http://example.org/", nullptr};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        ASSERT_EQ(wizard.Page(), p.page);
+        EXPECT_EQ(wizard.Enabled(QWizard::BackButton), p.back);
+        EXPECT_TRUE(wizard.Enabled(QWizard::NextButton));
+        EXPECT_EQ(wizard.Enabled(QWizard::FinishButton), p.finish);
+        EXPECT_EQ(sheet->currentPage()->subTitle().toStdString(), p.subtitle);
+        EXPECT_EQ(sheet->currentPage()->pixmap(QWizard::WatermarkPixmap).isNull(), *p.subtitle != '\0');
+        if (typed[p.page - 1]) {
+            // The box is named by the field the page asks for.
+            QWidget* box = sheet->currentPage()->findChild<QLineEdit*>();
+            if (!box)
+                box = sheet->currentPage()->findChild<QPlainTextEdit*>();
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name).toStdString(), p.subtitle);
+            wizard.Type(QString::fromUtf8(typed[p.page - 1]));
+        }
+        if (p.page < 5)
+            wizard.Next();
+    }
+    EXPECT_FALSE(sheet->pixmap(QWizard::LogoPixmap).isNull());
+
+    wizard.Finish();
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_EQ(finished->count(), 1);
+    EXPECT_EQ(finished->at(0).at(0).toInt(), 0);
+    EXPECT_EQ(Feed().m_removed, 0);
+    EXPECT_EQ(Feed().m_changed, 1);
+    EXPECT_EQ(Feed().m_version, CFeedDocument::kVersion20);
+    EXPECT_EQ(Feed().m_title, "Nachrichten");
+    EXPECT_EQ(Feed().m_description, "Alles Neue\nzweite Zeile");
+    EXPECT_EQ(Feed().m_link, "http://example.org/");
+    EXPECT_EQ(Feed().m_articles.Count(), 0u);
+}
+
+TEST_F(XPropertySheetTest, TwoArticlesGoInNewestFirst)
+{
+    WizardDriver& wizard = Open();
+    wizard.Fill("Nachrichten", "Beschreibung", "http://example.org/");
+    wizard.Next();
+    ASSERT_EQ(wizard.Page(), 6);
+    EXPECT_EQ(wizard.Counter(), QStringLiteral("Artikel: 1/1"));
+    // The new article's default title stands in the box.
+    EXPECT_EQ(wizard.Text(), QStringLiteral("Artikel 1"));
+    wizard.Type(QStringLiteral("Erster"));
+    wizard.Next();
+    EXPECT_EQ(wizard.Counter(), QStringLiteral("Artikel: 1/1"));
+    wizard.Type(QStringLiteral("Erster Text"));
+    wizard.Next();
+    EXPECT_EQ(wizard.Page(), 8);
+    wizard.Type(QStringLiteral("http://example.org/1"));
+    wizard.Next();
+    EXPECT_EQ(wizard.Page(), 5);
+
+    wizard.Next();
+    ASSERT_EQ(wizard.Page(), 6);
+    EXPECT_EQ(wizard.Counter(), QStringLiteral("Artikel: 2/2"));
+    EXPECT_EQ(wizard.Text(), QStringLiteral("Artikel 2"));
+    wizard.Next();
+    wizard.Type(QStringLiteral("Zweiter Text"));
+    wizard.Next();
+    wizard.Next();
+    ASSERT_EQ(wizard.Page(), 5);
+    wizard.Finish();
+
+    ASSERT_EQ(Feed().m_articles.Count(), 2u);
+    EXPECT_EQ(Title(0), "Artikel 2");
+    EXPECT_EQ(Feed().m_articles.At(0).m_description, "Zweiter Text");
+    EXPECT_EQ(Title(1), "Erster");
+    EXPECT_EQ(Feed().m_articles.At(1).m_description, "Erster Text");
+    EXPECT_EQ(Feed().m_articles.At(1).m_link, "http://example.org/1");
+}
+
+TEST_F(XPropertySheetTest, BackTakesTheArticleBegunBack)
+{
+    WizardDriver& wizard = Open();
+    wizard.Fill("Nachrichten", "Beschreibung", "http://example.org/");
+    wizard.Fill("Erster", "Text", "http://example.org/1");
+
+    // Back from page 5 retraces the article: page 8 with its link.
+    wizard.Back();
+    ASSERT_EQ(wizard.Page(), 8);
+    EXPECT_EQ(wizard.Text(), QStringLiteral("http://example.org/1"));
+    EXPECT_EQ(wizard.Counter(), QStringLiteral("Artikel: 1/1"));
+    wizard.Next();
+
+    wizard.Next();
+    ASSERT_EQ(wizard.Page(), 6);
+    EXPECT_EQ(wizard.Counter(), QStringLiteral("Artikel: 2/2"));
+    wizard.Back();
+    ASSERT_EQ(wizard.Page(), 5);
+    EXPECT_EQ(sheet->m_wizardArticles, 1);
+    // Next again comes back to the article begun, not to a third one.
+    wizard.Next();
+    EXPECT_EQ(wizard.Counter(), QStringLiteral("Artikel: 2/2"));
+    wizard.Back();
+    wizard.Finish();
+
+    ASSERT_EQ(Feed().m_articles.Count(), 1u);
+    EXPECT_EQ(Title(0), "Erster");
+    // Back from page 5 with no article begun leads to the feed's link.
+    WizardDriver& other = Open();
+    other.Fill("Zweiter", "", "http://example.org/zwei");
+    other.Back();
+    EXPECT_EQ(other.Page(), 4);
+    EXPECT_EQ(other.Text(), QString());
+}
+
+TEST_F(XPropertySheetTest, CancelDiscardsTheFeedOnAnyPage)
+{
+    for (const int pages : {0, 2, 6}) {
+        SCOPED_TRACE(pages);
+        app.m_config.m_feedList.clear();
+        WizardDriver& wizard = Open();
+        wizard.Fill("Nachrichten", "Beschreibung", "http://example.org/");
+        while (sheet->currentId() > pages + 1)
+            wizard.Back();
+        if (pages == 6) {
+            wizard.Fill("Nachrichten", "Beschreibung", "http://example.org/");
+            wizard.Next();
+            wizard.Next();
+        }
+        wizard.Cancel();
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(finished->count(), 0);
+        ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+        EXPECT_EQ(Feed().m_removed, 1);
+        EXPECT_EQ(app.m_config.LiveFeedCount(), 0);
+    }
+}
+
+TEST_F(XPropertySheetTest, EmptyTitleKeepsTheProposedOne)
+{
+    AddFeed("Feed 1");
+    WizardDriver& wizard = Open();
+    wizard.Fill(QString(), QString(), QString());
+    wizard.Fill(QString(), QString(), QString());
+    wizard.Finish();
+    const CFeedDocument& feed = *app.m_config.m_feedList.at(1);
+    EXPECT_EQ(feed.m_title, "Feed 2");
+    EXPECT_EQ(feed.m_fileName, "Feed 2.xml");
+    ASSERT_EQ(feed.m_articles.Count(), 1u);
+    EXPECT_EQ(feed.m_articles.At(0).m_title, "Artikel 1");
+}
