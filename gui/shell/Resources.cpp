@@ -8,4 +8,5 @@ void InitResources()
     Q_INIT_RESOURCE(tree);
     Q_INIT_RESOURCE(htmleditor);
     Q_INIT_RESOURCE(articles);
+    Q_INIT_RESOURCE(publish);
 }
