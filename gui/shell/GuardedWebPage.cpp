@@ -72,7 +72,7 @@ void CGuardedWebPage::SetAllowedFiles(const QStringList& paths)
 }
 
 // Links, refreshes, form posts, dropped files and frames are refused.
-bool CGuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+bool CGuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (!isMainFrame)
         return false;
@@ -80,5 +80,15 @@ bool CGuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, b
         m_allowLoad = false;
         return true;
     }
+    if (m_allowedFiles.isEmpty())
+        return false;
+    // The history holds nothing but what was let through.
+    if (type == NavigationTypeBackForward || type == NavigationTypeReload)
+        return true;
+    return IsAllowedFile(url);
+}
+
+bool CGuardedWebPage::IsAllowedFile(const QUrl& url) const
+{
     return url.isLocalFile() && m_allowedFiles.contains(NormalPath(url.toLocalFile()));
 }

@@ -21,9 +21,11 @@ public:
 
     // Lets the next main-frame load through: the one the program starts itself (setHtml).
     void AllowNextLoad();
-    // Main-frame loads of these local files go through at any time, so back, forward and reload
-    // work between them.
+    // Main-frame loads of these local files go through at any time, and so do back, forward and
+    // reload between what was loaded.
     void SetAllowedFiles(const QStringList& paths);
+    // Whether url names one of those files.
+    bool IsAllowedFile(const QUrl& url) const;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
