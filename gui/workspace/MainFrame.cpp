@@ -11,6 +11,9 @@
 #include "pages/FormFeed.h"
 #include "pages/FormFeedArticles.h"
 #include "pages/FormFeedInfo.h"
+#include "publish/DlgExport.h"
+#include "publish/DlgFTPUpload.h"
+#include "publish/DlgPreview.h"
 #include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 #include "shell/Resources.h"
@@ -96,9 +99,6 @@ constexpr CommandInfo kCommands[] = {
 // Commands whose dialogs or views are not part of the program yet: shown, never enabled.
 constexpr int kNotYetAvailable[] = {
     kWizard,
-    kUpload,
-    kExport,
-    kPreview,
     kOptions,
 };
 
@@ -491,6 +491,11 @@ void CMainFrame::ConnectCommands()
     connect(tree, &CDlgLeftTree::CommandRequested, this, &CMainFrame::OnCommandRequested);
     connect(tree, &CDlgLeftTree::PagesRefreshRequested, this, &CMainFrame::OnPagesRefreshRequested);
     connect(tree, &CDlgLeftTree::ArticleViewRequested, m_pArticleView, &CFormFeedArticles::ShowArticleView);
+    connect(tree, &CDlgLeftTree::UploadRequested, this, [this](const QStringList& files, const QStringList& folders) {
+        CDlgFTPUpload::Run(m_host, files, folders, this);
+    });
+    connect(tree, &CDlgLeftTree::ExportRequested, this, [this](int feed) { CDlgExport::Run(m_host, feed, this); });
+    connect(tree, &CDlgLeftTree::PreviewRequested, this, [this](int feed) { CDlgPreview::Run(m_host, feed, this); });
     auto relabel = [tree](int feedIndex) { tree->SetFeedLabel(feedIndex, true); };
     connect(m_pChannelView, &CFormFeed::FeedMarked, tree, relabel);
     connect(m_pArticleView, &CFormFeedArticles::FeedMarked, tree, relabel);
