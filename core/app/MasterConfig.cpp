@@ -492,6 +492,14 @@ int CMasterConfig::LiveFeedCount() const
         std::count_if(m_feedList.begin(), m_feedList.end(), [](const auto& feed) { return feed && !feed->m_removed; }));
 }
 
+CFeedDocument* CMasterConfig::LiveFeed(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_feedList.size())
+        return nullptr;
+    CFeedDocument* feed = m_feedList[static_cast<size_t>(index)].get();
+    return feed && !feed->m_removed ? feed : nullptr;
+}
+
 std::string CMasterConfig::NewFeedFolder(const CAppContext& context)
 {
     const std::string& feedPath = context.m_pConfig ? context.m_pConfig->m_feedPath : std::string();

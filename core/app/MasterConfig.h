@@ -43,6 +43,9 @@ public:
     bool Save(const std::string& path, const CAppContext& context);
     // The live entries of the feed list: those not marked removed.
     int LiveFeedCount() const;
+    // The feed at this index of the feed list; null when the index is out of range or the entry
+    // is removed.
+    CFeedDocument* LiveFeed(int index) const;
     // The folder a brand-new feed is saved to: the configured feed folder when it exists, else
     // the default feed folder; ends in "/".
     static std::string NewFeedFolder(const CAppContext& context);

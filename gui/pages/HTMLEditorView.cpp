@@ -4,6 +4,7 @@
 #include "app/MasterConfig.h"
 #include "app/Prompts.h"
 #include "pages/HtmlEditorText.h"
+#include "shell/GuardedWebPage.h"
 #include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 
@@ -17,10 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
 #include <memory>
@@ -160,41 +158,6 @@ std::vector<bool> Flags(const QVariant& list)
     return flags;
 }
 
-// Pictures may come from anywhere, as the description shows them; local files are read; every
-// other request (style sheets, frames, fonts, scripts, links) stays unsent.
-class CPictureFilter : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QString scheme = info.requestUrl().scheme();
-        const bool local = scheme == QLatin1String("file") || scheme == QLatin1String("data");
-        info.block(info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeImage && !local);
-    }
-};
-
-// Goes nowhere but to the document the editor loads: links, refreshes, reloads, dropped files
-// and frames are refused, so the description being edited is never replaced.
-class CEditorPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-    void AllowNextLoad() { m_allowLoad = true; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl&, NavigationType, bool isMainFrame) override
-    {
-        const bool allow = isMainFrame && m_allowLoad;
-        if (allow)
-            m_allowLoad = false;
-        return allow;
-    }
-
-private:
-    bool m_allowLoad = false;
-};
-
 }  // namespace
 
 std::span<const CHTMLEditorView::CommandInfo> CHTMLEditorView::Commands()
@@ -208,21 +171,8 @@ std::span<const CHTMLEditorView::BlockFormat> CHTMLEditorView::BlockFormats()
 }
 
 CHTMLEditorView::CHTMLEditorView(const CAppContext& context, QWidget* parent)
-    : QWebEngineView(parent), m_context(context), m_pProfile(new QWebEngineProfile(this))
+    : QWebEngineView(parent), m_context(context), m_pPage(new CGuardedWebPage(CGuardedWebPage::kPictures, this))
 {
-    m_pProfile->setUrlRequestInterceptor(new CPictureFilter(m_pProfile));
-    m_pPage = new CEditorPage(m_pProfile, this);
-    QWebEngineSettings* settings = m_pPage->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    // The document is a local one; without this it could show no picture from the web. No script
-    // of the page runs that could use it for more.
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     setPage(m_pPage);
 
     connect(m_pPage, &QWebEnginePage::loadFinished, this, &CHTMLEditorView::OnLoadFinished);
@@ -235,7 +185,7 @@ CHTMLEditorView::CHTMLEditorView(const CAppContext& context, QWidget* parent)
 
 CHTMLEditorView::~CHTMLEditorView()
 {
-    // Answers still on their way find nothing loaded; the profile may only go once no page uses it.
+    // Answers still on their way find nothing loaded: the page goes while the view still stands.
     m_load = kEmpty;
     delete m_pPage;
 }
@@ -245,7 +195,7 @@ void CHTMLEditorView::Load(const QString& html)
     m_pendingHtml = html;
     m_load = kLoading;
     m_state = {};
-    static_cast<CEditorPage*>(m_pPage)->AllowNextLoad();
+    m_pPage->AllowNextLoad();
     m_pPage->setHtml(kSkeleton, QUrl(QStringLiteral("file:///")));
 }
 

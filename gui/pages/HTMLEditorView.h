@@ -8,16 +8,15 @@
 #include <span>
 #include <vector>
 
+class CGuardedWebPage;
 struct CAppContext;
-class QWebEngineProfile;
 
 // The editing surface of the HTML editor: a web page whose body is editable, driven by the
 // engine's editing commands (document.execCommand) and queried for their state.
 //
-// Descriptions come from feeds of anyone's making, so the page runs no script of its own, goes
-// nowhere and fetches nothing but pictures. The editor's own scripts run in a script world of
-// their own that the page's content can't reach. The page lives in an off-the-record profile of
-// its own, so nothing it loads is kept.
+// Descriptions come from feeds of anyone's making, so the page is a guarded one: it runs no
+// script of its own, goes nowhere, fetches nothing but pictures and keeps nothing it loads. The
+// editor's own scripts run in a script world of their own that the page's content can't reach.
 class CHTMLEditorView : public QWebEngineView {
     Q_OBJECT
 public:
@@ -126,8 +125,7 @@ private:
     void ChooseColour();
 
     const CAppContext& m_context;
-    QWebEngineProfile* m_pProfile;
-    QWebEnginePage* m_pPage;
+    CGuardedWebPage* m_pPage;
     LoadStage m_load = kEmpty;
     QString m_pendingHtml;
     State m_state;

@@ -10,4 +10,5 @@ void InitResources()
     Q_INIT_RESOURCE(articles);
     Q_INIT_RESOURCE(wizard);
     Q_INIT_RESOURCE(options);
+    Q_INIT_RESOURCE(publish);
 }

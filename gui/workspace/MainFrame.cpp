@@ -9,6 +9,9 @@
 #include "pages/FormFeed.h"
 #include "pages/FormFeedArticles.h"
 #include "pages/FormFeedInfo.h"
+#include "publish/DlgExport.h"
+#include "publish/DlgFTPUpload.h"
+#include "publish/DlgPreview.h"
 #include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 #include "shell/Resources.h"
@@ -94,13 +97,6 @@ constexpr CommandInfo kCommands[] = {
     {kSupportForum, 38015, "F1", 45016, 41011, "help-browser"},
     {kCheckUpdates, 38016, nullptr, 0, 41012, "system-software-update"},
     {kAbout, 38017, nullptr, 0, 41013, "help-about"},
-};
-
-// Commands whose dialogs or views are not part of the program yet: shown, never enabled.
-constexpr int kNotYetAvailable[] = {
-    kUpload,
-    kExport,
-    kPreview,
 };
 
 // The keys of the menu titles.
@@ -479,6 +475,11 @@ void CMainFrame::ConnectCommands()
     connect(tree, &CDlgLeftTree::CommandRequested, this, &CMainFrame::OnCommandRequested);
     connect(tree, &CDlgLeftTree::PagesRefreshRequested, this, &CMainFrame::OnPagesRefreshRequested);
     connect(tree, &CDlgLeftTree::ArticleViewRequested, m_pArticleView, &CFormFeedArticles::ShowArticleView);
+    connect(tree, &CDlgLeftTree::UploadRequested, this, [this](const QStringList& files, const QStringList& folders) {
+        CDlgFTPUpload::Run(m_host, files, folders, this);
+    });
+    connect(tree, &CDlgLeftTree::ExportRequested, this, [this](int feed) { CDlgExport::Run(m_host, feed, this); });
+    connect(tree, &CDlgLeftTree::PreviewRequested, this, [this](int feed) { CDlgPreview::Run(m_host, feed, this); });
     auto relabel = [tree](int feedIndex) { tree->SetFeedLabel(feedIndex, true); };
     connect(m_pChannelView, &CFormFeed::FeedMarked, tree, relabel);
     connect(m_pArticleView, &CFormFeedArticles::FeedMarked, tree, relabel);
@@ -580,8 +581,6 @@ void CMainFrame::UpdateCommandStates()
     Command(kDelete)->setEnabled(!childSelected);
     Command(kPreview)->setEnabled(m_host.CurrentFeed() >= 0);
     Command(kHtmlEditor)->setEnabled(HtmlEditorAvailable());
-    for (int id : kNotYetAvailable)
-        Command(id)->setEnabled(false);
     UpdateEditCommands();
     UpdateViewChecks();
 }

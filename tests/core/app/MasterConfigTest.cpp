@@ -341,6 +341,9 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
 
     ASSERT_EQ(loaded.m_feedList.size(), 2u);
     EXPECT_EQ(loaded.LiveFeedCount(), 2);
+    EXPECT_EQ(loaded.LiveFeed(1), loaded.m_feedList[1].get());
+    EXPECT_EQ(loaded.LiveFeed(2), nullptr);
+    EXPECT_EQ(loaded.LiveFeed(-1), nullptr);
     const CFeedDocument& a = *loaded.m_feedList[0];
     EXPECT_EQ(a.m_title, "Hafenbericht") << "read from the feed file";
     EXPECT_EQ(a.m_articles.Count(), 1u);
@@ -470,6 +473,7 @@ TEST_F(MasterConfigTest, UnreadableFeedDeclinedIsClosedButKeepsItsArchive)
     ASSERT_EQ(config.m_feedList.size(), 1u);
     EXPECT_EQ(config.m_feedList[0]->m_removed, 1);
     EXPECT_EQ(config.LiveFeedCount(), 0);
+    EXPECT_EQ(config.LiveFeed(0), nullptr);
     EXPECT_TRUE(std::filesystem::exists(archive));
 }
 

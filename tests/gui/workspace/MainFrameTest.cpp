@@ -5,6 +5,8 @@
 
 #include "pages/FormFeed.h"
 #include "pages/FormFeedArticles.h"
+#include "publish/DlgFTPServerPage.h"
+#include "publish/DlgFTPUpload.h"
 #include "shell/LayoutSettings.h"
 #include "workspace/DlgLeftTree.h"
 #include "workspace/MainFrame.h"
@@ -16,9 +18,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDockWidget>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaObject>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -29,6 +33,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -47,6 +52,30 @@ QStringList Ids(std::initializer_list<const char*> ids)
         list << QString::fromLatin1(id);
     return list;
 }
+
+// Hands every dialog to a function as it shows, then closes it, while it lives.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(std::function<void(QDialog&)> shown) : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ModalCloser() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isModal()) {
+            m_shown(*dialog);
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QDialog&)> m_shown;
+};
 
 }  // namespace
 
@@ -181,12 +210,10 @@ TEST_F(MainFrameTest, EnabledStatesFollowTheSelection)
         EXPECT_EQ(Command(CMainFrame::kDelete)->isEnabled(), c.deleteEnabled);
         EXPECT_EQ(Command(CMainFrame::kHtmlEditor)->isEnabled(), c.htmlEditorEnabled);
         for (int id : {CMainFrame::kWizard, CMainFrame::kNewFeed, CMainFrame::kOpenFeed, CMainFrame::kSave,
-                 CMainFrame::kSaveAs, CMainFrame::kExit, CMainFrame::kToggleToolBar, CMainFrame::kOptions,
-                 CMainFrame::kSupportForum, CMainFrame::kAbout})
+                 CMainFrame::kSaveAs, CMainFrame::kUpload, CMainFrame::kExport, CMainFrame::kExit,
+                 CMainFrame::kToggleToolBar, CMainFrame::kOptions, CMainFrame::kSupportForum, CMainFrame::kAbout})
             EXPECT_TRUE(Command(id)->isEnabled()) << id;
-        // Their windows are not part of the program yet.
-        for (int id : {CMainFrame::kUpload, CMainFrame::kExport, CMainFrame::kPreview})
-            EXPECT_FALSE(Command(id)->isEnabled()) << id;
+        EXPECT_EQ(Command(CMainFrame::kPreview)->isEnabled(), c.node != root);
     }
 }
 
@@ -675,4 +702,29 @@ TEST_F(MainFrameTest, AboutBoxNamesVersionLinksAndTranslator)
              QStringLiteral("href=\"mailto:") + QString::fromStdString(Builtin(20004)),
              QStringLiteral("href=\"") + QString::fromStdString(Builtin(20002))})
         EXPECT_TRUE(all.contains(expected)) << expected.toStdString();
+}
+
+// Upload, export and preview open their dialogs: export once per feed from the root.
+TEST_F(MainFrameTest, PublishingCommandsOpenTheirDialogs)
+{
+    AddFeed("News").m_fileName = "news.xml";
+    AddFeed("Hafen").m_fileName = "hafen.xml";
+    MakeFrame();
+    QStringList opened;
+    ModalCloser closer([&](QDialog& dialog) {
+        QString what = QString::fromLatin1(dialog.metaObject()->className());
+        if (auto* upload = qobject_cast<CDlgFTPUpload*>(&dialog))
+            what += QLatin1Char(' ') + upload->ServerPage()->Files()->text();
+        opened << what;
+    });
+
+    Select(Tree().RootItem());
+    Command(CMainFrame::kExport)->trigger();
+    Command(CMainFrame::kUpload)->trigger();
+    Select(Tree().FeedNode(1));
+    Command(CMainFrame::kExport)->trigger();
+    Command(CMainFrame::kPreview)->trigger();
+
+    EXPECT_EQ(opened.join(QLatin1Char('|')).toStdString(),
+        "CDlgExport|CDlgExport|CDlgFTPUpload news.xml;hafen.xml;|CDlgExport|CDlgPreview");
 }

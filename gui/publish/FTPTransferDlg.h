@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/LanguageTexts.h"
+#include "publish/FTPConnection.h"
+#include "publish/FTPTransfer.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CAviAnimationCtrl;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+struct CAppContext;
+
+// Uploads one file and shows how it goes: the connection animation, the status, the file line,
+// the progress with its percentage in the caption, the time left and the rate. "Abbrechen"
+// stops the transfer after the current block; the dialog closes when the transfer has ended,
+// Accepted when the file arrived whole. A failure is reported in a message before it closes.
+//
+// A certificate or host key that nothing vouches for is offered to be trusted for this server;
+// when the user agrees, the upload starts again accepting exactly that one.
+class CFTPTransferDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kLanguageSection = kSectionFtpTransfer;
+    enum ControlId {
+        kAnimationId = 1000,
+        kStatusId = 1001,
+        kFileId = 1002,
+        kProgressId = 1003,
+        kTimeCaptionId = 1027,
+        kTimeId = 1004,
+        kRateCaptionId = 1028,
+        kRateId = 1005,
+        kCancelId = 2,
+    };
+
+    CFTPTransferDlg(const CAppContext& context, CFTPConnection connection, std::string localPath,
+        std::string remotePath, QWidget* parent = nullptr);
+    ~CFTPTransferDlg() override;
+
+    // The fingerprint the user trusted during the run; empty when none was asked for.
+    const std::string& AcceptedFingerprint() const { return m_acceptedFingerprint; }
+
+    void SetStatus(const QString& text);
+    void SetPercentage(int percent);
+    void SetTimeLeft(long seconds, uint64_t bytesSoFar, uint64_t totalBytes);
+    void SetTransferRate(double kilobytesPerSecond);
+
+    CAviAnimationCtrl* Animation() const { return m_pAnimation; }
+    QLabel* StatusLine() const { return m_pStatus; }
+    QProgressBar* Progress() const { return m_pProgress; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+
+    // Escape and the close box stop the transfer first, as "Abbrechen" does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Start();
+    void OnEvent(const CFTPTransfer::Event& event);
+    void OnFinished();
+    void OnCancel();
+    // Whether the user trusts the server's certificate or key the transfer refused.
+    bool TrustFingerprint(const CFTPTransfer::Result& result);
+
+    const CAppContext& m_context;
+    CFTPConnection m_connection;
+    const std::string m_localPath;
+    const std::string m_remotePath;
+    std::unique_ptr<CFTPTransfer> m_transfer;
+    std::string m_acceptedFingerprint;
+    bool m_started = false;
+    bool m_safeToClose = false;
+    bool m_aborting = false;
+
+    CAviAnimationCtrl* m_pAnimation;
+    QLabel* m_pStatus;
+    QLabel* m_pFile;
+    QProgressBar* m_pProgress;
+    QLabel* m_pTime;
+    QLabel* m_pRate;
+    QPushButton* m_pCancel;
+};

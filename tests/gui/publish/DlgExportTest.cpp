@@ -1,0 +1,149 @@
+#include "gui/support/PageFixture.h"
+
+#include "app/LanguageTexts.h"
+#include "publish/DlgExport.h"
+#include "publish/TemplateExport.h"
+#include "publish/TemplateSubstitution.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DlgExportTest : public PageFixture {
+protected:
+    DlgExportTest() : m_feed(AddFeed("Hafen & Co"))
+    {
+        app.m_context.m_programFolder = TIDEWRIGHT_BIN_DIR "/";
+        m_feed.m_fileName = "hafen.xml";
+        m_feed.m_description = "Neues vom <b>Hafen</b>";
+        for (const char* title : {"Ankunft", "Abfahrt #ArticleLink#"}) {
+            m_feed.NewArticle(CFeedDocument::kArticles);
+            CFeedArticle& article = m_feed.m_articles.At(0);
+            article.m_title = title;
+            article.m_link = "http://example.org/a?x=1&y=2";
+            article.m_description = "<p>Text, mit \"Zeichen\"</p>";
+        }
+    }
+
+    // What the export through the template file must give.
+    std::string Expected(const std::string& templateName) const
+    {
+        const auto text = CTemplateExport::ReadTemplate(app.m_context.m_programFolder + "templates/" + templateName);
+        return text ? CTemplateSubstitution::Substitute(m_feed, *text) : std::string("no template");
+    }
+
+    int Messages(int key) const
+    {
+        int count = 0;
+        for (const auto& asked : prompts.Log())
+            count += asked.kind == "message" && asked.text == CLanguageTexts::German(key);
+        return count;
+    }
+
+    CFeedDocument& m_feed;
+    TempFolder out;
+};
+
+TEST_F(DlgExportTest, ExportsThroughEveryShippedTemplateAndKeepsAReadOnlyTarget)
+{
+    CDlgExport dialog(app, m_feed);
+    dialog.show();
+    QComboBox* list = dialog.TemplateList();
+    ASSERT_EQ(list->count(), 4);
+    const char* names[] = {"CSV Datei", "HTML Tabelle", "HTML Webseite", "Text Datei"};
+    const char* files[] = {"CSV Datei.csv", "HTML Tabelle.html", "HTML Webseite.html", "Text Datei.txt"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list->itemText(i).toStdString(), names[i]);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(dialog.Target()->text().isEmpty());
+
+    // The first through the chooser, which proposes the feed's name with the template's extension.
+    prompts.SetNextPath(out.Path() + "hafen.csv");
+    QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+    ASSERT_EQ(prompts.Log().size(), 1u);
+    EXPECT_EQ(prompts.Log()[0].kind, "save");
+    EXPECT_EQ(prompts.Log()[0].text, feeds.Path());
+    EXPECT_EQ(prompts.Log()[0].detail, "hafen.csv");
+    EXPECT_EQ(dialog.Target()->text().toStdString(), out.Path() + "hafen.csv");
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    EXPECT_EQ(TempFolder::Read(out.Path() + "hafen.csv"), Expected(files[0]));
+    // Done: the target is emptied and no template is selected; the dialog stays open.
+    EXPECT_TRUE(dialog.Target()->text().isEmpty());
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // The others typed, the extension following the template chosen from the keyboard.
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(files[i]);
+        QTest::keyClicks(dialog.Target(), QString::fromStdString(out.Path() + "export.txt"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int step = 0; step < i; ++step)
+            QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex(), i);
+        const std::string target = out.Path() + "export" + CTemplateExport::Extension(files[i]);
+        EXPECT_EQ(dialog.Target()->text().toStdString(), target);
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+        EXPECT_EQ(TempFolder::Read(target), Expected(files[i]));
+    }
+    EXPECT_EQ(prompts.Log().size(), 1u) << "no message";
+
+    const std::string locked = out.Write("gesperrt.html", "alt");
+    chmod(locked.c_str(), 0444);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClicks(dialog.Target(), QString::fromStdString(locked));
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    EXPECT_EQ(Messages(16015), 1);
+    EXPECT_EQ(TempFolder::Read(locked), "alt");
+    EXPECT_EQ(dialog.Target()->text().toStdString(), locked) << "the target stays for another try";
+    for (const auto& entry : fs::directory_iterator(out.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(DlgExportTest, WithoutTemplatesSaysSoAndOffersNothing)
+{
+    TempFolder program;
+    app.m_context.m_programFolder = program.Path();
+    CDlgExport dialog(app, m_feed);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages(16016) == 1; }));
+    for (QWidget* control : {static_cast<QWidget*>(dialog.TemplateList()), static_cast<QWidget*>(dialog.Target()),
+             static_cast<QWidget*>(dialog.BrowseButton()), static_cast<QWidget*>(dialog.ExportButton())})
+        EXPECT_FALSE(control->isEnabled());
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+}
+
+TEST_F(DlgExportTest, WorksFromTheKeyboardAlone)
+{
+    CDlgExport dialog(app, m_feed);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.TemplateList()->setFocus();
+    QTest::keyClick(dialog.TemplateList(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.Target());
+    QTest::keyClicks(dialog.Target(), QString::fromStdString(out.Path() + "tabelle.html"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.ExportButton());
+    QTest::keyClick(dialog.ExportButton(), Qt::Key_Space);
+    EXPECT_EQ(TempFolder::Read(out.Path() + "tabelle.html"), Expected("HTML Tabelle.html"));
+    EXPECT_EQ(dialog.TemplateList()->accessibleName(), QStringLiteral("Templatedatei"));
+    EXPECT_EQ(dialog.Target()->accessibleName(), QStringLiteral("Zieldatei"));
+}
+
+}  // namespace
