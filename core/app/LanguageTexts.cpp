@@ -759,6 +759,10 @@ constexpr LanguageWindowText kWindowTexts[] = {
     {kSectionOptionsFtp, 1060, "Proxy selber angeben"},
     {kSectionOptionsFtp, 1029, "Proxy Server :"},
     {kSectionOptionsFtp, 1030, "Port :"},
+    {kSectionOptionsFtp, 1140, "Verbindung :"},
+    {kSectionOptionsFtp, 1142, "Port :"},
+    {kSectionOptionsFtp, 1144, "Schlüsseldatei :"},
+    {kSectionOptionsFtp, 1146, "Suchen..."},
 };
 
 }  // namespace

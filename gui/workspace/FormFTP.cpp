@@ -4,9 +4,12 @@
 #include "app/MasterConfig.h"
 #include "app/Prompts.h"
 #include "pages/DigitEdit.h"
+#include "publish/FTPConnection.h"
 #include "shell/QtText.h"
 #include "shell/TranslateWindow.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,11 +45,32 @@ CFormFTP::CFormFTP(IWorkspaceHost& host, QWidget* parent) : COptionsPage(host, k
         int labelId;
         QLineEdit* edit;
     } rows[] = {{1032, m_pServer}, {1028, m_pUser}, {1033, m_pPassword}, {1034, m_pFolder}};
-    int row = kConnectionRow + 1;
+    m_pKind = new QComboBox(this);
+    SetControlId(m_pKind, kKindId);
+    m_pServerPort = new CDigitEdit(this);
+    SetControlId(m_pServerPort, kServerPortId);
+    m_pServerPort->setMaxLength(5);
+    m_pKeyFile = MakeEdit(kKeyFileId, &CMasterConfig::m_ftpKeyFile);
+    m_pKeyFileBrowse = MakeButton(kKeyFileBrowseId);
+    m_pKeyFileLabel = MakeLabel(kKeyFileLabelId, m_pKeyFile);
+    int row = 0;
     for (const auto& r : rows) {
         grid->addWidget(MakeLabel(r.labelId, r.edit), row, 0);
         grid->addWidget(r.edit, row, 1, 1, 3);
         ++row;
+        if (r.edit == m_pServer) {
+            grid->addWidget(MakeLabel(kKindLabelId, m_pKind), row, 0);
+            grid->addWidget(m_pKind, row, 1);
+            grid->addWidget(MakeLabel(kServerPortLabelId, m_pServerPort), row, 2);
+            grid->addWidget(m_pServerPort, row, 3);
+            ++row;
+        }
+        if (r.edit == m_pPassword) {
+            grid->addWidget(m_pKeyFileLabel, row, 0);
+            grid->addWidget(m_pKeyFile, row, 1, 1, 2);
+            grid->addWidget(m_pKeyFileBrowse, row, 3);
+            ++row;
+        }
     }
     for (int mode = 0; mode < 3; ++mode) {
         auto* button = MakeRadioButton(kProxyModeIds[mode]);
@@ -81,6 +105,15 @@ CFormFTP::CFormFTP(IWorkspaceHost& host, QWidget* parent) : COptionsPage(host, k
             Config().m_proxyPort = ReadPort(text);
     });
     connect(m_pSearch, &QPushButton::clicked, this, &CFormFTP::OnSearch);
+    connect(m_pKind, &QComboBox::activated, this, &CFormFTP::OnKindChosen);
+    connect(m_pServerPort, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!m_bInitialised)
+            return;
+        Config().m_ftpPort = ReadPort(text);
+        ForgetFingerprint();
+    });
+    connect(m_pServer, &QLineEdit::textEdited, this, &CFormFTP::ForgetFingerprint);
+    connect(m_pKeyFileBrowse, &QPushButton::clicked, this, &CFormFTP::OnBrowseKeyFile);
 
     FinishInitialUpdate();
 }
@@ -117,6 +150,65 @@ void CFormFTP::Fill()
     const int mode = config.m_proxyType >= 0 && config.m_proxyType <= 2 ? config.m_proxyType : 0;
     m_pProxyModes[mode]->setChecked(true);
     EnableProxyFields(mode == 2);
+    m_pServerPort->setText(config.m_ftpPort > 0 ? QString::number(config.m_ftpPort) : QString());
+    m_pKeyFile->setText(Q(config.m_ftpKeyFile));
+    const int index = m_pKind->findData(config.m_ftpConnection);
+    m_pKind->setCurrentIndex(index < 0 ? 0 : index);
+    ShowKind(m_pKind->currentData().toInt());
+}
+
+void CFormFTP::FillTexts()
+{
+    // The kinds in the order of the upload dialog, under the same texts.
+    constexpr int kKinds[][2] = {
+        {CFTPConnection::kFtpActive, 34005},
+        {CFTPConnection::kFtpPassive, 34006},
+        {CFTPConnection::kFtps, 34007},
+        {CFTPConnection::kSftp, 34008},
+    };
+    m_pKind->clear();
+    for (const auto& [kind, key] : kKinds)
+        m_pKind->addItem(Text(key), kind);
+}
+
+void CFormFTP::OnKindChosen()
+{
+    if (!m_bInitialised)
+        return;
+    Config().m_ftpConnection = m_pKind->currentData().toInt();
+    ForgetFingerprint();
+    ShowKind(Config().m_ftpConnection);
+}
+
+void CFormFTP::ShowKind(int kind)
+{
+    CFTPConnection usual;
+    usual.m_kind = kind;
+    m_pServerPort->setPlaceholderText(QString::number(usual.Port()));
+    const bool sftp = kind == CFTPConnection::kSftp;
+    for (QWidget* control : {static_cast<QWidget*>(m_pKeyFileLabel), static_cast<QWidget*>(m_pKeyFile),
+             static_cast<QWidget*>(m_pKeyFileBrowse)})
+        control->setEnabled(sftp);
+}
+
+void CFormFTP::ForgetFingerprint()
+{
+    if (m_bInitialised)
+        Config().m_ftpFingerprint.clear();
+}
+
+void CFormFTP::OnBrowseKeyFile()
+{
+    if (!m_bInitialised || !Context().m_pPrompts)
+        return;
+    const QString current = m_pKeyFile->text();
+    const std::string folder =
+        current.isEmpty() ? (QDir::homePath() + QStringLiteral("/.ssh/")).toStdString() : current.toStdString();
+    const std::string chosen = Context().m_pPrompts->ChooseOpenFile({{Context().LangText(17002), "*"}}, folder);
+    if (chosen.empty())
+        return;
+    m_pKeyFile->setText(Q(chosen));
+    Config().m_ftpKeyFile = chosen;
 }
 
 void CFormFTP::OnProxyMode(int mode)

@@ -3,16 +3,15 @@
 #include "workspace/OptionsPage.h"
 
 class CDigitEdit;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 // Options page "FTP": the folder whose pictures the upload sends along, and the defaults the
-// upload dialog offers: server, user, password, target folder and the proxy.
-//
-// The FTP group's grid keeps its first row for the choice of the connection kind (FTP, FTPS,
-// SFTP) that comes with the publishing engine: kConnectionRow.
+// upload dialog offers: server, kind of connection and port, user, password, SFTP key file,
+// target folder and the proxy.
 class CFormFTP : public COptionsPage {
     Q_OBJECT
 public:
@@ -28,7 +27,13 @@ public:
     static constexpr int kPortId = 1062;
     static constexpr int kProxyLabelId = 1029;
     static constexpr int kPortLabelId = 1030;
-    static constexpr int kConnectionRow = 0;
+    static constexpr int kKindLabelId = 1140;
+    static constexpr int kKindId = 1141;
+    static constexpr int kServerPortLabelId = 1142;
+    static constexpr int kServerPortId = 1143;
+    static constexpr int kKeyFileLabelId = 1144;
+    static constexpr int kKeyFileId = 1145;
+    static constexpr int kKeyFileBrowseId = 1146;
 
     explicit CFormFTP(IWorkspaceHost& host, QWidget* parent = nullptr);
 
@@ -37,11 +42,18 @@ public:
 
 protected:
     void Fill() override;
+    void FillTexts() override;
 
 private:
     void OnProxyMode(int mode);
     void EnableProxyFields(bool enable);
     void OnSearch();
+    void OnKindChosen();
+    void OnBrowseKeyFile();
+    // The key file belongs to SFTP alone; the port's hint is the kind's usual port.
+    void ShowKind(int kind);
+    // A fingerprint trusted for one server, kind and port must not be offered to another.
+    void ForgetFingerprint();
     QLineEdit* MakeEdit(int id, std::string CMasterConfig::*setting);
 
     QLineEdit* m_pImageFolder;
@@ -55,4 +67,9 @@ private:
     QRadioButton* m_pProxyModes[3];
     QLabel* m_pProxyLabel;
     QLabel* m_pPortLabel;
+    QComboBox* m_pKind;
+    CDigitEdit* m_pServerPort;
+    QLineEdit* m_pKeyFile;
+    QPushButton* m_pKeyFileBrowse;
+    QLabel* m_pKeyFileLabel;
 };

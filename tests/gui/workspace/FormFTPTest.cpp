@@ -1,7 +1,9 @@
 #include "OptionsFixture.h"
 
+#include "publish/FTPConnection.h"
 #include "workspace/FormFTP.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -68,4 +70,41 @@ TEST_F(FormFTPTest, ProxyModeEnablesTheProxyFields)
     EXPECT_EQ(app.m_config.m_proxyPort, 3128);
     EXPECT_EQ(CFormFTP::ReadPort(QStringLiteral("80x")), 80);
     EXPECT_EQ(CFormFTP::ReadPort(QString()), 0);
+}
+
+// The kind of connection, its port and the SFTP key file are program-wide defaults of the upload;
+// changing server, kind or port forgets a fingerprint trusted for the old one.
+TEST_F(FormFTPTest, ConnectionKindPortAndKeyFile)
+{
+    app.m_config.m_ftpServer = "ftp.example.org";
+    app.m_config.m_ftpConnection = CFTPConnection::kFtps;
+    app.m_config.m_ftpPort = 0;
+    app.m_config.m_ftpFingerprint = "AB:CD";
+    Open(CViewSettingsRight::kFtp);
+    QComboBox* kind = Control<QComboBox>(CFormFTP::kKindId);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->currentData().toInt(), CFTPConnection::kFtps);
+    EXPECT_EQ(Edit(CFormFTP::kServerPortId)->text(), QString());
+    EXPECT_EQ(Edit(CFormFTP::kServerPortId)->placeholderText(), QStringLiteral("21"));
+    EXPECT_FALSE(Edit(CFormFTP::kKeyFileId)->isEnabled()) << "the key file is for SFTP";
+    EXPECT_EQ(app.m_config.m_ftpFingerprint, "AB:CD") << "showing changes nothing";
+
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down);
+    EXPECT_EQ(app.m_config.m_ftpConnection, CFTPConnection::kSftp);
+    EXPECT_EQ(app.m_config.m_ftpFingerprint, "");
+    EXPECT_TRUE(Edit(CFormFTP::kKeyFileId)->isEnabled());
+    EXPECT_EQ(Edit(CFormFTP::kServerPortId)->placeholderText(), QStringLiteral("22"));
+
+    prompts.SetNextPath("/home/tess/.ssh/id_ed25519");
+    Click(CFormFTP::kKeyFileBrowseId);
+    EXPECT_EQ(app.m_config.m_ftpKeyFile, "/home/tess/.ssh/id_ed25519");
+    app.m_config.m_ftpFingerprint = "SHA256:xyz";
+    TypeInto(CFormFTP::kServerPortId, QStringLiteral("2222"));
+    EXPECT_EQ(app.m_config.m_ftpPort, 2222);
+    EXPECT_EQ(app.m_config.m_ftpFingerprint, "");
+    app.m_config.m_ftpFingerprint = "SHA256:xyz";
+    TypeInto(CFormFTP::kServerId, QStringLiteral("sftp.example.org"));
+    EXPECT_EQ(app.m_config.m_ftpServer, "sftp.example.org");
+    EXPECT_EQ(app.m_config.m_ftpFingerprint, "");
 }
