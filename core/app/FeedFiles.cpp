@@ -40,10 +40,19 @@ CFeedFiles::OpenResult CFeedFiles::Open(const std::string& path, int* index) con
 
 void CFeedFiles::ReadArchive(CFeedDocument& feed) const
 {
-    if (feed.m_archiveFileName.empty() || CArchiveFile::ReadArchive(feed))
+    if (feed.m_archiveFileName.empty())
         return;
-    Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_archiveFileName);
-    feed.ClearArchive();
+    if (!CArchiveFile::ReadArchive(feed)) {
+        Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_archiveFileName);
+        feed.ClearArchive();
+    }
+    // An archive that another entry holds too (a hand-edited configuration) is copied into one of
+    // this feed's own at once: deleting either feed later must not take the other's articles.
+    if (!m_context.ArchiveHeldByOther(feed, feed.m_archiveFileName))
+        return;
+    feed.m_archiveFileName = std::to_string(feed.NewUniqueNumber(1)) + "_Archive.ar";
+    feed.m_archiveChanged = 1;
+    SaveArchiveFile(feed, true);
 }
 
 void CFeedFiles::LocateFeedFile(size_t index) const

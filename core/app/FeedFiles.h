@@ -30,7 +30,9 @@ public:
     // workspace has open already is left alone. A file that is no feed gets message 16001 and
     // leaves a removed entry behind. index receives the new entry's index when opened.
     OpenResult Open(const std::string& path, int* index = nullptr) const;
-    // Reads the archive of a feed just read; when that fails, says so and leaves it empty.
+    // Reads the archive of a feed just read; when that fails, says so and leaves it empty. An
+    // archive file another live entry holds is copied into a fresh one of this feed's own (a
+    // failed copy stays marked changed for the next save).
     void ReadArchive(CFeedDocument& feed) const;
     // Lets the user choose where the unreadable feed at that index lies now and reads it from
     // there. Cancelled, or a file open already: the entry stays as it is. A file that is no feed

@@ -8,6 +8,17 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
+
+bool CArchiveFile::IsArchiveName(const std::string& name)
+{
+    static constexpr std::string_view kEnding = "_Archive.ar";
+    if (name.size() <= kEnding.size() || !name.ends_with(kEnding))
+        return false;
+    const std::string_view number(name.data(), name.size() - kEnding.size());
+    return number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 int CArchiveFile::WriteArchive(CFeedDocument& feed)
 {
     CXmlStreamWriter writer;
