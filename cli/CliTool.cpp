@@ -154,10 +154,11 @@ int CCliTool::Repair(const Arguments& arguments)
         return kExitNotWritten;
     }
     SplitInto(target, *feed);
-    const int written = CRssWriter::WriteFeed(*feed);
+    std::string cause;
+    const int written = CRssWriter::WriteFeed(*feed, &cause);
     ReportLogged(target.string());
     if (!written) {
-        Error(saveError);
+        Error(saveError + (cause.empty() ? std::string() : ": " + cause));
         return kExitNotWritten;
     }
     return kExitOk;

@@ -89,20 +89,28 @@ int CFeedFiles::NewFeed() const
 
 bool CFeedFiles::SaveFeedFile(CFeedDocument& feed, bool quiet) const
 {
-    if (CRssWriter::WriteFeed(feed))
+    std::string cause;
+    if (CRssWriter::WriteFeed(feed, &cause))
         return true;
-    if (!quiet)
-        Tell(CFeedPromptText::SaveErrorMessage(m_context, feed.m_folder, feed.m_fileName));
+    SaveFailed(feed.m_folder, feed.m_fileName, cause, quiet);
     return false;
 }
 
 bool CFeedFiles::SaveArchiveFile(CFeedDocument& feed, bool quiet) const
 {
-    if (CArchiveFile::WriteArchive(feed))
+    std::string cause;
+    if (CArchiveFile::WriteArchive(feed, &cause))
         return true;
-    if (!quiet)
-        Tell(CFeedPromptText::SaveErrorMessage(m_context, m_context.m_userDataFolder, feed.m_archiveFileName));
+    SaveFailed(m_context.m_userDataFolder, feed.m_archiveFileName, cause, quiet);
     return false;
+}
+
+void CFeedFiles::SaveFailed(
+    const std::string& folder, const std::string& fileName, const std::string& cause, bool quiet) const
+{
+    m_context.Log("Save failed : " + folder + fileName + (cause.empty() ? std::string() : " : " + cause));
+    if (!quiet)
+        Tell(CFeedPromptText::SaveErrorMessage(m_context, folder, fileName, cause));
 }
 
 bool CFeedFiles::SaveFeedAndArchive(CFeedDocument& feed) const

@@ -42,13 +42,14 @@ public:
     // returns its index.
     int NewFeed() const;
 
-    // The feed file, the archive, or both (feed first); a failure shows the save message unless
-    // quiet. True when written.
+    // The feed file, the archive, or both (feed first); a failure is logged with its cause and
+    // shows the save message with the cause unless quiet. True when written.
     bool SaveFeedFile(CFeedDocument& feed, bool quiet = false) const;
     bool SaveArchiveFile(CFeedDocument& feed, bool quiet = false) const;
     bool SaveFeedAndArchive(CFeedDocument& feed) const;
 
 private:
+    void SaveFailed(const std::string& folder, const std::string& fileName, const std::string& cause, bool quiet) const;
     // An OK message with the warning icon.
     void Tell(const std::string& text) const;
 

@@ -389,6 +389,7 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
 {
     PrepareProtector(m_passwordProtector, context);
     bool made = false;
+    std::string cause;
     try {
         CXmlDocument document;
         CXmlNode root = document.AppendRootElement("Tidewright");
@@ -448,11 +449,12 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
         made = MakePrivate(path);
         if (document.Save(path))
             return true;
+        cause = document.LastError();
     } catch (...) {
     }
     if (made)
         unlink(path.c_str());
-    context.Log("Exception : Save Master Config");
+    context.Log("Exception : Save Master Config" + (cause.empty() ? std::string() : " : " + cause));
     return false;
 }
 

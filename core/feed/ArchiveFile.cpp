@@ -19,13 +19,18 @@ bool CArchiveFile::IsArchiveName(const std::string& name)
     return number.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-int CArchiveFile::WriteArchive(CFeedDocument& feed)
+int CArchiveFile::WriteArchive(CFeedDocument& feed, std::string* cause)
 {
     CXmlStreamWriter writer;
+    auto failed = [&] {
+        if (cause)
+            *cause = writer.Cause();
+        return 0;
+    };
     try {
         // Always UTF-8 and no encoding named, whatever the feed file uses.
         if (!writer.Open(feed.ArchivePath(), std::string()))
-            return 0;
+            return failed();
         writer.Declaration();
         writer.StartElement("rss");
         writer.Attribute("version", "2.0");
@@ -42,7 +47,7 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed)
     }
     try {
         if (!writer.Commit())
-            return 0;
+            return failed();
     } catch (...) {
         feed.Environment().Log("Exception : Save Feed Archive File RSS 2.0 ");
         return 0;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -10,6 +9,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Links followed before a chain counts as a loop, as the kernel does.
+constexpr int kMaxLinks = 40;
 
 std::string FolderOf(const std::string& path)
 {
@@ -21,10 +23,12 @@ std::string FolderOf(const std::string& path)
 
 // Write permission as the user sees it: the access check, and for the superuser (whom the
 // access check always lets through) at least one write bit, so that a folder or file made
-// read-only is respected by every account.
-bool Writable(const std::string& path, const struct stat& info)
+// read-only is respected by every account. 0, or the reason (read-only file system, permission).
+int WriteRefusal(const std::string& path, const struct stat& info)
 {
-    return access(path.c_str(), W_OK) == 0 && (info.st_mode & 0222) != 0;
+    if (access(path.c_str(), W_OK) != 0)
+        return errno;
+    return (info.st_mode & 0222) != 0 ? 0 : EACCES;
 }
 
 }  // namespace
@@ -39,8 +43,34 @@ CAtomicFile::~CAtomicFile()
 bool CAtomicFile::Fail(const std::string& what, int error)
 {
     m_error = what + " " + m_target + (error ? std::string(": ") + std::strerror(error) : std::string());
+    m_errorNumber = error;
     Discard();
     return false;
+}
+
+bool CAtomicFile::ResolveLinks()
+{
+    for (int followed = 0;; ++followed) {
+        struct stat info {};
+        if (lstat(m_target.c_str(), &info) != 0) {
+            // Nothing there yet: the file is made, provided its folder exists (checked next).
+            if (errno == ENOENT)
+                return true;
+            return Fail("can't look at", errno);
+        }
+        if (!S_ISLNK(info.st_mode))
+            return true;
+        if (followed == kMaxLinks)
+            return Fail("too many symbolic links at", ELOOP);
+        std::string content(PATH_MAX, '\0');
+        const ssize_t length = readlink(m_target.c_str(), content.data(), content.size());
+        if (length < 0)
+            return Fail("can't read the symbolic link", errno);
+        if (length == 0 || static_cast<size_t>(length) >= content.size())
+            return Fail("can't follow the symbolic link", ENAMETOOLONG);
+        content.resize(static_cast<size_t>(length));
+        m_target = content.front() == '/' ? content : FolderOf(m_target) + "/" + content;
+    }
 }
 
 void CAtomicFile::Discard()
@@ -58,33 +88,35 @@ void CAtomicFile::Discard()
 bool CAtomicFile::Open()
 {
     Discard();
+    m_errorNumber = 0;
     if (m_target.empty() || m_target.back() == '/')
-        return Fail("no file name in", 0);
+        return Fail("no file name in", EISDIR);
+    // A symbolic link stays a link: the file it ends at is the one replaced or made. Replacing
+    // the link itself by a regular file would cut it off from what it stood for.
+    if (!ResolveLinks())
+        return false;
+    if (m_target.back() == '/')
+        return Fail("no file name in", EISDIR);
 
-    // A symbolic link stays a link: the file it points to is the one replaced.
     struct stat info {};
-    if (lstat(m_target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(m_target.c_str(), resolved))
-            m_target = resolved;
-    }
-
-    const bool exists = stat(m_target.c_str(), &info) == 0;
+    const bool exists = lstat(m_target.c_str(), &info) == 0;
     if (exists) {
         if (S_ISDIR(info.st_mode))
-            return Fail("a folder stands at", 0);
+            return Fail("a folder stands at", EISDIR);
         if (!S_ISREG(info.st_mode))
             return Fail("not a regular file:", 0);
-        if (!Writable(m_target, info))
-            return Fail("read-only file", 0);
+        if (const int refusal = WriteRefusal(m_target, info))
+            return Fail("read-only file", refusal);
     }
 
     const std::string folder = FolderOf(m_target);
     struct stat folderInfo {};
-    if (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
+    if (stat(folder.c_str(), &folderInfo) != 0)
         return Fail("missing folder for", errno);
-    if (!Writable(folder, folderInfo))
-        return Fail("read-only folder for", 0);
+    if (!S_ISDIR(folderInfo.st_mode))
+        return Fail("missing folder for", ENOTDIR);
+    if (const int refusal = WriteRefusal(folder, folderInfo))
+        return Fail("read-only folder for", refusal);
 
     const std::string base = m_target.substr(m_target.find_last_of('/') + 1);
     std::random_device seed;

@@ -15,20 +15,27 @@ public:
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
     // Creates the temporary file. Fails for a missing or read-only folder, a read-only target,
-    // and a target that is a folder or another kind of non-regular file.
+    // and a target that is a folder or another kind of non-regular file. A symbolic link stays a
+    // link: the file at the end of its chain is written, also when that file doesn't exist yet
+    // but its folder does; a loop or a chain too long to follow fails.
     bool Open();
     bool Write(const char* data, size_t size);
     // Syncs, closes and renames over the target. After a failure the target is untouched.
     bool Commit();
 
+    // What failed and where, with the system's reason ("can't write /a/b.xml: No space left on
+    // device"); the reason's error number alone, 0 when the failure was no system call's.
     const std::string& Error() const { return m_error; }
+    int ErrorNumber() const { return m_errorNumber; }
 
 private:
     bool Fail(const std::string& what, int error);
+    bool ResolveLinks();
     void Discard();
 
     std::string m_target;
     std::string m_tempPath;
     std::string m_error;
+    int m_errorNumber = 0;
     int m_fd = -1;
 };

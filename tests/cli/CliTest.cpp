@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -198,6 +200,32 @@ TEST(CliRepair, RepairsTheFileBehindASymbolicLink)
 
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_NE(TempFolder::Read(real).find("version=\"2.0\""), std::string::npos);
+}
+
+// An output link stays a link: one that points at nothing yet gets its file made; a loop fails
+// with its reason and leaves the link alone.
+TEST(CliRepair, DanglingOutputLinkIsWrittenThroughAndALoopFails)
+{
+    TempFolder folder;
+    const std::string source = Copy(folder, "rss091.xml", "alt.xml");
+    fs::create_directory(folder.Path() + "neu");
+    const std::string dangling = folder.Path() + "ausgabe.xml";
+    fs::create_symlink("neu/ziel.xml", dangling);
+    const std::string loop = folder.Path() + "schleife.xml";
+    fs::create_symlink("schleife.xml", loop);
+
+    const Result written = RunCli({"repair", source, "-o", dangling});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_NE(TempFolder::Read(folder.Path() + "neu/ziel.xml").find("version=\"2.0\""), std::string::npos);
+
+    const Result failed = RunCli({"repair", source, "-o", loop});
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+    EXPECT_NE(failed.err.find(kSaveFailed), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find(std::strerror(ELOOP)), std::string::npos) << failed.err;
+    EXPECT_TRUE(fs::is_symlink(loop));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4);
 }
 
 TEST(CliRepair, FailedWriteExitsTwoAndLeavesTheTarget)

@@ -22,7 +22,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -407,7 +409,8 @@ TEST_F(MainFrameTest, FailedWriteIsReportedAndTheExitGoesOn)
 
     EXPECT_FALSE(Frame().isVisible());
     ASSERT_EQ(Count("message"), 1);
-    EXPECT_EQ(prompts.Log().back().text, "Fehler beim Speichern von :\n\n" + feeds.Path() + "gone/Alpha.xml");
+    EXPECT_EQ(prompts.Log().back().text,
+        "Fehler beim Speichern von :\n\n" + feeds.Path() + "gone/Alpha.xml\n\n" + std::strerror(ENOENT));
 }
 
 TEST_F(MainFrameTest, SessionEndSavesEveryChangedFeedWithoutAnyDialog)
