@@ -247,6 +247,7 @@ void CCliTool::PrepareContext()
     m_context.m_userDataFolder = m_scratch->Path();
     m_log.SetFolder(m_scratch->Path());
     m_log.SetVersionText(m_context.m_versionText);
+    m_scratch->AddFile(m_log.Path());
     m_context.m_pLog = &m_log;
 }
 

@@ -1,10 +1,16 @@
 #include "feed/AtomicFile.h"
 
+#include "feed/TemporaryFiles.h"
+
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +25,57 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A temporary file left by a run that was killed is removed this long after its last write; a
+// younger one may belong to a save running in another process.
+constexpr time_t kStaleSeconds = 24 * 60 * 60;
+
+// The signals that end a process with cleaning up: while they are held back, a temporary file
+// is never made or renamed without its slot in CTemporaryFiles telling the same.
+class CTerminationSignalsHeld {
+public:
+    CTerminationSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    }
+    ~CTerminationSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    CTerminationSignalsHeld(const CTerminationSignalsHeld&) = delete;
+    CTerminationSignalsHeld& operator=(const CTerminationSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous {};
+};
+
+// ".feed.xml.tmp1234567", as Open names its temporary files.
+bool IsTemporaryName(std::string_view name)
+{
+    const size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string_view::npos || tmp < 2 || tmp + 4 == name.size())
+        return false;
+    return name.find_first_not_of("0123456789", tmp + 4) == std::string_view::npos;
+}
+
+// Only regular files of this user, and only stale ones.
+void RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        struct stat info {};
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == geteuid() && now - info.st_mtime > kStaleSeconds)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 // Write permission as the user sees it: the access check, and for the superuser (whom the
@@ -81,6 +138,8 @@ void CAtomicFile::Discard()
     }
     if (!m_tempPath.empty()) {
         unlink(m_tempPath.c_str());
+        CTemporaryFiles::Remove(m_tempSlot);
+        m_tempSlot = -1;
         m_tempPath.clear();
     }
 }
@@ -118,17 +177,21 @@ bool CAtomicFile::Open()
     if (const int refusal = WriteRefusal(folder, folderInfo))
         return Fail("read-only folder for", refusal);
 
+    RemoveStaleTemporaryFiles(folder);
     const std::string base = m_target.substr(m_target.find_last_of('/') + 1);
     std::random_device seed;
     std::minstd_rand random(seed());
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const std::string candidate = folder + "/." + base + ".tmp" + std::to_string(random());
+        const CTerminationSignalsHeld held;
         // Created with 0666 so that the umask shapes a new file's permissions.
         m_fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             m_tempPath = candidate;
-        else if (errno != EEXIST)
+            m_tempSlot = CTemporaryFiles::Add(candidate);
+        } else if (errno != EEXIST) {
             return Fail("can't create a temporary file for", errno);
+        }
     }
     if (m_fd < 0)
         return Fail("can't create a temporary file for", EEXIST);
@@ -169,9 +232,14 @@ bool CAtomicFile::Commit()
     m_fd = -1;
     if (close(fd) != 0)
         return Fail("can't close", errno);
-    if (rename(m_tempPath.c_str(), m_target.c_str()) != 0)
-        return Fail("can't rename over", errno);
-    m_tempPath.clear();
+    {
+        const CTerminationSignalsHeld held;
+        if (rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+            return Fail("can't rename over", errno);
+        CTemporaryFiles::Remove(m_tempSlot);
+        m_tempSlot = -1;
+        m_tempPath.clear();
+    }
     // The rename itself reaches the disk with the folder; the new file is in place either way.
     const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -6,7 +6,9 @@
 // A file written under a temporary name in its target's folder and renamed over the target
 // only once it is complete and synced to disk: the target holds either all of its old bytes
 // or all of the new ones. An existing target keeps its permissions (and its owner, where the
-// process may set it). An uncommitted temporary file is removed by the destructor.
+// process may set it). An uncommitted temporary file is removed by the destructor, and by a
+// process that CTemporaryFiles ends on a signal. Temporary files of ours that a killed run left
+// in the folder (".<name>.tmp<digits>", a day old) are removed when the next one is made there.
 class CAtomicFile {
 public:
     explicit CAtomicFile(std::string path);
@@ -35,6 +37,7 @@ private:
 
     std::string m_target;
     std::string m_tempPath;
+    int m_tempSlot = -1;  // in CTemporaryFiles
     std::string m_error;
     int m_errorNumber = 0;
     int m_fd = -1;
