@@ -16,8 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs body in a child process and returns its wait status.
-template <typename Body>
-int InChild(Body body)
+template <typename Body> int InChild(Body body)
 {
     const pid_t pid = fork();
     if (pid == 0) {

@@ -34,7 +34,10 @@ public:
     // The user data folder the program finds through XDG_DATA_HOME.
     std::string DataFolder() const { return m_root.Path() + "data/Morvane/Tidewright/"; }
     // The local socket that exists once the program listens for a second start.
-    QString SocketPath() const { return QString::fromStdString(m_root.Path()) + QStringLiteral("runtime/TidewrightApp"); }
+    QString SocketPath() const
+    {
+        return QString::fromStdString(m_root.Path()) + QStringLiteral("runtime/TidewrightApp");
+    }
     void SetVariable(const char* name, const QString& value) { m_environment.insert(QString::fromLatin1(name), value); }
 
     // Standard error is forwarded to the test's unless kept for reading.
