@@ -2,12 +2,12 @@
 
 #include "app/Prompts.h"
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 struct CAppContext;
+class QEventLoop;
 
 // The prompts as real dialogs: QMessageBox for messages and questions, QFileDialog for files
 // and folders, QColorDialog for colours. Boxes are owned by the main window once there is one;
