@@ -29,7 +29,7 @@ std::string FolderOf(const std::string& path)
 
 // A temporary file left by a run that was killed is removed this long after its last write; a
 // younger one may belong to a save running in another process.
-constexpr time_t kStaleSeconds = 24 * 60 * 60;
+constexpr time_t kStaleSeconds = time_t {24} * 60 * 60;
 
 // The signals that end a process with cleaning up: while they are held back, a temporary file
 // is never made or renamed without its slot in CTemporaryFiles telling the same.
