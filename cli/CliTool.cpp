@@ -273,10 +273,11 @@ int CCliTool::Repair(const Arguments& arguments)
         return kExitNotWritten;
     }
     SplitInto(target, *feed);
-    const int written = CRssWriter::WriteFeed(*feed);
+    std::string cause;
+    const int written = CRssWriter::WriteFeed(*feed, &cause);
     ReportLogged(target.string());
     if (!written) {
-        Error(saveError);
+        Error(saveError + (cause.empty() ? std::string() : ": " + cause));
         return kExitNotWritten;
     }
     return kExitOk;
@@ -585,6 +586,7 @@ void CCliTool::PrepareContext()
     m_context.m_userDataFolder = m_scratch->Path();
     m_log.SetFolder(m_scratch->Path());
     m_log.SetVersionText(m_context.m_versionText);
+    m_scratch->AddFile(m_log.Path());
     m_context.m_pLog = &m_log;
 }
 

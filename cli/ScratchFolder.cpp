@@ -1,5 +1,7 @@
 #include "ScratchFolder.h"
 
+#include "feed/TemporaryFiles.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -11,8 +13,10 @@ CScratchFolder::CScratchFolder()
     if (error)
         base = "/tmp";
     std::string pattern = (base / "tidewright-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        m_path = pattern + "/";
+    if (!mkdtemp(pattern.data()))
+        return;
+    m_path = pattern + "/";
+    m_slots.push_back(CTemporaryFiles::Add(pattern, true));
 }
 
 CScratchFolder::~CScratchFolder()
@@ -21,4 +25,12 @@ CScratchFolder::~CScratchFolder()
         return;
     std::error_code error;
     std::filesystem::remove_all(m_path, error);
+    for (const int slot : m_slots)
+        CTemporaryFiles::Remove(slot);
+}
+
+void CScratchFolder::AddFile(const std::string& path)
+{
+    if (!m_path.empty())
+        m_slots.push_back(CTemporaryFiles::Add(path));
 }

@@ -1,4 +1,5 @@
 #include "CliTool.h"
+#include "feed/TemporaryFiles.h"
 
 #include <exception>
 #include <iostream>
@@ -9,6 +10,9 @@
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    // Ctrl+C, a hang-up or a termination request leaves no half-written temporary file and no
+    // scratch folder behind.
+    CTemporaryFiles::RemoveOnTermination();
     try {
         CCliTool tool(std::cin, std::cout, std::cerr);
         return tool.Run(std::vector<std::string>(argv + 1, argv + argc));

@@ -9,7 +9,7 @@ set -euo pipefail
 # turns it off again on a machine that should take no SSH log-ons.
 
 PACKAGES=(
-  cmake g++ make pkg-config clang-format clang-tidy
+  cmake g++ make pkg-config clang-format clang-tidy clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   qt6-translations-l10n
   libqt6svg6 qt6-image-formats-plugins

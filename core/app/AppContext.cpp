@@ -36,6 +36,11 @@ IFeedEnvironment::NewFeedDefaults CAppContext::NewFeedValues() const
     return defaults;
 }
 
+bool CAppContext::ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const
+{
+    return m_pConfig && m_pConfig->ArchiveHeldByOther(asking, name);
+}
+
 void CAppContext::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const
 {
     if (m_pConfig)

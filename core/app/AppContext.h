@@ -36,4 +36,5 @@ struct CAppContext : public IFeedEnvironment {
     // Language, generator and docs as the settings ask, in the current language; the new-feed folder.
     NewFeedDefaults NewFeedValues() const override;
     void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const override;
+    bool ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const override;
 };

@@ -43,10 +43,19 @@ CFeedFiles::OpenResult CFeedFiles::Open(const std::string& path, int* index) con
 
 void CFeedFiles::ReadArchive(CFeedDocument& feed) const
 {
-    if (feed.m_archiveFileName.empty() || CArchiveFile::ReadArchive(feed))
+    if (feed.m_archiveFileName.empty())
         return;
-    Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_archiveFileName);
-    feed.ClearArchive();
+    if (!CArchiveFile::ReadArchive(feed)) {
+        Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_archiveFileName);
+        feed.ClearArchive();
+    }
+    // An archive that another entry holds too (a hand-edited configuration) is copied into one of
+    // this feed's own at once: deleting either feed later must not take the other's articles.
+    if (!m_context.ArchiveHeldByOther(feed, feed.m_archiveFileName))
+        return;
+    feed.m_archiveFileName = std::to_string(feed.NewUniqueNumber(1)) + "_Archive.ar";
+    feed.m_archiveChanged = 1;
+    SaveArchiveFile(feed, true);
 }
 
 void CFeedFiles::LocateFeedFile(size_t index) const
@@ -84,20 +93,28 @@ int CFeedFiles::NewFeed(FirstArticle firstArticle) const
 
 bool CFeedFiles::SaveFeedFile(CFeedDocument& feed, bool quiet) const
 {
-    if (CRssWriter::WriteFeed(feed))
+    std::string cause;
+    if (CRssWriter::WriteFeed(feed, &cause))
         return true;
-    if (!quiet)
-        Tell(CFeedPromptText::SaveErrorMessage(m_context, feed.m_folder, feed.m_fileName));
+    SaveFailed(feed.m_folder, feed.m_fileName, cause, quiet);
     return false;
 }
 
 bool CFeedFiles::SaveArchiveFile(CFeedDocument& feed, bool quiet) const
 {
-    if (CArchiveFile::WriteArchive(feed))
+    std::string cause;
+    if (CArchiveFile::WriteArchive(feed, &cause))
         return true;
-    if (!quiet)
-        Tell(CFeedPromptText::SaveErrorMessage(m_context, m_context.m_userDataFolder, feed.m_archiveFileName));
+    SaveFailed(m_context.m_userDataFolder, feed.m_archiveFileName, cause, quiet);
     return false;
+}
+
+void CFeedFiles::SaveFailed(
+    const std::string& folder, const std::string& fileName, const std::string& cause, bool quiet) const
+{
+    m_context.Log("Save failed : " + folder + fileName + (cause.empty() ? std::string() : " : " + cause));
+    if (!quiet)
+        Tell(CFeedPromptText::SaveErrorMessage(m_context, folder, fileName, cause));
 }
 
 bool CFeedFiles::SaveFeedAndArchive(CFeedDocument& feed) const

@@ -31,7 +31,9 @@ public:
     // leaves a removed entry behind. index receives the new entry's index when opened, the open
     // entry's when the file was open already.
     OpenResult Open(const std::string& path, int* index = nullptr) const;
-    // Reads the archive of a feed just read; when that fails, says so and leaves it empty.
+    // Reads the archive of a feed just read; when that fails, says so and leaves it empty. An
+    // archive file another live entry holds is copied into a fresh one of this feed's own (a
+    // failed copy stays marked changed for the next save).
     void ReadArchive(CFeedDocument& feed) const;
     // Lets the user choose where the unreadable feed at that index lies now and reads it from
     // there. Cancelled, or a file open already: the entry stays as it is. A file that is no feed
@@ -42,13 +44,14 @@ public:
     // article unless the wizard is to write the articles; returns its index.
     int NewFeed(FirstArticle firstArticle = kWithArticle) const;
 
-    // The feed file, the archive, or both (feed first); a failure shows the save message unless
-    // quiet. True when written.
+    // The feed file, the archive, or both (feed first); a failure is logged with its cause and
+    // shows the save message with the cause unless quiet. True when written.
     bool SaveFeedFile(CFeedDocument& feed, bool quiet = false) const;
     bool SaveArchiveFile(CFeedDocument& feed, bool quiet = false) const;
     bool SaveFeedAndArchive(CFeedDocument& feed) const;
 
 private:
+    void SaveFailed(const std::string& folder, const std::string& fileName, const std::string& cause, bool quiet) const;
     // An OK message with the warning icon.
     void Tell(const std::string& text) const;
 

@@ -24,7 +24,10 @@ std::string CFeedPromptText::ChangeMessage(
 }
 
 std::string CFeedPromptText::SaveErrorMessage(
-    const CAppContext& context, const std::string& folder, const std::string& fileName)
+    const CAppContext& context, const std::string& folder, const std::string& fileName, const std::string& cause)
 {
-    return context.LangText(16013) + "\n\n" + folder + fileName;
+    std::string text = context.LangText(16013) + "\n\n" + folder + fileName;
+    if (!cause.empty())
+        text += "\n\n" + cause;
+    return text;
 }

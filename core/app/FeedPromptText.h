@@ -15,7 +15,7 @@ public:
     // Der Feed "<title>" wurde verändert.\n\n<question>
     static std::string ChangeMessage(const CAppContext& context, const std::string& title, const std::string& question);
 
-    // Fehler beim Speichern von :\n\n<folder><file>
-    static std::string SaveErrorMessage(
-        const CAppContext& context, const std::string& folder, const std::string& fileName);
+    // Fehler beim Speichern von :\n\n<folder><file>, and "\n\n<cause>" when there is one.
+    static std::string SaveErrorMessage(const CAppContext& context, const std::string& folder,
+        const std::string& fileName, const std::string& cause = std::string());
 };

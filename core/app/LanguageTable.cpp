@@ -121,6 +121,23 @@ private:
     bool m_done = false;
 };
 
+// "a\\nb" -> "a" LF "b", in one pass: replacing in place moves the rest of the text for every
+// break, which a hostile file of one long line turns into minutes.
+std::string ExpandLineBreaks(std::string_view text)
+{
+    std::string expanded;
+    expanded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            expanded += '\n';
+            ++i;
+        } else {
+            expanded += text[i];
+        }
+    }
+    return expanded;
+}
+
 // "key = value" into its parts; a key in double quotes runs to the first quote that is not
 // doubled ("a ""b"" c" = x), and backslash-n in a value becomes a line break.
 bool SplitEntry(const std::string& line, std::string& key, std::string& value)
@@ -142,9 +159,7 @@ bool SplitEntry(const std::string& line, std::string& key, std::string& value)
     }
     if (sign == std::string::npos)
         return false;
-    value = Trim(std::string_view(line).substr(sign + 1), IsWhite);
-    for (std::size_t at = value.find("\\n"); at != std::string::npos; at = value.find("\\n", at + 1))
-        value.replace(at, 2, "\n");
+    value = ExpandLineBreaks(Trim(std::string_view(line).substr(sign + 1), IsWhite));
     return true;
 }
 

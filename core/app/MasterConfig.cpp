@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/FeedFiles.h"
 #include "app/Prompts.h"
+#include "feed/ArchiveFile.h"
 #include "feed/RssReader.h"
 #include "feed/TextNumber.h"
 #include "feed/XmlDocument.h"
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -118,12 +120,9 @@ bool IsFile(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-// An archive name from the file must name a file in the user data folder, nothing outside it:
-// discarding a feed deletes its archive file.
-bool UsableArchiveName(const std::string& name)
+uint32_t ArchiveNumber(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\0') == std::string::npos;
+    return static_cast<uint32_t>(std::strtoul(name.c_str(), nullptr, 10));
 }
 
 int InRange(int value, int low, int high, int fallback)
@@ -182,7 +181,7 @@ void PrepareProtector(CPasswordProtector& protector, const CAppContext& context)
         protector.SetKeyFolder(context.m_userDataFolder);
 }
 
-// A file that exists but can't be parsed would be overwritten by the next save; keep a copy.
+// A file that exists but can't be used would be overwritten by the next save; keep a copy.
 void KeepUnreadable(const std::string& path)
 {
     std::error_code error;
@@ -249,13 +248,18 @@ void CMasterConfig::Load(const std::string& path, CAppContext& context)
             KeepUnreadable(path);
             return;
         }
+        // Another program's file, or one whose root a hand edit changed: as unusable as an
+        // unparseable one, and the next save would replace it just the same.
         const CXmlNode root = document.Root();
-        if (!root || root.Name() != "Tidewright")
+        if (!root || root.Name() != "Tidewright") {
+            KeepUnreadable(path);
             return;
+        }
         // Settings first: the file chooser offered for a missing feed starts in the feed folder.
         LoadSettings(root);
         LoadFeeds(root, context);
     } catch (...) {
+        m_listedArchiveNumbers.clear();
         context.Log("Exception : Load Master Config");
     }
 }
@@ -271,6 +275,11 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
             entries.push_back(child);
     }
     m_feedList.reserve(m_feedList.size() + entries.size());
+    // A fresh archive drawn for an entry must not take a number that a later entry holds.
+    for (const CXmlNode& entry : entries) {
+        if (auto value = ChildText(entry, "FileAr"); value && CArchiveFile::IsArchiveName(*value))
+            m_listedArchiveNumbers.insert(ArchiveNumber(*value));
+    }
     const CFeedFiles files(context);
     bool closeRest = false;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -283,7 +292,9 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
             feed.m_folder = WithSeparator(*value);
         if (auto value = ChildText(entry, "File"))
             feed.m_fileName = *value;
-        if (auto value = ChildText(entry, "FileAr"); value && UsableArchiveName(*value))
+        // Any other name would let a discard delete whatever file it names (the configuration,
+        // the password key); such an entry keeps the fresh archive its construction chose.
+        if (auto value = ChildText(entry, "FileAr"); value && CArchiveFile::IsArchiveName(*value))
             feed.m_archiveFileName = *value;
         if (auto value = ChildText(entry, "Expanded"))
             feed.m_expanded = ParseBool(*value);
@@ -336,6 +347,7 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
         closeRest = closeRest || answer != IPrompts::No;
         feed.Discard(false);
     }
+    m_listedArchiveNumbers.clear();
 }
 
 void CMasterConfig::LoadSettings(const CXmlNode& root)
@@ -392,6 +404,7 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
 {
     PrepareProtector(m_passwordProtector, context);
     bool made = false;
+    std::string cause;
     try {
         CXmlDocument document;
         CXmlNode root = document.AppendRootElement("Tidewright");
@@ -459,11 +472,12 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
         made = MakePrivate(path);
         if (document.Save(path))
             return true;
+        cause = document.LastError();
     } catch (...) {
     }
     if (made)
         unlink(path.c_str());
-    context.Log("Exception : Save Master Config");
+    context.Log("Exception : Save Master Config" + (cause.empty() ? std::string() : " : " + cause));
     return false;
 }
 
@@ -515,8 +529,16 @@ void CMasterConfig::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unor
 {
     for (const auto& feed : m_feedList) {
         if (feed && feed.get() != &asking && !feed->m_archiveFileName.empty())
-            numbers.insert(static_cast<uint32_t>(std::strtoul(feed->m_archiveFileName.c_str(), nullptr, 10)));
+            numbers.insert(ArchiveNumber(feed->m_archiveFileName));
     }
+    numbers.insert(m_listedArchiveNumbers.begin(), m_listedArchiveNumbers.end());
+}
+
+bool CMasterConfig::ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const
+{
+    return std::any_of(m_feedList.begin(), m_feedList.end(), [&](const auto& feed) {
+        return feed && feed.get() != &asking && !feed->m_removed && feed->m_archiveFileName == name;
+    });
 }
 
 std::string CMasterConfig::NewFeedTitle(const CAppContext& context) const

@@ -34,8 +34,9 @@ public:
     // close this and every further unreadable feed without asking. A feed closed that way or by
     // No keeps its archive file: its feed file may only be out of reach for now.
     // Points context.m_pConfig at this object, which the feed documents keep using: the context
-    // must outlive them. A missing or foreign file changes nothing; one that exists but can't be
-    // parsed is also kept as "<path>.unreadable" before the next save replaces it. An unusable
+    // must outlive them. A missing file changes nothing; one that exists but can't be parsed or
+    // has another root than "Tidewright" is also kept as "<path>.unreadable" before the next
+    // save replaces it. An unusable
     // value keeps its default; everything else is read.
     void Load(const std::string& path, CAppContext& context);
     // Replaces the file at path in one step (temporary file beside it, renamed over it), readable
@@ -52,6 +53,8 @@ public:
     // Adds the archive numbers of the other feeds of the list to numbers: a feed whose archive
     // was never written holds its number too.
     void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const;
+    // True when a live feed of the list other than asking holds this archive file name.
+    bool ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const;
     // The title of the next new feed, "Feed <n>" in the current language, n counting on from the
     // live feeds. A number is passed over while a feed of the list has that title or file name, or
     // while a file of that name lies in the new-feed folder already: saving the new feed must not
@@ -114,4 +117,6 @@ public:
 private:
     void LoadFeeds(const CXmlNode& root, CAppContext& context);
     void LoadSettings(const CXmlNode& root);
+
+    std::unordered_set<uint32_t> m_listedArchiveNumbers;  // while loading: every entry's archive
 };

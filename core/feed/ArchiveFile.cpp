@@ -10,13 +10,29 @@
 
 #include <sys/stat.h>
 
-int CArchiveFile::WriteArchive(CFeedDocument& feed)
+#include <string_view>
+
+bool CArchiveFile::IsArchiveName(const std::string& name)
+{
+    static constexpr std::string_view kEnding = "_Archive.ar";
+    if (name.size() <= kEnding.size() || !name.ends_with(kEnding))
+        return false;
+    const std::string_view number(name.data(), name.size() - kEnding.size());
+    return number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+int CArchiveFile::WriteArchive(CFeedDocument& feed, std::string* cause)
 {
     CXmlStreamWriter writer;
+    auto failed = [&] {
+        if (cause)
+            *cause = writer.Cause();
+        return 0;
+    };
     try {
         // Always UTF-8 and no encoding named, whatever the feed file uses.
         if (!writer.Open(feed.ArchivePath(), std::string()))
-            return 0;
+            return failed();
         writer.Declaration();
         writer.StartElement("rss");
         writer.Attribute("version", "2.0");
@@ -36,7 +52,7 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed)
     }
     try {
         if (!writer.Commit())
-            return 0;
+            return failed();
     } catch (...) {
         feed.Environment().Log("Exception : Save Feed Archive File RSS 2.0 ");
         return 0;

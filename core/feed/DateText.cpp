@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,10 +67,19 @@ std::vector<std::string_view> Characters(const std::string& text)
     return chars;
 }
 
+// Every occurrence, left to right, in one pass: erasing in place moves the rest of the text for
+// each one, which a date text of a hostile feed ("UTCUTC..." over megabytes) turns into hours.
 void EraseAll(std::string& text, const std::string& what)
 {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
+    std::string kept;
+    kept.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
+        kept.append(text, from, at - from);
+        from = at + what.size();
+    }
+    kept.append(text, from);
+    text = std::move(kept);
 }
 
 std::string TrimBlanks(const std::string& text, bool front, bool back)

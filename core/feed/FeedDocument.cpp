@@ -1,5 +1,6 @@
 #include "feed/FeedDocument.h"
 
+#include "feed/ArchiveFile.h"
 #include "feed/DateText.h"
 
 #include <algorithm>
@@ -207,7 +208,8 @@ void CFeedDocument::AppendArticle(int kind, CFeedArticle article)
 
 void CFeedDocument::Discard(bool deleteArchiveFile)
 {
-    if (deleteArchiveFile && !m_archiveFileName.empty() && !m_environment.ArchiveFolder().empty()) {
+    if (deleteArchiveFile && CArchiveFile::IsArchiveName(m_archiveFileName) && !m_environment.ArchiveFolder().empty()
+        && !m_environment.ArchiveHeldByOther(*this, m_archiveFileName)) {
         std::error_code error;
         std::filesystem::remove(ArchivePath(), error);
     }

@@ -101,7 +101,8 @@ public:
     void MoveArticleDown(int kind, uint32_t id);
     void ClearArchive();
     // Empties the document and marks it removed. Its archive file is deleted unless kept: a feed
-    // closed only because its file is out of reach keeps its archived articles on disk.
+    // closed only because its file is out of reach keeps its archived articles on disk. Only a
+    // name of the archive form is deleted, and never one that another live feed holds.
     void Discard(bool deleteArchiveFile = true);
 
     // Appends a row read from a file under a new unique id (readers use this).

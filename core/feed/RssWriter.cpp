@@ -195,12 +195,17 @@ void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article
     writer.EndElement();
 }
 
-int CRssWriter::WriteFeed(CFeedDocument& feed)
+int CRssWriter::WriteFeed(CFeedDocument& feed, std::string* cause)
 {
     CXmlStreamWriter writer;
+    auto failed = [&] {
+        if (cause)
+            *cause = writer.Cause();
+        return 0;
+    };
     try {
         if (!writer.Open(feed.FilePath(), feed.m_encoding))
-            return 0;
+            return failed();
         writer.Declaration();
         WriteStyleSheet(writer, feed);
         writer.StartElement("rss");
@@ -214,7 +219,7 @@ int CRssWriter::WriteFeed(CFeedDocument& feed)
     }
     try {
         if (!writer.Commit())
-            return 0;
+            return failed();
     } catch (...) {
         feed.Environment().Log("Exception : Save Feed File RSS 2.0 ");
         return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class CFeedDocument;
 class CFeedNamespaces;
 class CXmlStreamWriter;
@@ -11,7 +13,8 @@ public:
     // 1 when the file was written completely (the changed flag is then cleared), else 0 and the
     // file on disk is left as it was. The file is encoded as the feed's encoding names (UTF-8
     // when empty); an encoding no converter knows gives 0 rather than a file in another one.
-    static int WriteFeed(CFeedDocument& feed);
+    // On failure cause, when given, receives why (the system's reason where a call failed).
+    static int WriteFeed(CFeedDocument& feed, std::string* cause = nullptr);
 
     // One item element; only non-empty columns are written, the id never. Its kept elements go
     // back in their places; the namespaces they inherit are declared on rss or on themselves.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 static_assert(CXmlStreamWriter::kMaxTextLength == XML_MAX_TEXT_LENGTH);
 
@@ -259,7 +260,7 @@ bool CXmlStreamWriter::Open(const std::string& path, const std::string& encoding
         return false;
     m_file = std::make_unique<CAtomicFile>(path);
     if (!m_file->Open()) {
-        Fail(m_file->Error());
+        Fail(m_file->Error(), m_file->ErrorNumber());
         return false;
     }
     return true;
@@ -270,11 +271,12 @@ bool CXmlStreamWriter::OpenString(const std::string& encoding)
     return Begin(encoding);
 }
 
-void CXmlStreamWriter::Fail(const std::string& error)
+void CXmlStreamWriter::Fail(const std::string& error, int errorNumber)
 {
     if (!m_failed) {
         m_failed = true;
         m_error = error;
+        m_errorNumber = errorNumber;
     }
     m_buffer.clear();
     m_result.clear();
@@ -490,7 +492,7 @@ void CXmlStreamWriter::Emit(const char* data, size_t size)
 {
     if (m_file) {
         if (!m_file->Write(data, size))
-            Fail(m_file->Error());
+            Fail(m_file->Error(), m_file->ErrorNumber());
     } else {
         m_result.append(data, size);
     }
@@ -578,11 +580,16 @@ bool CXmlStreamWriter::Commit()
         return false;
     }
     if (!m_file->Commit()) {
-        Fail(m_file->Error());
+        Fail(m_file->Error(), m_file->ErrorNumber());
         return false;
     }
     m_file.reset();
     return true;
+}
+
+std::string CXmlStreamWriter::Cause() const
+{
+    return m_errorNumber ? std::string(std::strerror(m_errorNumber)) : m_error;
 }
 
 std::string CXmlStreamWriter::TakeString()

@@ -75,6 +75,9 @@ public:
 
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
+    // Why the write failed, for the user: the system's reason when a file operation failed
+    // (disk full, read-only file system, permission), else Error().
+    std::string Cause() const;
 
 private:
     struct Frame {
@@ -85,7 +88,7 @@ private:
     };
 
     bool Begin(const std::string& encoding);
-    void Fail(const std::string& error);
+    void Fail(const std::string& error, int errorNumber = 0);
     void CloseStartTag();
     void NewLineInParent();
     void AppendName(std::string_view name);
@@ -106,4 +109,5 @@ private:
     bool m_open = false;
     bool m_failed = false;
     std::string m_error;
+    int m_errorNumber = 0;
 };

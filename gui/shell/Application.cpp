@@ -14,6 +14,7 @@
 #include "workspace/XPropertySheet.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <sys/socket.h>
@@ -35,11 +37,17 @@ constexpr const char* kPathNotFound = "Error: Path not found!";
 
 // The write end is used by the signal handler; the read end wakes the event loop.
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_terminationSignal = 0;
 
-void OnSignal(int)
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnSignal(int signal)
 {
-    const char byte = 1;
+    const int savedErrno = errno;
+    g_terminationSignal = signal;
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 bool IsFolder(const std::string& path)
@@ -77,7 +85,11 @@ CApplication::~CApplication()
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
     if (m_pTerminationNotifier) {
-        std::signal(SIGTERM, SIG_DFL);
+        for (const int signal : kTerminationSignals) {
+            struct sigaction current {};
+            if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnSignal)
+                std::signal(signal, SIG_DFL);
+        }
         ::close(g_signalPipe[0]);
         ::close(g_signalPipe[1]);
         g_signalPipe[0] = g_signalPipe[1] = -1;
@@ -96,7 +108,7 @@ void CApplication::PrepareProcess()
 int CApplication::Run(const QStringList& arguments)
 {
     if (!InitInstance(arguments))
-        return 0;
+        return TerminationSignal() ? 128 + TerminationSignal() : 0;
     return QApplication::exec();
 }
 
@@ -112,6 +124,7 @@ bool CApplication::InitInstance(const QStringList& arguments)
     if (!m_context.m_pPrompts) {
         m_pQtPrompts = std::make_unique<CWorkspacePrompts>(m_context);
         m_pQtPrompts->SetUnattended(unattended);
+        m_pQtPrompts->SetQuestionsWait(qEnvironmentVariableIntValue(kQuestionsWaitVariable) == 1);
         m_context.m_pPrompts = m_pQtPrompts.get();
     }
     // Unattended, nobody would answer the wizard: the starter feed stands in for it.
@@ -121,7 +134,8 @@ bool CApplication::InitInstance(const QStringList& arguments)
     InstallTerminationHandler();
 
     FindFolders(QCoreApplication::applicationFilePath());
-    if (!LoadWorkspace(file))
+    // A request that came while start-up ran without showing anything is seen here.
+    if (!LoadWorkspace(file) || TerminationSignal())
         return false;
     CreateMainFrame(true);
     return true;
@@ -212,6 +226,8 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     } else {
         m_config.Load(ConfigPath(), m_context);
     }
+    if (TerminationSignal())
+        return false;
 
     if (m_config.m_feedPath.empty())
         m_config.m_feedPath = m_context.m_defaultFeedFolder;
@@ -238,6 +254,8 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
         return false;
 
     const bool wizardShown = m_showWizardAtStart && m_runStartWizard && m_runStartWizard();
+    if (TerminationSignal())
+        return false;
     // A workspace is never empty: "Feed 1" with one new article, marked changed.
     if (m_config.LiveFeedCount() == 0 && !wizardShown)
         CFeedFiles(m_context).NewFeed();
@@ -345,25 +363,48 @@ void CApplication::CommitData()
         m_pMainFrame->RunExitSequence(true);
 }
 
-// SIGTERM is how a session without a session manager ends a program: treated like the end of
-// the session, so that changed feeds and the workspace are saved.
+// SIGTERM is how a session without a session manager ends a program, SIGINT and SIGHUP how a
+// terminal does: treated like the end of the session, so that changed feeds and the workspace
+// are saved, and no save is cut off half-way. A signal the process ignores (nohup) stays ignored.
 void CApplication::InstallTerminationHandler()
 {
     if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
+    g_terminationSignal = 0;
     m_pTerminationNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_pTerminationNotifier, &QSocketNotifier::activated, this, &CApplication::OnTerminationSignal);
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kTerminationSignals) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
 }
 
 void CApplication::OnTerminationSignal()
 {
     char byte = 0;
     [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
+    if (!m_pMainFrame) {
+        // During start-up there is nothing to save, and the dialog on show (a question about a
+        // missing feed) runs an event loop of its own that a quit would not end: it closes as
+        // cancelled, every later prompt answers at once, and start-up stops before the window.
+        if (m_pQtPrompts)
+            m_pQtPrompts->Abandon();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+        return;
+    }
     CommitData();
     QCoreApplication::quit();
+}
+
+int CApplication::TerminationSignal()
+{
+    return g_terminationSignal;
 }

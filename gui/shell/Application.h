@@ -33,6 +33,9 @@ public:
     static constexpr const char* kVersionText = kTidewrightVersion;
     // The set environment variable makes the prompts answer without windows (CQtPrompts).
     static constexpr const char* kUnattendedVariable = "TIDEWRIGHT_TEST_UNATTENDED";
+    // With it set as well, an unattended question waits as a modal box would, until the program
+    // ends its prompts (tests of a termination request during start-up).
+    static constexpr const char* kQuestionsWaitVariable = "TIDEWRIGHT_TEST_QUESTIONS_WAIT";
 
     explicit CApplication(QObject* parent = nullptr);
     ~CApplication() override;
@@ -41,11 +44,13 @@ public:
     // views share one OpenGL context.
     static void PrepareProcess();
 
-    // The program: start-up, then the event loop. The exit code; 0 also when start-up ended it.
+    // The program: start-up, then the event loop. The exit code; 0 also when start-up ended it,
+    // 128 + the signal's number when a termination request did.
     int Run(const QStringList& arguments);
 
-    // The whole start-up. False when the process is to end: another instance took the file, or a
-    // step failed after showing its message.
+    // The whole start-up. False when the process is to end: another instance took the file, a
+    // step failed after showing its message, or a termination request (SIGINT, SIGTERM,
+    // SIGHUP) came before the main window existed.
     bool InitInstance(const QStringList& arguments);
 
     // The command-line file: the arguments after the program name joined by blanks, as one path
@@ -60,7 +65,7 @@ public:
 
     // Start-up after the folders are known, up to the main frame: language, checks, the
     // configuration or a first start, the command-line file, file types, the starter feed.
-    // False after a message that ends the process.
+    // False after a message that ends the process, or once a termination was requested.
     bool LoadWorkspace(const std::string& commandLineFile);
 
     // The checks of the screen: 0 when it suffices, else the key of the message to show.
@@ -138,6 +143,8 @@ private:
     void SetTranslator();
     void InstallTerminationHandler();
     void OnTerminationSignal();
+    // The signal of a termination request received so far; 0 when none came.
+    static int TerminationSignal();
 
     std::unique_ptr<CWorkspacePrompts> m_pQtPrompts;
     CSingleInstance* m_pSingleInstance = nullptr;

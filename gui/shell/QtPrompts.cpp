@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -43,8 +44,28 @@ QString CQtPrompts::Caption() const
     return Q(m_context.LangText(11001));
 }
 
+void CQtPrompts::Abandon()
+{
+    m_abandoned = true;
+    if (m_pWaiting)
+        m_pWaiting->quit();
+}
+
+void CQtPrompts::Unanswered(const std::string& text)
+{
+    Report("question", text);
+    if (!m_questionsWait || m_abandoned)
+        return;
+    QEventLoop loop;
+    m_pWaiting = &loop;
+    loop.exec();
+    m_pWaiting = nullptr;
+}
+
 void CQtPrompts::Message(const std::string& text, Icon icon)
 {
+    if (m_abandoned)
+        return;
     if (m_unattended) {
         Report("message", text);
         return;
@@ -55,23 +76,30 @@ void CQtPrompts::Message(const std::string& text, Icon icon)
 
 IPrompts::Answer CQtPrompts::AskYesNo(const std::string& text)
 {
+    if (m_abandoned)
+        return No;
     if (m_unattended) {
-        Report("question", text);
+        Unanswered(text);
         return No;
     }
     QMessageBox box(QMessageBox::Question, Caption(), Q(text), QMessageBox::Yes | QMessageBox::No, m_owner);
-    return box.exec() == QMessageBox::Yes ? Yes : No;
+    return box.exec() == QMessageBox::Yes && !m_abandoned ? Yes : No;
 }
 
 IPrompts::Answer CQtPrompts::AskYesNoCancel(const std::string& text)
 {
+    if (m_abandoned)
+        return Cancel;
     if (m_unattended) {
-        Report("question", text);
+        Unanswered(text);
         return Cancel;
     }
     QMessageBox box(
         QMessageBox::Question, Caption(), Q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_owner);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    if (m_abandoned)
+        return Cancel;
+    switch (answer) {
     case QMessageBox::Yes:
         return Yes;
     case QMessageBox::No:
@@ -95,17 +123,20 @@ QString CQtPrompts::QtFilter(const std::vector<FileFilter>& filters)
 
 std::string CQtPrompts::ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder)
 {
+    if (m_abandoned)
+        return {};
     if (m_unattended) {
         const QFileInfo proposed(Q(startFolder));
         return proposed.isFile() ? proposed.absoluteFilePath().toStdString() : std::string();
     }
-    return QFileDialog::getOpenFileName(m_owner, Caption(), Q(startFolder), QtFilter(filters)).toStdString();
+    const QString chosen = QFileDialog::getOpenFileName(m_owner, Caption(), Q(startFolder), QtFilter(filters));
+    return m_abandoned ? std::string() : chosen.toStdString();
 }
 
 std::string CQtPrompts::ChooseSaveFile(
     const std::vector<FileFilter>& filters, const std::string& startFolder, const std::string& proposedName)
 {
-    if (m_unattended)
+    if (m_unattended || m_abandoned)
         return {};
     QString start = Q(startFolder);
     if (!proposedName.empty())
@@ -113,17 +144,17 @@ std::string CQtPrompts::ChooseSaveFile(
     QFileDialog dialog(m_owner, Caption(), start, QtFilter(filters));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || m_abandoned)
         return {};
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
 std::string CQtPrompts::ChooseFolder(const std::string& title, const std::string& startFolder)
 {
-    if (m_unattended)
+    if (m_unattended || m_abandoned)
         return {};
     QString folder = QFileDialog::getExistingDirectory(m_owner, Q(title), Q(startFolder));
-    if (folder.isEmpty())
+    if (folder.isEmpty() || m_abandoned)
         return {};
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -132,12 +163,12 @@ std::string CQtPrompts::ChooseFolder(const std::string& title, const std::string
 
 bool CQtPrompts::ChooseColour(unsigned long& colour)
 {
-    if (m_unattended)
+    if (m_unattended || m_abandoned)
         return false;
     const QColor initial(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
         static_cast<int>((colour >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(initial, m_owner, Caption());
-    if (!chosen.isValid())
+    if (!chosen.isValid() || m_abandoned)
         return false;
     colour = static_cast<unsigned long>(chosen.red()) | (static_cast<unsigned long>(chosen.green()) << 8)
         | (static_cast<unsigned long>(chosen.blue()) << 16);
@@ -146,6 +177,8 @@ bool CQtPrompts::ChooseColour(unsigned long& colour)
 
 IPrompts::SaveFeedAnswer CQtPrompts::AskSaveFeed(const std::string& message, bool single)
 {
+    if (m_abandoned)
+        return {};
     if (m_unattended) {
         Report("question", message);
         return {};
@@ -155,6 +188,8 @@ IPrompts::SaveFeedAnswer CQtPrompts::AskSaveFeed(const std::string& message, boo
 
 IPrompts::Answer CQtPrompts::AskOnExit(const std::string& message, int& askOnExit)
 {
+    if (m_abandoned)
+        return Cancel;
     if (m_unattended) {
         Report("question", message);
         return Cancel;

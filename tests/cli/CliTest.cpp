@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -243,6 +246,84 @@ TEST(CliRepair, RepairsTheFileBehindASymbolicLink)
 
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_NE(TempFolder::Read(real).find("version=\"2.0\""), std::string::npos);
+}
+
+// An output link stays a link: one that points at nothing yet gets its file made; a loop fails
+// with its reason and leaves the link alone.
+TEST(CliRepair, DanglingOutputLinkIsWrittenThroughAndALoopFails)
+{
+    TempFolder folder;
+    const std::string source = Copy(folder, "rss091.xml", "alt.xml");
+    fs::create_directory(folder.Path() + "neu");
+    const std::string dangling = folder.Path() + "ausgabe.xml";
+    fs::create_symlink("neu/ziel.xml", dangling);
+    const std::string loop = folder.Path() + "schleife.xml";
+    fs::create_symlink("schleife.xml", loop);
+
+    const Result written = RunCli({"repair", source, "-o", dangling});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_NE(TempFolder::Read(folder.Path() + "neu/ziel.xml").find("version=\"2.0\""), std::string::npos);
+
+    const Result failed = RunCli({"repair", source, "-o", loop});
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+    EXPECT_NE(failed.err.find(kSaveFailed), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find(std::strerror(ELOOP)), std::string::npos) << failed.err;
+    EXPECT_TRUE(fs::is_symlink(loop));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4);
+}
+
+// A feed large enough that writing it takes a while.
+std::string LargeFeed()
+{
+    std::string text = "<?xml version='1.0'?><rss version=\"2.0\"><channel><title>Gross</title>";
+    const std::string description(1000, 'd');
+    for (int i = 0; i < 20000; ++i)
+        text += "<item><title>" + std::to_string(i) + "</title><description>" + description + "</description></item>";
+    return text + "</channel></rss>";
+}
+
+// Interrupted while it writes, the tool leaves neither its temporary file beside the output nor
+// its scratch folder, and ends by the signal.
+TEST(CliRepair, InterruptedRepairLeavesNoTemporaryFiles)
+{
+    TempFolder folder;
+    TempFolder scratch;
+    const std::string source = folder.Write("gross.xml", LargeFeed());
+    const std::string output = folder.Path() + "neu.xml";
+    const std::string tmpdir = "TMPDIR=" + scratch.Path();
+    std::vector<char*> environment {const_cast<char*>(tmpdir.c_str())};
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string(*variable).rfind("TMPDIR=", 0) != 0)
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
+
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::vector<char*> argv {const_cast<char*>(kCli.c_str()), const_cast<char*>("repair"),
+            const_cast<char*>(source.c_str()), const_cast<char*>("-o"), const_cast<char*>(output.c_str()), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, kCli.c_str(), nullptr, nullptr, argv.data(), environment.data()), 0);
+        // The temporary file appears when the write starts; the signal comes while it grows.
+        bool writing = false;
+        for (int wait = 0; wait < 60000 && !writing; ++wait) {
+            for (const auto& entry : fs::directory_iterator(folder.Path()))
+                writing = writing || entry.path().filename().string().rfind(".neu.xml.tmp", 0) == 0;
+            if (!writing)
+                usleep(500);
+        }
+        ASSERT_TRUE(writing) << "the write never started";
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the write ended before the signal: " << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 0);
+    }
 }
 
 TEST(CliRepair, FailedWriteExitsTwoAndLeavesTheTarget)

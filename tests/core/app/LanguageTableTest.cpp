@@ -217,6 +217,25 @@ TEST(LanguageTableTest, OddFilesNeverCrash)
     EXPECT_FALSE(LoadText(folder, Header() + std::string(CLanguageTable::kMaxFileBytes, '\n')));
 }
 
+// Backslash-n is expanded in one pass: a line of millions of them took minutes (the program hung
+// at start-up). A value's other backslashes stay as they are.
+TEST(LanguageTableTest, LineBreaksAreExpandedInOnePass)
+{
+    TempFolder folder;
+    const std::size_t breaks = (CLanguageTable::kMaxFileBytes - 4096) / 2;
+    std::string many;
+    many.reserve(breaks * 2);
+    for (std::size_t i = 0; i < breaks; ++i)
+        many += "\\n";
+    const auto table =
+        LoadText(folder, LanguageFile(41, {{40, "1=" + many + "\n2=a\\\\nb \\\\\\n c\\\n3=\\\\n\\\n4=end\\\n"}}));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->LangText(1, "g"), std::string(breaks, '\n'));
+    EXPECT_EQ(table->LangText(2, "g"), "a\\\nb \\\\\n c\\");
+    EXPECT_EQ(table->LangText(3, "g"), "\\\n\\");
+    EXPECT_EQ(table->LangText(4, "g"), "end\\");
+}
+
 TEST(LanguageTableTest, Windows1252FilesAreReadLineByLine)
 {
     const auto table = CLanguageTable::Load(TIDEWRIGHT_TEST_DATA "/app/language-cp1252.lng");

@@ -2,6 +2,7 @@
 #include "TidewrightVersion.h"
 #include "app/AppContext.h"
 #include "app/AppLog.h"
+#include "feed/ArchiveFile.h"
 #include "feed/XmlDocument.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
@@ -246,11 +247,26 @@ TEST_F(MasterConfigTest, UnusableFilesLeaveDefaults)
         EXPECT_EQ(config.m_treeFontSize, 11);
     }
     EXPECT_TRUE(m_prompts.Log().empty());
-    // What can't be parsed is kept aside, since the next save replaces it.
-    EXPECT_EQ(
-        TempFolder::Read(m_data.Path() + "truncated.config.unreadable"), TempFolder::Read(kData + "truncated.config"));
+    // What can't be parsed, or has a foreign root, is kept aside, since the next save replaces it.
+    for (const char* kept : {"truncated.config", "binary.config", "other-root.config"}) {
+        SCOPED_TRACE(kept);
+        EXPECT_EQ(TempFolder::Read(m_data.Path() + kept + ".unreadable"), TempFolder::Read(kData + kept));
+    }
     EXPECT_FALSE(std::filesystem::exists(m_data.Path() + "empty.config.unreadable"));
     EXPECT_FALSE(std::filesystem::exists(m_data.Path() + "missing.config.unreadable"));
+}
+
+// A hand edit that changed the root's letter case: the whole feed list would be lost at exit.
+TEST_F(MasterConfigTest, ForeignRootIsKeptAsideBeforeTheSaveReplacesIt)
+{
+    WriteFeed("hafen.xml");
+    const std::string text = "<tidewright><FeedList>" + Entry("Feed1", m_feeds.Path(), "hafen.xml")
+        + "</FeedList><Shell XML=\"true\"/></tidewright>";
+    CMasterConfig& config = LoadText(text);
+    EXPECT_TRUE(config.m_feedList.empty());
+    EXPECT_EQ(config.m_shellXml, 0);
+    ASSERT_TRUE(config.Save(ConfigPath(), ContextOf(config)));
+    EXPECT_EQ(TempFolder::Read(ConfigPath() + ".unreadable"), text);
 }
 
 TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
@@ -475,6 +491,77 @@ TEST_F(MasterConfigTest, UnreadableFeedDeclinedIsClosedButKeepsItsArchive)
     EXPECT_EQ(config.LiveFeedCount(), 0);
     EXPECT_EQ(config.LiveFeed(0), nullptr);
     EXPECT_TRUE(std::filesystem::exists(archive));
+}
+
+// An archive file with this many articles.
+std::string ArchiveText(int articles)
+{
+    std::string text = "<?xml version='1.0'?><rss version=\"2.0\"><channel>";
+    for (int i = 1; i <= articles; ++i)
+        text += "<item><title>Alt " + std::to_string(i) + "</title></item>";
+    return text + "</channel></rss>";
+}
+
+// Two entries naming one archive file (a hand edit): the later one gets a copy of its own at once,
+// so that deleting either feed takes nothing of the other's, in both orders.
+TEST_F(MasterConfigTest, SharedArchiveIsCopiedForTheLaterEntry)
+{
+    WriteFeed("live.xml");
+    const std::string shared = m_data.Path() + "5_Archive.ar";
+    const std::string live = Entry("Feed1", m_feeds.Path(), "live.xml", "5_Archive.ar");
+    const std::string unreadable = Entry("Feed2", m_feeds.Path(), "gone.xml", "5_Archive.ar");
+
+    // The unreadable entry first, kept open by a cancelled file search, then deleted.
+    m_data.Write("5_Archive.ar", ArchiveText(50));
+    m_prompts.SetNextAnswer(IPrompts::Yes);
+    m_prompts.SetNextPath("");
+    CMasterConfig& first = LoadText(ConfigText(unreadable + live));
+    ASSERT_EQ(first.m_feedList.size(), 2u);
+    CFeedDocument& later = *first.m_feedList[1];
+    EXPECT_NE(later.m_archiveFileName, "5_Archive.ar");
+    EXPECT_EQ(later.m_archive.Count(), 50u);
+    EXPECT_EQ(later.m_archiveChanged, 0) << "the copy is written at once";
+    first.m_feedList[0]->Discard();
+    EXPECT_FALSE(std::filesystem::exists(shared)) << "no live entry holds it any more";
+    CFeedDocument reread(ContextOf(first), "", false);
+    reread.m_archiveFileName = later.m_archiveFileName;
+    ASSERT_EQ(CArchiveFile::ReadArchive(reread), 1);
+    EXPECT_EQ(reread.m_archive.Count(), 50u);
+
+    // The live entry first: the unreadable one keeps the name, and its delete leaves the file.
+    m_data.Write("5_Archive.ar", ArchiveText(50));
+    m_prompts.SetNextAnswer(IPrompts::Yes);
+    m_prompts.SetNextPath("");
+    CMasterConfig& second = LoadText(ConfigText(live + unreadable));
+    ASSERT_EQ(second.m_feedList.size(), 2u);
+    EXPECT_EQ(second.m_feedList[0]->m_archiveFileName, "5_Archive.ar");
+    EXPECT_EQ(second.m_feedList[0]->m_archive.Count(), 50u);
+    EXPECT_EQ(second.m_feedList[1]->m_archiveFileName, "5_Archive.ar");
+    second.m_feedList[1]->Discard();
+    EXPECT_TRUE(std::filesystem::exists(shared));
+    second.m_feedList[0]->Discard();
+    EXPECT_FALSE(std::filesystem::exists(shared));
+}
+
+// A discard deletes the feed's archive file: only a name of the archive form may be one, or a
+// hand-edited entry deletes the configuration, the password key or the log.
+TEST_F(MasterConfigTest, OnlyArchiveNamesAreTakenAndDeleted)
+{
+    WriteFeed("hafen.xml");
+    const std::string key = m_data.Write("Tidewright.key", "key");
+    const std::string bak = m_data.Write("5_Archive.ar.bak", "bak");
+    for (const char* name : {"Tidewright.config", "Tidewright.key", "Tidewright.log", "5_Archive.ar.bak", "_Archive.ar",
+             "x5_Archive.ar", "5_archive.ar", "../5_Archive.ar"}) {
+        SCOPED_TRACE(name);
+        m_log.Write("line");
+        CMasterConfig& config = LoadText(ConfigText(Entry("Feed1", m_feeds.Path(), "hafen.xml", name)));
+        ASSERT_EQ(config.m_feedList.size(), 1u);
+        CFeedDocument& feed = *config.m_feedList[0];
+        EXPECT_TRUE(CArchiveFile::IsArchiveName(feed.m_archiveFileName)) << feed.m_archiveFileName;
+        feed.Discard();
+        for (const std::string& kept : {ConfigPath(), key, bak, m_log.Path()})
+            EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    }
 }
 
 TEST_F(MasterConfigTest, LocatingAFeed)

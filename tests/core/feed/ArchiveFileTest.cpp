@@ -56,6 +56,15 @@ protected:
     CAppContext m_context;
 };
 
+TEST(ArchiveNameTest, DigitsAndTheEndingOnly)
+{
+    for (const char* name : {"0_Archive.ar", "4711_Archive.ar", "00012_Archive.ar"})
+        EXPECT_TRUE(CArchiveFile::IsArchiveName(name)) << name;
+    for (const char* name : {"", "_Archive.ar", "Archive.ar", "-5_Archive.ar", "5_archive.ar", "5_Archive.arx",
+             "5_Archive.ar/", "../5_Archive.ar", "5 _Archive.ar", "Tidewright.config"})
+        EXPECT_FALSE(CArchiveFile::IsArchiveName(name)) << name;
+}
+
 TEST_F(ArchiveFileTest, MissingArchiveReadsAsEmpty)
 {
     auto feed = Feed();

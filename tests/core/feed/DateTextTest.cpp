@@ -75,10 +75,21 @@ TEST(DateTextTest, Normalise)
         {"10:00:00-0500", "10:00:0"},
         {"  sat, 01 jan 2005 10:00:00 gmt ", "01 JAN 2005 10:00:00"},
         {"2005-01-01", "2005-01-01"},
+        {"UUTCTC 1 GMTGMT JAN", "UTC 1  JAN"},
         {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDateText::Normalise(c.in), c.out) << c.in;
+}
+
+// Zone and day names are removed in one pass: a date text of a hostile feed, megabytes of "UTC",
+// took hours when the article page showed it.
+TEST(DateTextTest, NormaliseIsLinearInTheLength)
+{
+    std::string text;
+    for (int i = 0; i < 1000000; ++i)
+        text += i % 2 ? "UTC" : "mon,";
+    EXPECT_EQ(CDateText::Normalise(text + " 12 dec 2004"), "12 DEC 2004");
 }
 
 TEST(DateTextTest, ParseAcceptsTheCommonForms)

@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -348,17 +352,20 @@ TEST_F(RssWriterTest, FailedSaveLeavesTheTargetAsItWas)
         const char* name;
         std::string folder;
         std::string oldBytes;
+        int cause;
     } cases[] = {
-        {"read-only folder", place.Path() + "locked/", "old locked"},
-        {"read-only file", place.Path() + "open/", "old read-only"},
-        {"missing folder", place.Path() + "missing/", ""},
-        {"target is a folder", place.Path() + "dir/", ""},
+        {"read-only folder", place.Path() + "locked/", "old locked", EACCES},
+        {"read-only file", place.Path() + "open/", "old read-only", EACCES},
+        {"missing folder", place.Path() + "missing/", "", ENOENT},
+        {"target is a folder", place.Path() + "dir/", "", EISDIR},
     };
     for (const Case& c : cases) {
         auto feed = Feed();
         feed->m_folder = c.folder;
         feed->m_title = "New";
-        EXPECT_EQ(CRssWriter::WriteFeed(*feed), 0) << c.name;
+        std::string cause;
+        EXPECT_EQ(CRssWriter::WriteFeed(*feed, &cause), 0) << c.name;
+        EXPECT_EQ(cause, std::strerror(c.cause)) << c.name;
         EXPECT_EQ(feed->m_changed, 1) << c.name;
         if (!c.oldBytes.empty()) {
             EXPECT_EQ(TempFolder::Read(feed->FilePath()), c.oldBytes) << c.name;
@@ -386,11 +393,13 @@ TEST_F(RssWriterTest, WriteErrorHalfwayLeavesTheOldBytes)
     rlimit limited = saved;
     limited.rlim_cur = 64 * 1024;
     setrlimit(RLIMIT_FSIZE, &limited);
-    const int result = CRssWriter::WriteFeed(*feed);
+    std::string cause;
+    const int result = CRssWriter::WriteFeed(*feed, &cause);
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_EQ(result, 0);
+    EXPECT_EQ(cause, std::strerror(EFBIG));
     EXPECT_EQ(feed->m_changed, 1);
     EXPECT_EQ(TempFolder::Read(old), "old bytes");
     EXPECT_EQ(FilesIn(m_feeds.Path()), 1u);
@@ -515,6 +524,48 @@ TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
         back->m_fileName = "saved-again.xml";
         ASSERT_EQ(CRssWriter::WriteFeed(*back), 1);
         EXPECT_EQ(TempFolder::Read(back->FilePath()), TempFolder::Read(feed->FilePath()));
+    }
+}
+
+// A link stays a link also when nothing stands at its end yet: the file is made there. A loop, or
+// an end in a missing folder, fails with its reason and leaves the link as it was.
+TEST_F(RssWriterTest, DanglingAndLoopingLinksAreNeverReplaced)
+{
+    fs::create_directories(m_feeds.Path() + "real");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name -> what it points to
+        std::string written;  // where the feed lands; "" when the save fails
+        int cause;
+    } cases[] = {
+        {"absolute", {{"feed.xml", m_feeds.Path() + "real/a.xml"}}, "real/a.xml", 0},
+        {"relative", {{"feed.xml", "real/b.xml"}}, "real/b.xml", 0},
+        {"chain", {{"feed.xml", "step.xml"}, {"step.xml", "real/../real/c.xml"}}, "real/c.xml", 0},
+        {"to itself", {{"feed.xml", "feed.xml"}}, "", ELOOP},
+        {"loop of two", {{"feed.xml", "other.xml"}, {"other.xml", "feed.xml"}}, "", ELOOP},
+        {"missing folder", {{"feed.xml", "missing/d.xml"}}, "", ENOENT},
+        {"to a folder", {{"feed.xml", "real"}}, "", EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to, m_feeds.Path() + name);
+        auto feed = Feed();
+        feed->m_title = "New";
+        std::string cause;
+        EXPECT_EQ(CRssWriter::WriteFeed(*feed, &cause), c.written.empty() ? 0 : 1);
+        for (const auto& [name, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(m_feeds.Path() + name));
+            EXPECT_EQ(fs::read_symlink(m_feeds.Path() + name), to);
+            fs::remove(m_feeds.Path() + name);
+        }
+        if (c.written.empty()) {
+            EXPECT_EQ(cause, std::strerror(c.cause));
+            EXPECT_EQ(feed->m_changed, 1);
+        } else {
+            EXPECT_NE(TempFolder::Read(m_feeds.Path() + c.written).find("<title>New</title>"), std::string::npos);
+        }
+        EXPECT_EQ(FilesIn(m_feeds.Path()), 1u) << "only the folder \"real\" stays";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TidewrightVersion.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/ProgramRun.h"
 #include "gui/support/WizardDriver.h"
 
 #include "app/LanguageTable.h"
@@ -8,12 +9,18 @@
 #include "workspace/MainFrame.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -374,4 +381,83 @@ TEST_F(ApplicationTest, HandOverOffersTheFileOnceTheFrameExists)
     app.OnAnotherInstanceMessage(QString::fromStdString(news));
     EXPECT_EQ(Count("open"), 2);
     EXPECT_EQ(app.m_config.m_feedList.size(), 2u);
+}
+
+namespace {
+
+std::vector<std::string> FileNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The real program, asked at start-up about a feed it can't find (before the main window exists,
+// in a question that waits as a modal box does), gets each termination signal: it ends at once,
+// with 128 + the signal, and writes nothing: the configuration and the archives stay as they were.
+TEST(ApplicationSignalTest, TerminationDuringAStartUpQuestionEndsWithoutWriting)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ProgramRun run;
+        run.SetVariable(CApplication::kQuestionsWaitVariable, QStringLiteral("1"));
+        const std::string missing = run.Root().Path() + "feeds/";
+        const std::string config = "<Tidewright><FeedList><Feed1><Path>" + missing
+            + "</Path><File>weg.xml</File><FileAr>5_Archive.ar</FileAr></Feed1><Feed2><Path>" + missing
+            + "</Path><File>auch-weg.xml</File><FileAr>6_Archive.ar</FileAr></Feed2></FeedList></Tidewright>";
+        const std::string archive = "<rss version=\"2.0\"><channel><item><title>Alt</title></item></channel></rss>";
+        std::filesystem::create_directories(run.DataFolder());
+        run.Root().Write("data/Morvane/Tidewright/Tidewright.config", config);
+        run.Root().Write("data/Morvane/Tidewright/5_Archive.ar", archive);
+
+        QProcess program;
+        ASSERT_TRUE(run.Start(program, {}, true));
+        QByteArray errors;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                errors += program.readAllStandardError();
+                return errors.contains("[question]");
+            },
+            60000))
+            << errors.toStdString();
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+
+        ASSERT_TRUE(program.waitForFinished(20000)) << "the termination request was swallowed";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 128 + signal);
+        errors += program.readAllStandardError();
+        EXPECT_EQ(errors.count("[question]"), 1) << errors.toStdString();
+        EXPECT_EQ(TempFolder::Read(run.DataFolder() + "Tidewright.config"), config);
+        EXPECT_EQ(TempFolder::Read(run.DataFolder() + "5_Archive.ar"), archive);
+        std::vector<std::string> names = FileNames(run.DataFolder());
+        std::erase(names, std::string("Tidewright.log"));
+        EXPECT_EQ(names, (std::vector<std::string> {"5_Archive.ar", "Tidewright.config"}));
+    }
+}
+
+// Once the main window is up, an interrupt or a hang-up ends the program as the end of a session
+// does (as SIGTERM always did): the workspace is saved, no save is cut off.
+TEST(ApplicationSignalTest, InterruptOrHangUpOfTheRunningProgramSavesTheWorkspace)
+{
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ProgramRun run;
+        QProcess program;
+        ASSERT_TRUE(run.Start(program, {}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(run.SocketPath()); }, 60000));
+        // A second start is answered from the event loop: the main window exists by then.
+        QProcess second;
+        ASSERT_TRUE(run.Start(second, {}));
+        ASSERT_TRUE(second.waitForFinished(15000));
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_NE(TempFolder::Read(run.DataFolder() + "Tidewright.config").find("<FeedList"), std::string::npos);
+    }
 }

@@ -2,6 +2,8 @@
 #include "app/AppContext.h"
 #include "support/TempFolder.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 TEST(QtPromptsTest, FiltersBecomeQtPatterns)
@@ -34,4 +36,25 @@ TEST(QtPromptsTest, UnattendedAnswersWithoutWindows)
     unsigned long colour = 0;
     EXPECT_FALSE(prompts.ChooseColour(colour));
     prompts.Message("done");
+}
+
+// A waiting question returns only when the prompts are abandoned. From then on no box appears
+// (one would block here) and every prompt answers at once as cancelled.
+TEST(QtPromptsTest, AbandonedPromptsAnswerAtOnceAsCancelled)
+{
+    TempFolder folder;
+    const std::string feed = folder.Write("news.xml", "<rss/>");
+    CAppContext context;
+    CQtPrompts prompts(context);
+    prompts.SetUnattended(true);
+    prompts.SetQuestionsWait(true);
+    QTimer::singleShot(20, [&] { prompts.Abandon(); });
+    EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
+    EXPECT_TRUE(prompts.Abandoned());
+
+    prompts.SetUnattended(false);
+    EXPECT_EQ(prompts.AskYesNo("?"), IPrompts::No);
+    EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
+    EXPECT_EQ(prompts.ChooseOpenFile({}, feed), "");
+    prompts.Message("never shown");
 }

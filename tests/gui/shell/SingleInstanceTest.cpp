@@ -2,6 +2,7 @@
 #include "app/AppContext.h"
 #include "app/AppLog.h"
 #include "app/MasterConfig.h"
+#include "gui/support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 
@@ -184,38 +185,17 @@ TEST(SingleInstanceTest, SocketLeftByACrashedRunIsTakenOver)
 // (unattended) and saves its workspace when it is terminated, which shows what it opened.
 TEST(SingleInstanceTest, SecondStartHandsItsFileToTheRunningProgram)
 {
-    TempFolder root;
-    for (const char* sub : {"data", "config", "cache", "runtime", "feeds"})
-        std::filesystem::create_directories(root.Path() + sub);
-    std::filesystem::permissions(root.Path() + "runtime", std::filesystem::perms::owner_all);
-    const std::string handed = root.Write("feeds/handed.xml", kFeed);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString base = QString::fromStdString(root.Path());
-    environment.insert(QStringLiteral("HOME"), base + QStringLiteral("home"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), base + QStringLiteral("data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), base + QStringLiteral("config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), base + QStringLiteral("cache"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), base + QStringLiteral("runtime"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TIDEWRIGHT_TEST_UNATTENDED"), QStringLiteral("1"));
-    const QString program = QStringLiteral(TIDEWRIGHT_BIN_DIR "/tidewright");
-    auto start = [&](QProcess& process, const QStringList& arguments) {
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, arguments);
-        return process.waitForStarted(10000);
-    };
+    ProgramRun run;
+    const std::string handed = run.Root().Write("feeds/handed.xml", kFeed);
 
     QProcess first;
-    ASSERT_TRUE(start(first, {}));
-    const QString socket = base + QStringLiteral("runtime/TidewrightApp");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 60000));
+    ASSERT_TRUE(run.Start(first, {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(run.SocketPath()); }, 60000));
 
     for (const QStringList& arguments : {QStringList {QString::fromStdString(handed)}, QStringList {}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         QProcess second;
-        ASSERT_TRUE(start(second, arguments));
+        ASSERT_TRUE(run.Start(second, arguments));
         ASSERT_TRUE(second.waitForFinished(15000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
@@ -231,7 +211,7 @@ TEST(SingleInstanceTest, SecondStartHandsItsFileToTheRunningProgram)
     CMasterConfig config;
     CAppLog log;
     CAppContext context;
-    context.m_userDataFolder = root.Path() + "data/Morvane/Tidewright/";
+    context.m_userDataFolder = run.DataFolder();
     context.m_pPrompts = &prompts;
     context.m_pLog = &log;
     config.Load(context.m_userDataFolder + CMasterConfig::kFileName, context);

@@ -342,6 +342,22 @@ TEST_F(DlgLeftTreeTest, DeleteAllFromTheRootDiscardsEveryFeedAndItsArchive)
     EXPECT_EQ(Text(Root()), "Tidewright");
 }
 
+// Two entries naming one archive (a hand-edited configuration): deleting one leaves the file to
+// the other, deleting that one too removes it.
+TEST_F(DlgLeftTreeTest, DeleteLeavesAnArchiveThatAnotherFeedHolds)
+{
+    CFeedDocument& alpha = AddFeed("Alpha");
+    AddFeed("Beta").m_archiveFileName = alpha.m_archiveFileName;
+    const std::string archive = userData.Write(alpha.m_archiveFileName, "<rss/>");
+    MakeTree();
+    for (int node : {0, 1}) {
+        Click(Node(node));
+        prompts.SetNextAnswer(IPrompts::Yes);
+        tree->DeleteSelection();
+        EXPECT_EQ(std::filesystem::exists(archive), node == 0);
+    }
+}
+
 TEST_F(DlgLeftTreeTest, DeleteKeyInTheTreeAsksToDelete)
 {
     AddFeed("Alpha");

@@ -31,7 +31,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -563,7 +565,8 @@ TEST_F(MainFrameTest, FailedWriteIsReportedAndTheExitGoesOn)
 
     EXPECT_FALSE(Frame().isVisible());
     ASSERT_EQ(Count("message"), 1);
-    EXPECT_EQ(prompts.Log().back().text, "Fehler beim Speichern von :\n\n" + feeds.Path() + "gone/Alpha.xml");
+    EXPECT_EQ(prompts.Log().back().text,
+        "Fehler beim Speichern von :\n\n" + feeds.Path() + "gone/Alpha.xml\n\n" + std::strerror(ENOENT));
 }
 
 TEST_F(MainFrameTest, SessionEndSavesEveryChangedFeedWithoutAnyDialog)

@@ -2,6 +2,8 @@
 
 #include "app/MasterConfig.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -52,7 +54,9 @@ TEST_F(SaveOperationsTest, FailedSavesShowTheirMessageAndKeepTheMark)
     Click(Node(0));
     tree->SaveSelection();
     ASSERT_EQ(Count("message"), 1);
-    EXPECT_EQ(prompts.Log().back().text, "Fehler beim Speichern von :\n\n" + feeds.Path() + "missing/Alpha.xml");
+    const std::string missing = std::strerror(ENOENT);
+    EXPECT_EQ(prompts.Log().back().text,
+        "Fehler beim Speichern von :\n\n" + feeds.Path() + "missing/Alpha.xml\n\n" + missing);
     EXPECT_EQ(Text(Node(0)), "Alpha*");
     EXPECT_EQ(alpha.m_changed, 1);
 
@@ -64,7 +68,7 @@ TEST_F(SaveOperationsTest, FailedSavesShowTheirMessageAndKeepTheMark)
     tree->SaveSelection();
     ASSERT_EQ(Count("message"), 1);
     EXPECT_EQ(prompts.Log().back().text,
-        "Fehler beim Speichern von :\n\n" + userData.Path() + "missing/" + alpha.m_archiveFileName);
+        "Fehler beim Speichern von :\n\n" + userData.Path() + "missing/" + alpha.m_archiveFileName + "\n\n" + missing);
     EXPECT_EQ(alpha.m_changed, 0);
     EXPECT_EQ(Text(Node(0)), "Alpha*");
 }
@@ -85,7 +89,8 @@ TEST_F(SaveOperationsTest, SaveFromTheRootWritesEveryLiveFeed)
     EXPECT_TRUE(Exists(feeds.Path() + "Alpha.xml"));
     EXPECT_TRUE(Exists(feeds.Path() + "Delta.xml"));
     ASSERT_EQ(Count("message"), 1);
-    EXPECT_EQ(prompts.Log()[0].text, "Fehler beim Speichern von :\n\n" + feeds.Path() + "missing/Gamma.xml");
+    EXPECT_EQ(prompts.Log()[0].text,
+        "Fehler beim Speichern von :\n\n" + feeds.Path() + "missing/Gamma.xml\n\n" + std::strerror(ENOENT));
     EXPECT_EQ(Text(Node(0)), "Alpha");
     EXPECT_EQ(Text(Node(2)), "Gamma*");
     EXPECT_EQ(Text(Node(3)), "Delta");
@@ -156,7 +161,8 @@ TEST_F(SaveOperationsTest, SaveAsCancelledOrFailedKeepsTheOldPlace)
 
     prompts.SetNextPath(feeds.Path() + "missing/New.xml");
     tree->SaveSelectionAs();
-    EXPECT_EQ(prompts.Log().back().text, "Fehler beim Speichern von :\n\n" + feeds.Path() + "missing/New.xml");
+    EXPECT_EQ(prompts.Log().back().text,
+        "Fehler beim Speichern von :\n\n" + feeds.Path() + "missing/New.xml\n\n" + std::strerror(ENOENT));
     EXPECT_EQ(alpha.m_folder, feeds.Path());
     EXPECT_EQ(alpha.m_fileName, "Alpha.xml");
     EXPECT_EQ(Text(Node(0)), "Alpha*");
