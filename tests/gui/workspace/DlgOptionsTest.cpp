@@ -69,7 +69,7 @@ TEST_F(DlgOptionsTest, EveryControlIsNamedAndTabFollowsTheScreen)
             order.push_back(ControlId(widget));
         widget = widget->nextInFocusChain();
     } while (widget != first);
-    EXPECT_EQ(order, (std::vector<int> {1068, 1011, 1008, 1009, 1006, 1061, 1062}));
+    EXPECT_EQ(order, (std::vector<int> {1068, 1011, 1008, 1009, 1006, 1143, 1145, 1061, 1062}));
 }
 
 // There is nothing to cancel: OK and the title bar's close keep every change, and a typed image
