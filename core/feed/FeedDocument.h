@@ -48,6 +48,8 @@ public:
     int m_ftpPort = 0;
     std::string m_ftpKeyFile;
     std::string m_ftpFingerprint;
+    // 0 once the user chose to upload the feed without the question about its errors.
+    int m_askUploadErrors = 1;
     std::string m_encoding;
     std::string m_styleType;
     std::string m_styleHref;

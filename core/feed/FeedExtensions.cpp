@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 static_assert(alignof(CFeedExtensions::Entry) <= alignof(uint32_t));
 
@@ -106,4 +108,37 @@ bool CFeedExtensions::operator==(const CFeedExtensions& other) const
             return false;
     }
     return true;
+}
+
+CFeedExtensions CFeedExtensions::Inserted(size_t index, const Element& element) const
+{
+    return Rebuilt(Count(), std::min(index, Count()), &element);
+}
+
+CFeedExtensions CFeedExtensions::Removed(size_t index) const
+{
+    return Rebuilt(index, Count(), nullptr);
+}
+
+CFeedExtensions CFeedExtensions::Rebuilt(size_t skip, size_t at, const Element* added) const
+{
+    std::string text;
+    std::vector<Entry> entries;
+    std::vector<uint32_t> namespaces;
+    auto append = [&](const Element& element) {
+        text.append(element.m_xml);
+        namespaces.insert(namespaces.end(), element.m_namespaces.begin(), element.m_namespaces.end());
+        if (text.size() > std::numeric_limits<uint32_t>::max()
+            || namespaces.size() > std::numeric_limits<uint32_t>::max())
+            throw std::length_error("the kept elements of one channel or item exceed 4 GiB");
+        entries.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(namespaces.size()),
+            element.m_anchor, element.m_place, element.m_flags});
+    };
+    for (size_t i = 0; i <= Count(); ++i) {
+        if (added && i == at)
+            append(*added);
+        if (i < Count() && i != skip)
+            append(At(i));
+    }
+    return CFeedExtensions(text, entries, namespaces);
 }

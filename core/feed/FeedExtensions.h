@@ -95,6 +95,11 @@ public:
     std::string_view Name(size_t index) const;
     std::vector<std::string> Names() const;
 
+    // A copy with element put before the one at index (Count(): after the last), or without
+    // the element at index. Throw std::length_error past the 4 GiB one block can hold.
+    CFeedExtensions Inserted(size_t index, const Element& element) const;
+    CFeedExtensions Removed(size_t index) const;
+
     bool operator==(const CFeedExtensions& other) const;
 
 private:
@@ -109,6 +114,8 @@ private:
     const uint32_t* Namespaces() const;
     const char* Text() const;
     size_t BlockSize() const;
+    // The elements in order, with one left out (skip) and one put in before index at.
+    CFeedExtensions Rebuilt(size_t skip, size_t at, const Element* added) const;
 
     // Header, entries, namespace ids, text.
     std::unique_ptr<std::byte[]> m_block;

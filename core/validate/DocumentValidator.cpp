@@ -2,6 +2,7 @@
 
 #include "feed/FeedDocument.h"
 #include "validate/FeedChecks.h"
+#include "validate/KeptElement.h"
 #include "validate/ValueChecks.h"
 
 #include <algorithm>
@@ -16,6 +17,27 @@ using Place = CFeedChecks::Place;
 
 constexpr std::string_view kChannelPath = "rss/channel";
 constexpr std::string_view kImagePath = "rss/channel/image";
+
+// The kept elements a check looks into; the others are passed by after their namespace.
+bool ChecksChannelElement(std::string_view uri, std::string_view name)
+{
+    if (uri.empty())
+        return name == "cloud" || name == "textInput" || name == "category";
+    if (uri == CFeedChecks::kAtomNamespace)
+        return name == "link";
+    if (uri == CFeedChecks::kItunesNamespace)
+        return name == "image" || name == "category" || name == "explicit";
+    return uri == CFeedChecks::kContentNamespace && name == "encoded";
+}
+
+bool ChecksItemElement(std::string_view uri, std::string_view name)
+{
+    if (uri.empty())
+        return name == "category" || name == "enclosure";
+    if (uri == CFeedChecks::kItunesNamespace)
+        return name == "image" || name == "explicit" || name == "duration";
+    return uri == CFeedChecks::kContentNamespace && name == "encoded";
+}
 
 std::optional<std::string_view> Attribute(const std::string& value)
 {
@@ -45,8 +67,13 @@ public:
     void Run()
     {
         m_checks.Encoding(m_feed.m_encoding, At({}, {}, FeedField::kEncoding));
+        for (const uint32_t id : m_feed.m_namespaces.RootDeclarations()) {
+            if (m_feed.m_namespaces.At(id).m_uri == CFeedChecks::kItunesNamespace)
+                m_checks.SetPodcast();
+        }
         Channel();
         Image();
+        ChannelExtensions();
         for (size_t i = 0; i < m_feed.m_articles.Count(); ++i)
             Article(static_cast<long>(i), m_feed.m_articles.At(i));
         m_checks.Finish();
@@ -172,6 +199,136 @@ private:
         m_checks.Item(!CValueChecks::Trim(article.m_title).empty(), !CValueChecks::Trim(article.m_description).empty(),
             !CValueChecks::Trim(article.m_guid).empty(), At(path, {}, FeedField::kNone, index));
         m_checks.ItemIdentity(article.m_guid, guid, article.m_link, link);
+        ItemExtensions(index, article.m_extensions, path);
+    }
+
+    // The kept element at index when a check looks into it; nothing for the others.
+    std::optional<CKeptElement> Kept(const CFeedExtensions& kept, size_t index, bool item)
+    {
+        const CFeedExtensions::Element element = kept.At(index);
+        const std::string uri = CKeptElement::NamespaceOf(element, m_feed.m_namespaces);
+        if (uri == CFeedChecks::kItunesNamespace)
+            m_checks.SetPodcast();
+        const std::string_view name = CKeptElement::LocalName(kept.Name(index));
+        if (item ? !ChecksItemElement(uri, name) : !ChecksChannelElement(uri, name))
+            return std::nullopt;
+        return CKeptElement(element, m_feed.m_namespaces);
+    }
+
+    void ChannelExtensions()
+    {
+        const CFeedExtensions& kept = m_feed.m_channelExtensions;
+        const Place channel = At(kChannelPath, {}, FeedField::kNone);
+        int selfLinks = 0;
+        std::string selfHref;
+        bool podcastImage = false;
+        for (size_t i = 0; i < kept.Count(); ++i) {
+            const std::optional<CKeptElement> element = Kept(kept, i, false);
+            if (!element)
+                continue;
+            const std::string_view qualified = kept.Name(i);
+            const Place place = At(kChannelPath, qualified, FeedField::kNone);
+            const std::string& name = element->LocalName();
+            if (element->Uri() == CFeedChecks::kAtomNamespace) {
+                const std::optional<std::string_view> href = element->Attribute("href");
+                if (!href)
+                    m_checks.Report(ValidationRule::kAtomLinkHrefMissing, place);
+                else
+                    m_checks.Link(*href, place);
+                const std::optional<std::string_view> rel = element->Attribute("rel");
+                if (rel && CValueChecks::Trim(*rel) == "self" && selfLinks++ == 0)
+                    selfHref = href.value_or(std::string_view());
+            } else if (element->Uri() == CFeedChecks::kItunesNamespace) {
+                if (name == "image") {
+                    m_checks.PodcastImage(element->Attribute("href"), place);
+                    podcastImage = true;
+                } else if (name == "category") {
+                    PodcastCategories(*element, place);
+                } else {
+                    m_checks.PodcastExplicit(element->Text(), place);
+                }
+            } else if (name == "encoded") {
+                Encoded(*element, place);
+            } else if (name == "cloud") {
+                m_checks.Cloud([&](std::string_view attribute) { return element->Attribute(attribute); }, place);
+            } else if (name == "textInput") {
+                TextInput(*element, place);
+            } else {
+                m_checks.Category(element->Text(), element->Attribute("domain"), place.With(FeedField::kCategory));
+            }
+        }
+        m_checks.SelfLinks(selfLinks, selfHref, channel);
+        m_checks.PodcastImagePresent(podcastImage, channel);
+    }
+
+    void ItemExtensions(long index, const CFeedExtensions& kept, const std::string& path)
+    {
+        for (size_t i = 0; i < kept.Count(); ++i) {
+            const std::optional<CKeptElement> element = Kept(kept, i, true);
+            if (!element)
+                continue;
+            const Place place = At(path, kept.Name(i), FeedField::kNone, index);
+            const std::string& name = element->LocalName();
+            if (element->Uri() == CFeedChecks::kItunesNamespace) {
+                if (name == "image")
+                    m_checks.PodcastImage(element->Attribute("href"), place);
+                else if (name == "explicit")
+                    m_checks.PodcastExplicit(element->Text(), place);
+                else
+                    m_checks.PodcastDuration(element->Text(), place);
+            } else if (name == "encoded") {
+                Encoded(*element, place);
+            } else if (name == "enclosure") {
+                // The document keeps a second enclosure, and saving writes it again.
+                CFeedProblem& problem = m_checks.Report(
+                    ValidationRule::kEnclosureMultiple, place.With(FeedField::kEnclosureUrl), "enclosure");
+                problem.m_fix = FixKind::kDropDuplicate;
+                problem.m_value = element->Attribute("url").value_or(std::string_view());
+            } else {
+                m_checks.Category(element->Text(), element->Attribute("domain"), place.With(FeedField::kCategory));
+            }
+        }
+    }
+
+    // An article's full text is HTML as its description is; an empty one only the file tells.
+    void Encoded(const CKeptElement& element, const Place& place)
+    {
+        if (!CValueChecks::Trim(element.Text()).empty())
+            m_checks.Description(element.Text(), place);
+    }
+
+    void PodcastCategories(const CKeptElement& element, const Place& place)
+    {
+        const std::optional<std::string_view> text = element.Attribute("text");
+        m_checks.PodcastCategory(text, {}, place);
+        const std::string path = std::string(place.m_path) + "/" + std::string(place.m_element);
+        for (const CKeptElement::Child& child : element.Children()) {
+            if (child.m_uri != CFeedChecks::kItunesNamespace || child.m_localName != "category")
+                continue;
+            const std::string_view qualified = place.m_element;
+            m_checks.PodcastCategory(CKeptElement::Find(child.m_attributes, "text"), text.value_or(std::string_view()),
+                At(path, qualified, FeedField::kNone));
+        }
+    }
+
+    // textInput needs its four children, each with text; its link is an address.
+    void TextInput(const CKeptElement& element, const Place& place)
+    {
+        const std::string path = std::string(place.m_path) + "/" + std::string(place.m_element);
+        for (const std::string_view required : {"title", "description", "name", "link"}) {
+            const CKeptElement::Child* found = nullptr;
+            for (const CKeptElement::Child& child : element.Children()) {
+                if (child.m_uri.empty() && child.m_localName == required) {
+                    found = &child;
+                    break;
+                }
+            }
+            if (!found || CValueChecks::Trim(found->m_text).empty())
+                m_checks.Report(
+                    ValidationRule::kRequiredMissing, found ? At(path, required, FeedField::kNone) : place, required);
+            else if (required == "link")
+                m_checks.Link(found->m_text, At(path, required, FeedField::kNone));
+        }
     }
 
     const CFeedDocument& m_feed;

@@ -319,6 +319,25 @@ void CFeedChecks::Source(std::string_view text, std::optional<std::string_view> 
         Link(*url, urlPlace);
 }
 
+void CFeedChecks::Cloud(
+    const std::function<std::optional<std::string_view>(std::string_view)>& attribute, const Place& place)
+{
+    const std::optional<std::string_view> domain = attribute("domain");
+    if (IsEmpty(domain))
+        Report(ValidationRule::kCloudInvalid, place, "domain");
+    const std::optional<std::string_view> port = attribute("port");
+    const std::optional<std::uint64_t> number = port ? CValueChecks::WholeNumber(*port) : std::nullopt;
+    if (!number || *number == 0 || *number > 65535)
+        Report(ValidationRule::kCloudInvalid, place, "port");
+    if (!attribute("path"))
+        Report(ValidationRule::kCloudInvalid, place, "path");
+    if (!attribute("registerProcedure"))
+        Report(ValidationRule::kCloudInvalid, place, "registerProcedure");
+    const std::optional<std::string_view> protocol = attribute("protocol");
+    if (!protocol || (*protocol != "xml-rpc" && *protocol != "soap" && *protocol != "http-post"))
+        Report(ValidationRule::kCloudInvalid, place, "protocol");
+}
+
 void CFeedChecks::Item(bool hasTitle, bool hasDescription, bool hasGuid, const Place& item)
 {
     if (!hasTitle && !hasDescription)
@@ -364,9 +383,13 @@ void CFeedChecks::ImageMatches(
 
 void CFeedChecks::SelfLinks(int count, std::string_view firstHref, const Place& channel)
 {
-    if (count == 0)
-        Report(ValidationRule::kSelfLinkMissing, channel);
-    else if (!m_options.m_selfUrl.empty() && CValueChecks::Trim(firstHref) != m_options.m_selfUrl)
+    if (count == 0) {
+        CFeedProblem& problem = Report(ValidationRule::kSelfLinkMissing, channel);
+        if (!m_options.m_selfUrl.empty()) {
+            problem.m_fix = FixKind::kAddSelfLink;
+            problem.m_fixed = m_options.m_selfUrl;
+        }
+    } else if (!m_options.m_selfUrl.empty() && CValueChecks::Trim(firstHref) != m_options.m_selfUrl)
         Report(ValidationRule::kSelfLinkElsewhere, channel, firstHref);
 }
 

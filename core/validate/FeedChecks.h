@@ -6,6 +6,7 @@
 #include "validate/ValidationOptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 // share: each is given a value and where it stands, and reports what is wrong with it.
 class CFeedChecks {
 public:
+    static constexpr std::string_view kAtomNamespace = "http://www.w3.org/2005/Atom";
+    static constexpr std::string_view kItunesNamespace = "http://www.itunes.com/dtds/podcast-1.0.dtd";
+    static constexpr std::string_view kContentNamespace = "http://purl.org/rss/1.0/modules/content/";
+
     // Where a value stands: its element in the file (line 0 in the document) and its field.
     struct Place {
         int m_line = 0;
@@ -61,6 +66,8 @@ public:
         std::optional<std::string_view> type, const Place& place);
     void Category(std::string_view text, std::optional<std::string_view> domain, const Place& place);
     void Source(std::string_view text, std::optional<std::string_view> url, const Place& place);
+    // The attributes of cloud, by name.
+    void Cloud(const std::function<std::optional<std::string_view>(std::string_view)>& attribute, const Place& place);
 
     // The feed as a whole.
     void Item(bool hasTitle, bool hasDescription, bool hasGuid, const Place& item);
@@ -69,7 +76,8 @@ public:
     void ImageMatches(
         std::string_view imageText, std::string_view channelText, std::string_view name, const Place& place);
 
-    // Extensions: Atom's self link and the podcast directories' elements.
+    // Extensions: Atom's self link and the podcast directories' elements. A missing self link
+    // can be added when the options know the feed's address.
     void SelfLinks(int count, std::string_view firstHref, const Place& channel);
     void PodcastImage(std::optional<std::string_view> href, const Place& place);
     void PodcastImagePresent(bool present, const Place& channel);

@@ -2,6 +2,13 @@
 
 #include "feed/FeedDocument.h"
 #include "feed/GuidText.h"
+#include "feed/XmlStreamWriter.h"
+#include "validate/FeedChecks.h"
+#include "validate/KeptElement.h"
+#include "validate/ValueChecks.h"
+
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -31,6 +38,72 @@ std::string* DateField(CFeedDocument& feed, const CFeedProblem& problem)
     return nullptr;
 }
 
+// The kept second enclosure of the article with the address the problem names.
+std::optional<size_t> KeptEnclosure(const CFeedDocument& feed, const CFeedArticle& article, const CFeedProblem& problem)
+{
+    const CFeedExtensions& kept = article.m_extensions;
+    for (size_t i = 0; i < kept.Count(); ++i) {
+        if (kept.Name(i) != "enclosure")
+            continue;
+        const CKeptElement element(kept.At(i), feed.m_namespaces);
+        if (element.Uri().empty() && element.Attribute("url").value_or(std::string_view()) == problem.m_value)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool HasSelfLink(const CFeedDocument& feed)
+{
+    const CFeedExtensions& kept = feed.m_channelExtensions;
+    for (size_t i = 0; i < kept.Count(); ++i) {
+        if (CKeptElement::LocalName(kept.Name(i)) != "link")
+            continue;
+        const CKeptElement element(kept.At(i), feed.m_namespaces);
+        const std::optional<std::string_view> rel = element.Attribute("rel");
+        if (element.Uri() == CFeedChecks::kAtomNamespace && rel && CValueChecks::Trim(*rel) == "self")
+            return true;
+    }
+    return false;
+}
+
+// <atom:link href="..." rel="self" type="application/rss+xml"/> after the channel's link, with
+// the prefix the feed declares for Atom on rss; else "atom" declared there, unless the feed uses
+// that prefix for another namespace: then the element declares it itself.
+void AddSelfLink(CFeedDocument& feed, const std::string& href)
+{
+    CFeedNamespaces& namespaces = feed.m_namespaces;
+    std::optional<uint32_t> binding;
+    bool atomTaken = false;
+    for (const uint32_t id : namespaces.RootDeclarations()) {
+        const CFeedNamespaces::Binding& declared = namespaces.At(id);
+        if (declared.m_uri == CFeedChecks::kAtomNamespace && !binding)
+            binding = id;
+        atomTaken = atomTaken || declared.m_prefix == "atom";
+    }
+    if (!binding && !atomTaken) {
+        namespaces.DeclareOnRoot("atom", CFeedChecks::kAtomNamespace);
+        binding = namespaces.Id("atom", CFeedChecks::kAtomNamespace);
+    }
+    std::string xml = "<" + (binding ? namespaces.At(*binding).m_prefix : std::string("atom")) + ":link";
+    if (!binding)
+        xml += " xmlns:atom=\"" + std::string(CFeedChecks::kAtomNamespace) + "\"";
+    xml += " href=\"";
+    CXmlStreamWriter::EscapeAttribute(xml, href);
+    xml += "\" rel=\"self\" type=\"application/rss+xml\"/>";
+
+    CFeedExtensions::Element element;
+    element.m_xml = xml;
+    const uint32_t ids[] = {binding.value_or(0)};
+    if (binding)
+        element.m_namespaces = ids;
+    element.m_place = CFeedExtensions::kChannelLink;
+    const CFeedExtensions& kept = feed.m_channelExtensions;
+    size_t at = 0;
+    while (at < kept.Count() && kept.At(at).m_place <= CFeedExtensions::kChannelLink)
+        ++at;
+    feed.m_channelExtensions = kept.Inserted(at, element);
+}
+
 }  // namespace
 
 bool CFeedFix::CanApply(const CFeedDocument& feed, const CFeedProblem& problem)
@@ -48,7 +121,11 @@ bool CFeedFix::CanApply(const CFeedDocument& feed, const CFeedProblem& problem)
     case FixKind::kGuidNotPermaLink:
         return article && article->m_guid == problem.m_value && article->m_isPermaLink != 0;
     case FixKind::kDropDuplicate:
+        if (problem.m_rule == ValidationRule::kEnclosureMultiple)
+            return article && KeptEnclosure(feed, *article, problem);
         return problem.m_field != FeedField::kNone && (problem.m_article < 0 || article);
+    case FixKind::kAddSelfLink:
+        return problem.m_article < 0 && !problem.m_fixed.empty() && !HasSelfLink(feed);
     }
     return false;
 }
@@ -70,6 +147,16 @@ CFeedFix::Outcome CFeedFix::Apply(CFeedDocument& feed, const CFeedProblem& probl
         article->m_isPermaLink = 0;
         break;
     case FixKind::kDropDuplicate:
+        if (problem.m_rule == ValidationRule::kEnclosureMultiple)
+            article->m_extensions = article->m_extensions.Removed(*KeptEnclosure(feed, *article, problem));
+        break;
+    case FixKind::kAddSelfLink:
+        try {
+            AddSelfLink(feed, problem.m_fixed);
+        } catch (const std::length_error&) {
+            return {};
+        }
+        break;
     case FixKind::kNone:
         break;
     }

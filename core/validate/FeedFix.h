@@ -7,8 +7,9 @@ class CFeedDocument;
 
 // The fixes the validator offers, as edits of the document: a date put in RFC 822 form, a GUID
 // added with isPermaLink false, a GUID marked as no permalink, a duplicated element dropped
-// (the document holds the first already: the edit marks the feed changed, and saving writes it
-// without the others). Each applies only while the field still holds what the check saw.
+// (the document mostly holds the first only: the edit marks the feed changed, and saving writes
+// it without the others; a second enclosure it keeps is removed), the Atom self link added to
+// the channel's kept elements. Each applies only while the feed still holds what the check saw.
 class CFeedFix {
 public:
     struct Outcome {

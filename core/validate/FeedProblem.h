@@ -128,7 +128,10 @@ enum class FixKind {
     kNormaliseDate,  // the date field becomes m_fixed, the same moment in RFC 822 form
     kAddGuid,  // the article gets a new GUID with isPermaLink false
     kGuidNotPermaLink,  // the article's GUID is marked as no permalink
-    kDropDuplicate,  // the document holds the first only: saving leaves the others out
+    // A repeated element goes: the document holds the first of most only, so saving leaves the
+    // others out; a second enclosure it keeps (m_value its address), so the fix removes it.
+    kDropDuplicate,
+    kAddSelfLink,  // the channel gets <atom:link href="m_fixed" rel="self" .../>
 };
 
 // One finding of the validator.

@@ -3,7 +3,9 @@
 #include "feed/FeedDocument.h"
 #include "validate/DocumentValidator.h"
 #include "validate/FileValidator.h"
+#include "validate/UriCheck.h"
 #include "validate/ValidationRules.h"
+#include "validate/ValueChecks.h"
 
 #include <filesystem>
 #include <system_error>
@@ -40,4 +42,18 @@ CValidationReport CFeedValidator::CheckFeed(
         report.m_problems.back().m_fromFile = true;
     }
     return report;
+}
+
+CValidationOptions CFeedValidator::OptionsFor(const CFeedDocument& feed)
+{
+    CValidationOptions options;
+    const std::string_view link = CValueChecks::Trim(feed.m_link);
+    const CUriCheck::Result uri = CUriCheck::Check(link);
+    if (feed.m_fileName.empty() || uri.m_kind != CUriCheck::Kind::kAbsolute
+        || (uri.m_scheme != "http" && uri.m_scheme != "https") || link.find_first_of("?#") != std::string_view::npos)
+        return options;
+    const size_t slash = link.rfind('/');
+    if (slash != std::string_view::npos && link.substr(slash + 1) == feed.m_fileName && slash > link.find("://") + 2)
+        options.m_selfUrl = link;
+    return options;
 }

@@ -27,4 +27,9 @@ public:
     // then reads no file. fileReport is CheckFile's report of the feed's file.
     static CValidationReport CheckFeed(
         const CFeedDocument& feed, const CValidationReport& fileReport, const CValidationOptions& options = {});
+
+    // The options the editor checks a feed with. Its web address is known only when the feed
+    // itself makes it certain: a channel link to the feed's own file ("https://example.org/
+    // news.xml" for news.xml). The upload settings name a server folder, not a web address.
+    static CValidationOptions OptionsFor(const CFeedDocument& feed);
 };

@@ -17,9 +17,9 @@ namespace {
 using Position = CXmlEventReader::Position;
 using Place = CFeedChecks::Place;
 
-constexpr std::string_view kAtomNamespace = "http://www.w3.org/2005/Atom";
-constexpr std::string_view kItunesNamespace = "http://www.itunes.com/dtds/podcast-1.0.dtd";
-constexpr std::string_view kContentNamespace = "http://purl.org/rss/1.0/modules/content/";
+constexpr std::string_view kAtomNamespace = CFeedChecks::kAtomNamespace;
+constexpr std::string_view kItunesNamespace = CFeedChecks::kItunesNamespace;
+constexpr std::string_view kContentNamespace = CFeedChecks::kContentNamespace;
 
 // Prefixes readers know by heart, with the one namespace each stands for.
 constexpr std::pair<std::string_view, std::string_view> kKnownPrefixes[] = {
@@ -475,7 +475,7 @@ private:
             return Scope::kIgnored;
         }
         if (spec->m_once && (parent.m_seen & Bit(spec->m_child))) {
-            Duplicate(*spec, place);
+            Duplicate(*spec, element, place);
             return Scope::kIgnored;
         }
         parent.m_seen |= Bit(spec->m_child);
@@ -499,15 +499,18 @@ private:
             IsRssName(name) ? ValidationRule::kElementMisplaced : ValidationRule::kElementUnknown, place, name);
     }
 
-    void Duplicate(const ChildSpec& spec, const Place& place)
+    void Duplicate(const ChildSpec& spec, const CXmlEventReader::Element& element, const Place& place)
     {
         const bool enclosure = spec.m_child == Child::kEnclosure;
         CFeedProblem& problem =
             m_checks.Report(enclosure ? ValidationRule::kEnclosureMultiple : ValidationRule::kElementDuplicate,
                 place.With(spec.m_field), spec.m_name);
-        // The document holds the first: once it is saved, the others are gone.
-        if (spec.m_field != FeedField::kNone)
-            problem.m_fix = FixKind::kDropDuplicate;
+        if (spec.m_field == FeedField::kNone)
+            return;
+        problem.m_fix = FixKind::kDropDuplicate;
+        // The document keeps a second enclosure: its address tells which one to drop.
+        if (enclosure)
+            problem.m_value = AttributeOf(element, "url").value_or(std::string_view());
     }
 
     Scope EnterKnown(const CXmlEventReader::Element& element, Frame& frame, const Place& place)
@@ -537,7 +540,7 @@ private:
             m_skipSeen = 0;
             return Scope::kSkipDays;
         case Child::kCloud:
-            Cloud(element, place);
+            m_checks.Cloud([&](std::string_view name) { return AttributeOf(element, name); }, place);
             return Scope::kCloud;
         case Child::kEnclosure:
             m_checks.Enclosure(
@@ -571,26 +574,6 @@ private:
     std::optional<std::string_view> Attribute() const
     {
         return m_hasAttribute ? std::optional<std::string_view>(m_attribute) : std::nullopt;
-    }
-
-    void Cloud(const CXmlEventReader::Element& element, const Place& place)
-    {
-        auto present = [&](std::string_view name) { return element.Find(name) != nullptr; };
-        const CXmlEventReader::Attribute* domain = element.Find("domain");
-        if (!domain || CValueChecks::Trim(domain->m_value).empty())
-            m_checks.Report(ValidationRule::kCloudInvalid, place, "domain");
-        const CXmlEventReader::Attribute* port = element.Find("port");
-        const std::optional<std::uint64_t> number = port ? CValueChecks::WholeNumber(port->m_value) : std::nullopt;
-        if (!number || *number == 0 || *number > 65535)
-            m_checks.Report(ValidationRule::kCloudInvalid, place, "port");
-        if (!present("path"))
-            m_checks.Report(ValidationRule::kCloudInvalid, place, "path");
-        if (!present("registerProcedure"))
-            m_checks.Report(ValidationRule::kCloudInvalid, place, "registerProcedure");
-        const CXmlEventReader::Attribute* protocol = element.Find("protocol");
-        if (!protocol
-            || (protocol->m_value != "xml-rpc" && protocol->m_value != "soap" && protocol->m_value != "http-post"))
-            m_checks.Report(ValidationRule::kCloudInvalid, place, "protocol");
     }
 
     Scope Extension(const CXmlEventReader::Element& element, const Frame& parent, Frame& frame, const Place& place)

@@ -13,7 +13,7 @@ struct ValidationRuleInfo {
     std::string_view m_id;
     ProblemSeverity m_severity;
     int m_messageKey;  // the hint's key is kHintKeyOffset above it
-    bool m_fileOnly;  // only the file shows it: the document doesn't hold what it is about
+    bool m_fileOnly;  // only the file shows it: the document doesn't hold (or keep) what it is about
 };
 
 // The validator's rules: id, severity and the language texts of message and hint. A message
@@ -27,6 +27,10 @@ public:
     static constexpr int kInfoKey = 48903;
     static constexpr int kHintLabelKey = 48904;  // "Tipp:"
     static constexpr int kSummaryKey = 48905;  // errors, warnings, notes: three "%s"
+    // The question before a feed with errors is uploaded (its title, the number of errors) and
+    // the box that turns it off for the feed.
+    static constexpr int kUploadQuestionKey = 48914;
+    static constexpr int kDontAskUploadKey = 48915;
 
     // In the order of ValidationRule.
     static std::span<const ValidationRuleInfo> All();

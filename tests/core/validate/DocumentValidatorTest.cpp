@@ -18,8 +18,8 @@ class DocumentValidatorTest : public ::testing::Test {
 protected:
     DocumentValidatorTest() { m_context.m_userDataFolder = m_folder.Path(); }
 
-    // A feed without problems: the channel's required fields, two articles with title, link,
-    // permalink GUID and date.
+    // A feed without problems: the channel's required fields and its self link, two articles
+    // with title, link, permalink GUID and date.
     std::unique_ptr<CFeedDocument> Clean() const
     {
         auto feed = std::make_unique<CFeedDocument>(m_context, "Lindenau", false);
@@ -34,6 +34,11 @@ protected:
             article.m_pubDate = "Fri, 28 Feb 2025 10:00:00 +0100";
             feed->AppendArticle(CFeedDocument::kArticles, article);
         }
+        const std::string selfLink = "<atom:link xmlns:atom=\"http://www.w3.org/2005/Atom\" "
+                                     "href=\"https://example.org/feed.xml\" rel=\"self\"/>";
+        const CFeedExtensions::Entry entry {
+            static_cast<uint32_t>(selfLink.size()), 0, 0, CFeedExtensions::kChannelLink, 0};
+        feed->m_channelExtensions = CFeedExtensions(selfLink, {&entry, 1}, {});
         return feed;
     }
 

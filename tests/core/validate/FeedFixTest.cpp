@@ -1,12 +1,17 @@
 #include "validate/FeedFix.h"
 #include "app/AppContext.h"
 #include "feed/FeedDocument.h"
+#include "feed/RssReader.h"
+#include "feed/RssWriter.h"
 #include "support/TempFolder.h"
 #include "validate/DocumentValidator.h"
+#include "validate/FeedValidator.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,11 @@ protected:
         article.m_guid.clear();
         article.m_pubDate = "Fri, 28 Feb 2025 10:00:00 +0100";
         m_feed.AppendArticle(CFeedDocument::kArticles, article);
+        const std::string selfLink = "<atom:link xmlns:atom=\"http://www.w3.org/2005/Atom\" "
+                                     "href=\"https://example.org/feed.xml\" rel=\"self\"/>";
+        const CFeedExtensions::Entry entry {
+            static_cast<uint32_t>(selfLink.size()), 0, 0, CFeedExtensions::kChannelLink, 0};
+        m_feed.m_channelExtensions = CFeedExtensions(selfLink, {&entry, 1}, {});
     }
 
     // The first problem of the rule in the document as it stands.
@@ -40,6 +50,26 @@ protected:
                 return problem;
         }
         ADD_FAILURE() << "no problem of that rule";
+        return {};
+    }
+
+    // The feed read from a file of the folder.
+    std::unique_ptr<CFeedDocument> Read(const std::string& name, const std::string& text) const
+    {
+        auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
+        feed->SetFilePath(m_folder.Write(name, text));
+        EXPECT_EQ(CRssReader::ReadFeed(*feed), 1);
+        return feed;
+    }
+
+    // The problem of the rule in the editor's check of the feed.
+    static CFeedProblem Found(const CFeedDocument& feed, Rule rule)
+    {
+        for (const CFeedProblem& problem :
+            CFeedValidator::CheckFeed(feed, CFeedValidator::OptionsFor(feed)).m_problems) {
+            if (problem.m_rule == rule)
+                return problem;
+        }
         return {};
     }
 
@@ -120,6 +150,111 @@ TEST_F(FeedFixTest, DroppingADuplicateMarksTheFeedForSaving)
     CFeedProblem none;
     none.m_field = FeedField::kTitle;
     EXPECT_FALSE(CFeedFix::Apply(m_feed, none, m_stamp).m_applied);
+}
+
+// The feed's address is known only from a channel link to its own file.
+TEST_F(FeedFixTest, TheSelfLinkIsOfferedOnlyForACertainAddress)
+{
+    const struct {
+        const char* m_link;
+        const char* m_file;
+        const char* m_selfUrl;
+    } cases[] = {
+        {"https://example.org/news/feed.xml", "feed.xml", "https://example.org/news/feed.xml"},
+        {" http://example.org/feed.xml ", "feed.xml", "http://example.org/feed.xml"},
+        {"https://example.org/news/", "feed.xml", ""},
+        {"https://example.org/feed.xml", "news.xml", ""},
+        {"https://example.org/feed.xml?id=1", "feed.xml", ""},
+        {"ftp://example.org/feed.xml", "feed.xml", ""},
+        {"/feed.xml", "feed.xml", ""},
+        {"https://feed.xml", "feed.xml", ""},
+    };
+    for (const auto& c : cases) {
+        m_feed.m_link = c.m_link;
+        m_feed.m_fileName = c.m_file;
+        EXPECT_EQ(CFeedValidator::OptionsFor(m_feed).m_selfUrl, c.m_selfUrl) << c.m_link;
+    }
+}
+
+// The link goes after the channel's link, with the feed's prefix for Atom on rss, else with
+// "atom" declared there, else declaring its namespace itself; saved, it is in the file.
+TEST_F(FeedFixTest, AddsTheSelfLinkWithItsNamespace)
+{
+    const std::string channel = "<channel><title>Lindenau</title><link>https://example.org/feed.xml</link>"
+                                "<x:note>vorn</x:note><description>D</description><x:note>hinten</x:note>"
+                                "<item><title>Eins</title><guid isPermaLink=\"false\">1</guid></item></channel>";
+    const struct {
+        const char* m_name;
+        std::string m_declarations;
+        std::string m_written;
+    } cases[] = {
+        {"declared as a", " xmlns:a=\"http://www.w3.org/2005/Atom\"",
+            "<a:link href=\"https://example.org/feed.xml\" rel=\"self\" "
+            "type=\"application/rss+xml\"/>"},
+        {"undeclared", "",
+            "<atom:link href=\"https://example.org/feed.xml\" rel=\"self\" "
+            "type=\"application/rss+xml\"/>"},
+        {"atom taken", " xmlns:atom=\"urn:anders\"",
+            "<atom:link xmlns:atom=\"http://www.w3.org/2005/Atom\" href=\"https://example.org/feed.xml\" "
+            "rel=\"self\" type=\"application/rss+xml\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        const std::unique_ptr<CFeedDocument> feed =
+            Read("feed.xml", "<rss version=\"2.0\" xmlns:x=\"urn:x\"" + c.m_declarations + ">" + channel + "</rss>");
+        const CFeedProblem missing = Found(*feed, Rule::kSelfLinkMissing);
+        ASSERT_EQ(missing.m_fix, FixKind::kAddSelfLink);
+        EXPECT_EQ(missing.m_fixed, "https://example.org/feed.xml");
+        const CFeedFix::Outcome outcome = CFeedFix::Apply(*feed, missing, m_stamp);
+        EXPECT_TRUE(outcome.m_applied);
+        EXPECT_TRUE(outcome.m_relabel);
+        EXPECT_FALSE(CFeedFix::CanApply(*feed, missing));
+        EXPECT_EQ(Found(*feed, Rule::kSelfLinkMissing).m_rule, Rule::kCount);
+
+        ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+        const std::string written = TempFolder::Read(feed->FilePath());
+        const size_t link = written.find(c.m_written);
+        ASSERT_NE(link, std::string::npos) << written;
+        EXPECT_LT(written.find("vorn"), link);
+        EXPECT_GT(written.find("<description>"), link);
+        EXPECT_NE(written.find("xmlns:x=\"urn:x\""), std::string::npos);
+        if (std::string(c.m_name) == "undeclared") {
+            EXPECT_NE(written.find("<rss version=\"2.0\" xmlns:x=\"urn:x\" xmlns:atom="), std::string::npos);
+        }
+        CValidationOptions options = CFeedValidator::OptionsFor(*feed);
+        for (const CFeedProblem& problem : CFeedValidator::CheckFile(feed->FilePath(), options).m_problems)
+            EXPECT_NE(problem.m_rule, Rule::kSelfLinkMissing);
+    }
+}
+
+// A second enclosure the document keeps, and would save again: the fix removes the one the
+// problem names.
+TEST_F(FeedFixTest, DropsTheKeptEnclosureItNames)
+{
+    const std::unique_ptr<CFeedDocument> feed = Read("feed.xml",
+        "<rss version=\"2.0\"><channel><title>L</title><link>https://example.org/</link><description>D</description>"
+        "<item><title>Eins</title><guid isPermaLink=\"false\">1</guid>"
+        "<enclosure url=\"https://example.org/a.pdf\" length=\"1\" type=\"application/pdf\"/>"
+        "<enclosure url=\"https://example.org/b.pdf\" length=\"2\" type=\"application/pdf\"/>"
+        "<enclosure url=\"https://example.org/c.pdf\" length=\"3\" type=\"application/pdf\"/>"
+        "</item></channel></rss>");
+    std::vector<CFeedProblem> duplicates;
+    for (const CFeedProblem& problem : CFeedValidator::CheckFeed(*feed).m_problems) {
+        if (problem.m_rule == Rule::kEnclosureMultiple)
+            duplicates.push_back(problem);
+    }
+    ASSERT_EQ(duplicates.size(), 2u);
+    EXPECT_EQ(duplicates[1].m_value, "https://example.org/c.pdf");
+    ASSERT_TRUE(CFeedFix::Apply(*feed, duplicates[1], m_stamp).m_applied);
+    EXPECT_FALSE(CFeedFix::CanApply(*feed, duplicates[1]));
+    EXPECT_TRUE(CFeedFix::CanApply(*feed, duplicates[0]));
+    EXPECT_EQ(feed->m_changed, 1);
+
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    const std::string written = TempFolder::Read(feed->FilePath());
+    EXPECT_NE(written.find("a.pdf"), std::string::npos);
+    EXPECT_NE(written.find("b.pdf"), std::string::npos);
+    EXPECT_EQ(written.find("c.pdf"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -433,6 +434,81 @@ TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
         (std::multiset<Rule> {Rule::kHtmlScript, Rule::kItemTitleMissing, Rule::kGuidDuplicate}));
 }
 
+// What the document keeps without modelling it (extensions, cloud, textInput, a second category
+// or enclosure) is checked in memory as in the file: the list follows a changed feed without
+// losing or doubling a problem, and a fix of a kept element shows at once.
+TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
+{
+    std::string withoutSelfLink = Feed();
+    withoutSelfLink.erase(
+        withoutSelfLink.find("<atom:link"), withoutSelfLink.find("<item>") - withoutSelfLink.find("<atom:link"));
+    const std::string audio = "<enclosure url=\"https://example.org/1.mp3\" length=\"1000\" type=\"audio/mpeg\"/>";
+    const struct {
+        const char* m_name;
+        std::string m_feed;
+        std::string m_selfUrl = {};
+    } cases[] = {
+        {"self link missing", withoutSelfLink, "https://example.org/feed.xml"},
+        {"self link elsewhere", Feed(), "https://example.org/anders.xml"},
+        {"atom link without href", Feed("<atom:link rel=\"alternate\"/>")},
+        {"cloud", Feed("<cloud domain=\"rpc.example.org\" port=\"0\" path=\"/RPC2\" protocol=\"soap\"/>")},
+        {"text input",
+            Feed("<textInput><title>Suche</title><description>Suchen</description><name> </name>"
+                 "<link>/suche</link></textInput>")},
+        {"second category", Feed("", {Item("<category>a</category><category domain=\"https://example.org/t\"/>")})},
+        {"second enclosure",
+            Feed("",
+                {Item("<enclosure url=\"https://example.org/a.pdf\" length=\"12\" type=\"application/pdf\"/>"
+                      "<enclosure url=\"https://example.org/b.pdf\" length=\"12\" type=\"application/pdf\"/>")})},
+        {"full text",
+            Feed("", {Item("<content:encoded>&lt;iframe src=\"https://example.org/\"&gt;</content:encoded>")},
+                " xmlns:content=\"http://purl.org/rss/1.0/modules/content/\"")},
+        {"podcast by its enclosure", Feed("", {Item(audio)})},
+        {"artwork", Feed("<itunes:image href=\"http://example.org/c.jpg\"/><itunes:image/>", {kCleanItem}, kPodcast)},
+        {"categories",
+            Feed(kArtwork
+                    + "<itunes:category text=\"Technology\"><itunes:category text=\"Gadgets\"/></itunes:category>"
+                      "<itunes:category text=\"Kochen\"/>",
+                {kCleanItem}, kPodcast)},
+        {"podcast values",
+            Feed(kArtwork + "<itunes:explicit>maybe</itunes:explicit>",
+                {Item(
+                    "<itunes:duration>1:2:3</itunes:duration><itunes:explicit></itunes:explicit>"
+                    "<i:image xmlns:i=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" href=\"ftp://example.org/a\"/>")},
+                kPodcast)},
+    };
+    using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string>;
+    auto findings = [](const CValidationReport& report) {
+        std::multiset<Finding> found;
+        for (const CFeedProblem& problem : report.m_problems) {
+            EXPECT_FALSE(problem.m_fromFile) << CValidationRules::Id(problem.m_rule);
+            found.emplace(problem.m_rule, problem.m_path, problem.m_article, problem.m_field, problem.m_fix,
+                problem.m_fix == FixKind::kAddSelfLink ? problem.m_fixed : problem.m_value);
+        }
+        return found;
+    };
+    CAppContext context;
+    context.m_userDataFolder = m_folder.Path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        CValidationOptions options;
+        options.m_now = kNow;
+        options.m_selfUrl = c.m_selfUrl;
+        const std::string path = m_folder.Write("feed.xml", c.m_feed);
+        const CValidationReport file = CFeedValidator::CheckFile(path, options);
+        ASSERT_FALSE(file.m_problems.empty());
+        for (const CFeedProblem& problem : file.m_problems)
+            EXPECT_FALSE(CValidationRules::Info(problem.m_rule).m_fileOnly) << CValidationRules::Id(problem.m_rule);
+
+        CFeedDocument feed(context, "", false);
+        feed.SetFilePath(path);
+        ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+        EXPECT_EQ(findings(CFeedValidator::CheckDocument(feed, options)), findings(file));
+        feed.m_changed = 1;
+        EXPECT_EQ(findings(CFeedValidator::CheckFeed(feed, file, options)), findings(file));
+    }
+}
+
 // With unsaved changes the document is checked, and what only the file shows is added from it.
 TEST_F(FeedValidatorTest, ChangedFeedIsCheckedInMemoryWithTheFilesOwnProblems)
 {
@@ -465,7 +541,7 @@ TEST_F(FeedValidatorTest, ChangedFeedIsCheckedInMemoryWithTheFilesOwnProblems)
     // A feed never saved is its document.
     CFeedDocument fresh(context, "Neu", false);
     EXPECT_EQ(Rules(CFeedValidator::CheckFeed(fresh, options)),
-        (std::multiset<Rule> {Rule::kRequiredMissing, Rule::kRequiredMissing}));
+        (std::multiset<Rule> {Rule::kRequiredMissing, Rule::kRequiredMissing, Rule::kSelfLinkMissing}));
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+#include "validate/KeptElement.h"
+
+#include "feed/FeedNamespaces.h"
+
+#include <cstdint>
+#include <span>
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+void AppendUtf8(std::string& out, uint32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// "amp" -> "&", "#233" and "#xE9" -> "é"; false for what the kept XML never holds.
+bool AppendEntity(std::string& out, std::string_view entity)
+{
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [name, character] : kNamed) {
+        if (entity == name) {
+            out += character;
+            return true;
+        }
+    }
+    if (entity.size() < 2 || entity[0] != '#')
+        return false;
+    const bool hex = entity[1] == 'x' || entity[1] == 'X';
+    const std::string_view digits = entity.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    uint32_t code = 0;
+    for (char c : digits) {
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        else
+            return false;
+        code = code * (hex ? 16 : 10) + digit;
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    AppendUtf8(out, code);
+    return true;
+}
+
+// "&lt;p&gt; caf&#233;" -> "<p> café"
+void AppendUnescaped(std::string& out, std::string_view text)
+{
+    size_t from = 0;
+    for (size_t at = text.find('&'); at != npos; at = text.find('&', from)) {
+        const size_t end = text.find(';', at);
+        if (end == npos)
+            break;
+        out.append(text.substr(from, at - from));
+        if (!AppendEntity(out, text.substr(at + 1, end - at - 1)))
+            out.append(text.substr(at, end + 1 - at));
+        from = end + 1;
+    }
+    out.append(text.substr(from));
+}
+
+std::string Unescaped(std::string_view text)
+{
+    std::string out;
+    AppendUnescaped(out, text);
+    return out;
+}
+
+std::string_view PrefixOf(std::string_view qualifiedName)
+{
+    const size_t colon = qualifiedName.find(':');
+    return colon == npos ? std::string_view() : qualifiedName.substr(0, colon);
+}
+
+// A start tag as written: <name a="1" xmlns:p="u"/>
+struct StartTag {
+    std::string_view m_name;
+    std::vector<std::pair<std::string_view, std::string_view>> m_attributes;  // values still escaped
+    bool m_empty = false;
+    size_t m_end = npos;  // past its ">"; npos when the tag doesn't end as expected
+};
+
+StartTag ReadStartTag(std::string_view xml, size_t at)
+{
+    static constexpr std::string_view kSpace = " \t\r\n";
+    StartTag tag;
+    size_t pos = at + 1;
+    const size_t nameEnd = std::min(xml.find_first_of(" \t\r\n/>", pos), xml.size());
+    tag.m_name = xml.substr(pos, nameEnd - pos);
+    pos = xml.find_first_not_of(kSpace, nameEnd);
+    while (pos != npos) {
+        if (xml[pos] == '>') {
+            tag.m_end = pos + 1;
+            return tag;
+        }
+        if (xml[pos] == '/') {
+            if (pos + 1 < xml.size() && xml[pos + 1] == '>') {
+                tag.m_empty = true;
+                tag.m_end = pos + 2;
+            }
+            return tag;
+        }
+        const size_t equals = xml.find('=', pos);
+        if (equals == npos || equals + 1 >= xml.size() || xml[equals + 1] != '"')
+            return tag;
+        const size_t close = xml.find('"', equals + 2);
+        if (close == npos)
+            return tag;
+        tag.m_attributes.emplace_back(xml.substr(pos, equals - pos), xml.substr(equals + 2, close - equals - 2));
+        pos = xml.find_first_not_of(kSpace, close + 1);
+    }
+    return tag;
+}
+
+// The namespace declarations in the open start tags, innermost last, over those the element
+// inherits from outside.
+class NamespaceScope {
+public:
+    NamespaceScope(std::span<const uint32_t> inherited, const CFeedNamespaces& namespaces)
+        : m_inherited(inherited), m_namespaces(namespaces)
+    {
+    }
+
+    void Declare(const StartTag& tag)
+    {
+        for (const auto& [name, value] : tag.m_attributes) {
+            if (name == "xmlns")
+                m_declared.emplace_back(std::string(), Unescaped(value));
+            else if (name.starts_with("xmlns:"))
+                m_declared.emplace_back(std::string(name.substr(6)), Unescaped(value));
+        }
+    }
+    size_t Size() const { return m_declared.size(); }
+    void Restore(size_t size) { m_declared.resize(size); }
+
+    std::string Resolve(std::string_view prefix) const
+    {
+        for (auto declared = m_declared.rbegin(); declared != m_declared.rend(); ++declared) {
+            if (declared->first == prefix)
+                return declared->second;
+        }
+        for (const uint32_t id : m_inherited) {
+            if (id < m_namespaces.Count() && m_namespaces.At(id).m_prefix == prefix)
+                return m_namespaces.At(id).m_uri;
+        }
+        return {};
+    }
+
+private:
+    std::span<const uint32_t> m_inherited;
+    const CFeedNamespaces& m_namespaces;
+    std::vector<std::pair<std::string, std::string>> m_declared;
+};
+
+CKeptElement::Attributes AttributesOf(const StartTag& tag)
+{
+    CKeptElement::Attributes attributes;
+    for (const auto& [name, value] : tag.m_attributes) {
+        if (name.find(':') == npos && name != "xmlns")
+            attributes.emplace_back(std::string(name), Unescaped(value));
+    }
+    return attributes;
+}
+
+}  // namespace
+
+std::string CKeptElement::NamespaceOf(const CFeedExtensions::Element& element, const CFeedNamespaces& namespaces)
+{
+    if (element.m_xml.empty() || element.m_xml[0] != '<')
+        return {};
+    const StartTag tag = ReadStartTag(element.m_xml, 0);
+    NamespaceScope scope(element.m_namespaces, namespaces);
+    scope.Declare(tag);
+    return scope.Resolve(PrefixOf(tag.m_name));
+}
+
+std::string_view CKeptElement::LocalName(std::string_view qualifiedName)
+{
+    const size_t colon = qualifiedName.find(':');
+    return colon == npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
+std::optional<std::string_view> CKeptElement::Find(const Attributes& attributes, std::string_view name)
+{
+    for (const auto& [key, value] : attributes) {
+        if (key == name)
+            return std::string_view(value);
+    }
+    return std::nullopt;
+}
+
+// Walks the XML without recursion: only the element and its children are recorded, and text at
+// any depth counts for the element (and for the child it stands in).
+CKeptElement::CKeptElement(const CFeedExtensions::Element& element, const CFeedNamespaces& namespaces)
+{
+    const std::string_view xml = element.m_xml;
+    NamespaceScope scope(element.m_namespaces, namespaces);
+    std::vector<size_t> open;  // per open element: the declarations before its start tag
+    size_t pos = 0;
+    while (pos < xml.size()) {
+        if (xml[pos] != '<') {
+            const size_t next = std::min(xml.find('<', pos), xml.size());
+            const std::string_view text = xml.substr(pos, next - pos);
+            if (!open.empty())
+                AppendUnescaped(m_text, text);
+            if (open.size() >= 2)
+                AppendUnescaped(m_children.back().m_text, text);
+            pos = next;
+            continue;
+        }
+        const std::string_view rest = xml.substr(pos);
+        if (rest.starts_with("<!--") || rest.starts_with("<?")) {
+            const std::string_view close = rest[1] == '!' ? "-->" : "?>";
+            const size_t end = xml.find(close, pos + 2);
+            if (end == npos)
+                return;
+            pos = end + close.size();
+            continue;
+        }
+        if (rest.starts_with("</")) {
+            const size_t end = xml.find('>', pos);
+            if (end == npos || open.empty())
+                return;
+            scope.Restore(open.back());
+            open.pop_back();
+            if (open.empty())
+                return;
+            pos = end + 1;
+            continue;
+        }
+        const StartTag tag = ReadStartTag(xml, pos);
+        if (tag.m_end == npos)
+            return;
+        open.push_back(scope.Size());
+        scope.Declare(tag);
+        if (open.size() == 1) {
+            m_uri = scope.Resolve(PrefixOf(tag.m_name));
+            m_localName = LocalName(tag.m_name);
+            m_attributes = AttributesOf(tag);
+        } else if (open.size() == 2) {
+            m_children.push_back({scope.Resolve(PrefixOf(tag.m_name)), std::string(LocalName(tag.m_name)),
+                AttributesOf(tag), std::string()});
+        }
+        if (tag.m_empty) {
+            scope.Restore(open.back());
+            open.pop_back();
+            if (open.empty())
+                return;
+        }
+        pos = tag.m_end;
+    }
+}
