@@ -288,6 +288,7 @@ constexpr LanguageText kTexts[] = {
     {38025, "&Alles auswählen"},
     {38026, "Feed &Vorschau..."},
     {38027, "&Optionen..."},
+    {38028, "Feed p&rüfen"},
     {39001, "Byte/Sec"},
     {39002, "KB/Sec"},
     {39003, "von"},
@@ -351,6 +352,7 @@ constexpr LanguageText kTexts[] = {
     {41024, "Markiert das gesamte Dokument."},
     {41025, "Zeigt eine Vorschau des gewählten Feeds."},
     {41026, "Öffnet das Fenster mit den Optionen von Tidewright."},
+    {41027, "Prüft den gewählten Feed und listet seine Probleme mit Tipps zur Behebung auf."},
     {42001, "Feed Info"},
     {42002, "XML Style Sheet"},
     {43001, "Datei Name des Feeds."},
@@ -383,6 +385,7 @@ constexpr LanguageText kTexts[] = {
     {45015, "Strg + H"},
     {45016, "F1"},
     {45019, "Strg + A"},
+    {45020, "F7"},
     {46001, "HTML Tabelle"},
     {46002, "HTML Webseite"},
     {46003, "Text Datei"},
@@ -537,8 +540,8 @@ constexpr LanguageText kTexts[] = {
     {48547, "Geben Sie die Größe der Datei in Bytes an, nur mit Ziffern."},
     {48548, "Geben Sie den Typ der Datei an, etwa audio/mpeg oder video/mp4."},
     {48549,
-        "Viele Leser nehmen nur den ersten Anhang; Tidewright behält den ersten und lässt die weiteren beim Speichern "
-        "weg."},
+        "Viele Leser nehmen nur den ersten Anhang; entfernen Sie die weiteren (Beheben) oder geben Sie jeder Datei "
+        "einen eigenen Artikel."},
     {48550, "Nur genau „false“ gilt als false; jeder andere Wert macht die GUID zum Permalink."},
     {48551,
         "Nehmen Sie das Häkchen „Permanenter Link“ weg (isPermaLink=\"false\") oder geben Sie die Adresse des Artikels "
@@ -590,6 +593,19 @@ constexpr LanguageText kTexts[] = {
     {48903, "Hinweis"},
     {48904, "Tipp:"},
     {48905, "Fehler: %s, Warnungen: %s, Hinweise: %s"},
+    {48906, "Probleme"},
+    {48907, "Beheben"},
+    {48908, "Meldung"},
+    {48909, "Element"},
+    {48910, "Zeile"},
+    {48911, "Art"},
+    {48912, "Keine Probleme gefunden."},
+    {48913,
+        "Das doppelte Element %s wird entfernt; nach dem nächsten Speichern steht es nicht mehr in der Datei. "
+        "Fortfahren ?"},
+    {48914, "Der Feed \"%s\" hat %s Fehler (Feed prüfen, F7).\n\nTrotzdem hochladen ?"},
+    {48915, "Für diesen Feed nicht mehr fragen"},
+    {48916, "Zeile in der gespeicherten Datei"},
 };
 
 static_assert(std::ranges::is_sorted(kTexts, {}, &LanguageText::m_key));

@@ -322,6 +322,8 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
             feed.m_ftpKeyFile = *value;
         if (auto value = ChildText(entry, "FTPFingerprint"))
             feed.m_ftpFingerprint = *value;
+        if (auto value = ChildText(entry, "AskUploadErrors"))
+            feed.m_askUploadErrors = ParseBool(*value);
 
         if (CRssReader::ReadFeed(feed)) {
             files.ReadArchive(feed);
@@ -431,6 +433,7 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
             AppendText(entry, "FTPPort", std::to_string(feed->m_ftpPort));
             AppendText(entry, "FTPKeyFile", feed->m_ftpKeyFile);
             AppendText(entry, "FTPFingerprint", feed->m_ftpFingerprint);
+            AppendText(entry, "AskUploadErrors", FormatBool(feed->m_askUploadErrors));
         }
 
         CXmlNode settings = root.AppendElement("Settings");

@@ -61,4 +61,11 @@ public:
         (void)askOnExit;
         return AskYesNo(message) == Yes ? Ok : Cancel;
     }
+    // Whether a feed with errors is uploaded all the same: Yes or No. Its box "Für diesen Feed
+    // nicht mehr fragen" sets dontAskAgain; the caller keeps it only with Yes.
+    virtual Answer AskUploadWithErrors(const std::string& message, bool& dontAskAgain)
+    {
+        (void)dontAskAgain;
+        return AskYesNo(message);
+    }
 };

@@ -34,8 +34,10 @@ CFormFeed::CFormFeed(IWorkspaceHost& host, QWidget* parent)
         m_pTabs->addTab(Page(index), QString());
     SetCaptions();
 
-    for (int index = 0; index < kTabCount; ++index)
+    for (int index = 0; index < kTabCount; ++index) {
         connect(Page(index), &CFormPage::FeedMarked, this, &CFormFeed::FeedMarked);
+        connect(Page(index), &CFormPage::FeedEdited, this, &CFormFeed::FeedEdited);
+    }
     // Only the first change after a save stamps the change date, and only a change that marks
     // the feed: then "Feed (Optional)" shows the new date at once. Its own changes it shows
     // itself; the change-date pickers never stamp.

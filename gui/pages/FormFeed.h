@@ -43,6 +43,8 @@ public:
 signals:
     // A page marked the feed with this index changed; its tree node shows the "*" anew.
     void FeedMarked(int feedIndex);
+    // A page changed the feed with this index (every change).
+    void FeedEdited(int feedIndex);
 
 private:
     CFormPage* Page(int index) const;

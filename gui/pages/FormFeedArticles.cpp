@@ -95,6 +95,7 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
         m_pTabs->addTab(page, QString());
         connect(page, &CFormArticlePage::ArticleWritten, this, &CFormFeedArticles::RefillList);
         connect(page, &CFormPage::FeedMarked, this, &CFormFeedArticles::FeedMarked);
+        connect(page, &CFormPage::FeedEdited, this, &CFormFeedArticles::FeedEdited);
     }
     SetCaptions();
 
@@ -144,6 +145,23 @@ void CFormFeedArticles::RefreshFirstPage()
 {
     m_pPage1->RefreshFromFeed();
     m_pModel->ColumnChanged(CArticleListModel::kColumnDescription);
+}
+
+void CFormFeedArticles::RefreshFromFeed()
+{
+    const int row = m_currentArticle;
+    m_pModel->Show(ShownList());
+    const int rows = m_pModel->rowCount();
+    if (rows == 0)
+        SetCurrentArticle(-1);
+    else
+        SelectArticle(std::clamp(row, 0, rows - 1));
+}
+
+void CFormFeedArticles::ShowArticle(int row)
+{
+    if (row >= 0 && row < m_pModel->rowCount())
+        SelectArticle(row);
 }
 
 QTableView* CFormFeedArticles::List() const
@@ -292,6 +310,7 @@ void CFormFeedArticles::Marked(bool relabel)
 {
     if (relabel)
         emit FeedMarked(m_host.CurrentFeed());
+    emit FeedEdited(m_host.CurrentFeed());
 }
 
 int CFormFeedArticles::SelectedRow() const

@@ -53,6 +53,11 @@ public:
     void RefillList();
     // The first page again from the document, after the descriptions were rewritten elsewhere.
     void RefreshFirstPage();
+    // Every row and the pages again from the document, after it was changed elsewhere; the
+    // article shown stays.
+    void RefreshFromFeed();
+    // Selects the row and shows its article in the pages; nothing for a row the list lacks.
+    void ShowArticle(int row);
 
     CFromArticles1_20* Page1() const { return m_pPage1; }
     CFromArticles2_20* Page2() const { return m_pPage2; }
@@ -88,6 +93,8 @@ public:
 signals:
     // The feed with this index got the unsaved-changes mark anew.
     void FeedMarked(int feedIndex);
+    // A page changed the feed with this index (every change).
+    void FeedEdited(int feedIndex);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

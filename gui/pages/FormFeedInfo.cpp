@@ -30,6 +30,7 @@ CFormFeedInfo::CFormFeedInfo(IWorkspaceHost& host, QWidget* parent)
     layout->addWidget(m_pTabs);
 
     connect(m_pPage2, &CFormFeedInfo2::FeedMarked, this, &CFormFeedInfo::FeedMarked);
+    connect(m_pPage2, &CFormFeedInfo2::FeedEdited, this, &CFormFeedInfo::FeedEdited);
 }
 
 void CFormFeedInfo::RefreshFromFeed()

@@ -30,6 +30,8 @@ public:
 signals:
     // The feed with this index got the unsaved-changes mark anew.
     void FeedMarked(int feedIndex);
+    // A page changed the feed with this index (every change).
+    void FeedEdited(int feedIndex);
 
 private:
     void SetCaptions();

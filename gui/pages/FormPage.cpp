@@ -73,6 +73,7 @@ void CFormPage::Marked(bool relabel)
 {
     if (relabel)
         emit FeedMarked(CurrentFeedIndex());
+    emit FeedEdited(CurrentFeedIndex());
 }
 
 QString CFormPage::Text(int key) const

@@ -41,6 +41,8 @@ signals:
     // The feed with this index got the unsaved-changes mark anew: its tree node shows its
     // title followed by "*".
     void FeedMarked(int feedIndex);
+    // The user changed the feed with this index on the page (every change, marked or not).
+    void FeedEdited(int feedIndex);
 
 protected:
     // Takes no edits for as long as it lives: the page is filling its controls.
@@ -73,7 +75,8 @@ protected:
     bool Accepting() const;
     // What a stamp of the last-build date needs: the AutoLMDate setting and the zone suffix.
     CFeedChange::Stamp Stamp() const;
-    // Passes the result of a change rule on: true relabels the current feed's node.
+    // After every change: tells that the feed was edited and passes the result of a change rule
+    // on: true relabels the current feed's node.
     void Marked(bool relabel);
 
     // A language text of the program in the current language.

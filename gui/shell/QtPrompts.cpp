@@ -2,7 +2,9 @@
 
 #include "app/AppContext.h"
 #include "shell/QtText.h"
+#include "validate/ValidationRules.h"
 
+#include <QCheckBox>
 #include <QColor>
 #include <QColorDialog>
 #include <QDir>
@@ -195,4 +197,19 @@ IPrompts::Answer CQtPrompts::AskOnExit(const std::string& message, int& askOnExi
         return Cancel;
     }
     return IPrompts::AskOnExit(message, askOnExit);
+}
+
+IPrompts::Answer CQtPrompts::AskUploadWithErrors(const std::string& message, bool& dontAskAgain)
+{
+    if (m_unattended) {
+        Report("question", message);
+        return No;
+    }
+    QMessageBox box(QMessageBox::Warning, Caption(), Q(message), QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setDefaultButton(QMessageBox::No);
+    auto* dontAsk = new QCheckBox(Q(m_context.LangText(CValidationRules::kDontAskUploadKey)), &box);
+    box.setCheckBox(dontAsk);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    dontAskAgain = dontAsk->isChecked();
+    return yes ? Yes : No;
 }

@@ -44,6 +44,8 @@ public:
     // Plain questions here; the workspace's prompts show the program's own dialogs instead.
     SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;
     Answer AskOnExit(const std::string& message, int& askOnExit) override;
+    // A Yes/No box with the program's own check box below the question.
+    Answer AskUploadWithErrors(const std::string& message, bool& dontAskAgain) override;
 
     // "RSS Dateien (*.rss,*.xml,*.rdf)" with "*.rss;*.xml;*.rdf" becomes
     // "RSS Dateien (*.rss *.xml *.rdf)", the form QFileDialog reads its patterns from.

@@ -12,6 +12,7 @@ enum CommandId : int {
     kUpload = 32793,
     kExport = 32821,
     kPreview = 32888,
+    kCheckFeed = 32895,
     kExit = 57665,
     kUndo = 57643,
     kCut = 57635,

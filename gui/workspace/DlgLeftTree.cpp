@@ -13,6 +13,8 @@
 #include "shell/LayoutSettings.h"
 #include "shell/QtText.h"
 #include "shell/TranslateWindow.h"
+#include "validate/FeedValidator.h"
+#include "validate/ValidationRules.h"
 #include "workspace/CommandId.h"
 #include "workspace/WorkspaceHost.h"
 
@@ -497,12 +499,17 @@ void CDlgLeftTree::SaveSelection()
                 SetFeedLabel(index, false);
             else
                 UpdateFeedLabel(index);
+            emit FeedSaved(index);
         }
         return;
     }
     const int index = m_host.CurrentFeed();
-    if (CFeedDocument* feed = LiveFeed(index); feed && Files().SaveFeedAndArchive(*feed))
+    CFeedDocument* feed = LiveFeed(index);
+    if (!feed)
+        return;
+    if (Files().SaveFeedAndArchive(*feed))
         SetFeedLabel(index, false);
+    emit FeedSaved(index);
 }
 
 void CDlgLeftTree::SaveSelectionAs()
@@ -527,6 +534,7 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
         feed.m_fileName = oldFileName;
         return;
     }
+    emit FeedSaved(feedIndex);
     // The style sheet the feed names goes along, unless the new folder has one of that name.
     // Only an href inside the folder is followed: the feed came from elsewhere.
     if (!feed.m_styleHref.empty() && CRelativePath::StaysInside(feed.m_styleHref)) {
@@ -575,18 +583,27 @@ void CDlgLeftTree::UploadSelection()
             StripImageFolder(index);
             if (Files().SaveFeedFile(feed) && !feed.m_archiveChanged)
                 SetFeedLabel(index, false);
+            emit FeedSaved(index);
         }
     }
 
+    std::vector<int> uploaded;
+    for (int index : feeds) {
+        if (UploadDespiteErrors(index))
+            uploaded.push_back(index);
+    }
+    // Nothing is left to upload when every feed was refused.
+    if (!feeds.empty() && uploaded.empty())
+        return;
     std::vector<std::string> files;
     std::vector<std::string> folders;
-    for (int index : feeds) {
+    for (int index : uploaded) {
         files.push_back(LiveFeed(index)->m_fileName);
         folders.push_back(LiveFeed(index)->m_folder);
     }
     if (!allFeeds) {
         // Archive files stay local, and so do the images of archived articles.
-        const CFeedDocument& feed = *LiveFeed(feeds.front());
+        const CFeedDocument& feed = *LiveFeed(uploaded.front());
         const std::string& imageFolder = Config().m_imageReplPath;
         CImageCollector::CollectImages(feed.m_description, imageFolder, folders, files);
         CImageCollector::CollectImages(feed.m_imageDescription, imageFolder, folders, files);
@@ -600,6 +617,28 @@ void CDlgLeftTree::UploadSelection()
         fileFolders << Q(folders[i]);
     }
     emit UploadRequested(fileNames, fileFolders);
+}
+
+bool CDlgLeftTree::UploadDespiteErrors(int feedIndex)
+{
+    CFeedDocument& feed = *LiveFeed(feedIndex);
+    std::error_code error;
+    // What goes up is the file; without one the transfer tells what is missing.
+    if (!feed.m_askUploadErrors || !std::filesystem::is_regular_file(feed.FilePath(), error))
+        return true;
+    const CValidationReport report = CFeedValidator::CheckFile(feed.FilePath(), CFeedValidator::OptionsFor(feed));
+    if (!report.HasErrors())
+        return true;
+    const std::string values[] = {
+        CFeedPromptText::CutTitle(feed.m_title), std::to_string(report.Count(ProblemSeverity::kError))};
+    const std::string question =
+        CValidationRules::Fill(Context().LangText(CValidationRules::kUploadQuestionKey), values);
+    bool dontAskAgain = false;
+    if (Prompts().AskUploadWithErrors(question, dontAskAgain) != IPrompts::Yes)
+        return false;
+    if (dontAskAgain)
+        feed.m_askUploadErrors = 0;
+    return true;
 }
 
 void CDlgLeftTree::ExportSelection()
@@ -619,8 +658,11 @@ void CDlgLeftTree::PreviewCurrentFeed()
             CFeedPromptText::ChangeMessage(Context(), feed->m_title, Context().LangText(16028)), true);
         if (answer.result == IPrompts::Cancel)
             return;
-        if (answer.save && Files().SaveFeedFile(*feed) && !feed->m_archiveChanged)
-            SetFeedLabel(index, false);
+        if (answer.save) {
+            if (Files().SaveFeedFile(*feed) && !feed->m_archiveChanged)
+                SetFeedLabel(index, false);
+            emit FeedSaved(index);
+        }
     }
     emit PreviewRequested(index);
 }

@@ -93,7 +93,7 @@ public slots:
     void SaveSelection();
     void SaveSelectionAs();
     // Prepares the upload and ends by emitting UploadRequested, unless a change prompt was
-    // cancelled.
+    // cancelled. A feed whose file has errors goes along only when the user wants it so.
     void UploadSelection();
     // Emits ExportRequested once per feed concerned, in list order.
     void ExportSelection();
@@ -116,6 +116,8 @@ signals:
     void ExportRequested(int feedIndex);
     void PreviewRequested(int feedIndex);
     void CommandRequested(int commandId);
+    // The feed's file was written (or a write was tried).
+    void FeedSaved(int feedIndex);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,6 +136,8 @@ private:
     std::vector<int> FeedsConcerned() const;
 
     void SaveFeedAs(int feedIndex);
+    // False when the feed's file has errors and the user doesn't want it uploaded all the same.
+    bool UploadDespiteErrors(int feedIndex);
     // Removes the image folder from the feed's descriptions and has the pages that show a
     // changed text fill themselves again.
     void StripImageFolder(int feedIndex);

@@ -16,6 +16,9 @@
 #include "shell/QtText.h"
 #include "shell/Resources.h"
 #include "shell/TranslateWindow.h"
+#include "validate/FeedCheckBar.h"
+#include "validate/ProblemListModel.h"
+#include "validate/ProblemLocator.h"
 #include "workspace/DlgLeftTree.h"
 #include "workspace/DlgOptions.h"
 #include "workspace/FormWelcome.h"
@@ -82,6 +85,7 @@ constexpr CommandInfo kCommands[] = {
     {kUpload, 38011, "Ctrl+U", 45006, 41007, "document-send"},
     {kExport, 38013, "Ctrl+E", 45007, 41008, "document-export"},
     {kPreview, 38026, "Ctrl+P", 45008, 41025, "document-print-preview"},
+    {kCheckFeed, 38028, "F7", 45020, 41027, "tools-check-spelling"},
     {kExit, 38012, "Ctrl+Q", 45009, 41009, "application-exit"},
     {kUndo, 38020, nullptr, 45010, 41019, "edit-undo"},
     {kCut, 38021, nullptr, 45011, 41020, "edit-cut"},
@@ -106,7 +110,7 @@ constexpr int kSeparator = 0;
 // Menu entries; 0 is a separator.
 const std::initializer_list<int> kMenuEntries[] = {
     {kWizard, kSeparator, kNewFeed, kOpenFeed, kSeparator, kSave, kSaveAs, kSeparator, kDelete, kSeparator, kUpload,
-        kSeparator, kExport, kSeparator, kPreview, kSeparator, kExit},
+        kSeparator, kExport, kSeparator, kPreview, kCheckFeed, kSeparator, kExit},
     {kUndo, kSeparator, kCut, kCopy, kPaste, kClear, kSeparator, kSelectAll},
     {kToggleToolBar, kToggleNavigation, kToggleStatusBar},
     {kHtmlEditor, kOptions},
@@ -296,6 +300,7 @@ CMainFrame::CMainFrame(IWorkspaceHost& host, bool withWebViews, QWidget* parent)
     CreateViews(withWebViews);
     CreateMenus();
     CreateNavigation();
+    CreateProblemBar();
     CreateToolBar();
     SetCommandTexts();
     ConnectCommands();
@@ -309,7 +314,7 @@ CMainFrame::~CMainFrame()
     // Hiding the children while the window is torn down must not reach the handlers.
     disconnect(qApp, nullptr, this, nullptr);
     for (QObject* sender :
-        std::initializer_list<QObject*> {m_pToolBar, m_pNavigationBar, m_pLeftTree, m_pLeftTree->Tree()})
+        std::initializer_list<QObject*> {m_pToolBar, m_pNavigationBar, m_pLeftTree, m_pLeftTree->Tree(), m_pProblemBar})
         sender->disconnect(this);
 }
 
@@ -444,6 +449,29 @@ void CMainFrame::CreateNavigation()
     connect(m_pNavigationBar, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateViewChecks);
 }
 
+void CMainFrame::CreateProblemBar()
+{
+    m_pProblemBar = new CFeedCheckBar(m_host, this);
+    m_pProblemBar->setObjectName(IdName(kCheckFeed));
+    m_pProblemBar->hide();
+    m_pLocator = std::make_unique<CProblemLocator>(*m_pLeftTree, *m_pChannelView, *m_pArticleView, *m_pFeedInfoView);
+}
+
+void CMainFrame::OnProblemActivated(int feedIndex, int row)
+{
+    if (const CFeedProblem* problem = m_pProblemBar->Model()->Problem(row))
+        m_pLocator->Show(feedIndex, *problem);
+}
+
+void CMainFrame::OnFeedFixed(int feedIndex)
+{
+    if (feedIndex != m_host.CurrentFeed())
+        return;
+    m_pChannelView->RefreshFromFeed();
+    m_pArticleView->RefreshFromFeed();
+    m_pFeedInfoView->RefreshFromFeed();
+}
+
 void CMainFrame::ConnectCommands()
 {
     CDlgLeftTree* tree = m_pLeftTree;
@@ -485,6 +513,17 @@ void CMainFrame::ConnectCommands()
     connect(m_pArticleView, &CFormFeedArticles::FeedMarked, tree, relabel);
     connect(m_pFeedInfoView, &CFormFeedInfo::FeedMarked, tree, relabel);
     connect(Command(kHtmlEditor), &QAction::triggered, this, &CMainFrame::OnHtmlEditor);
+
+    // The problem list follows the feed shown, its edits and its saves.
+    CFeedCheckBar* problems = m_pProblemBar;
+    connect(Command(kCheckFeed), &QAction::triggered, problems, &CFeedCheckBar::Open);
+    connect(tree, &CDlgLeftTree::FeedSaved, problems, &CFeedCheckBar::OnFeedSaved);
+    connect(m_pChannelView, &CFormFeed::FeedEdited, problems, &CFeedCheckBar::OnFeedEdited);
+    connect(m_pArticleView, &CFormFeedArticles::FeedEdited, problems, &CFeedCheckBar::OnFeedEdited);
+    connect(m_pFeedInfoView, &CFormFeedInfo::FeedEdited, problems, &CFeedCheckBar::OnFeedEdited);
+    connect(problems, &CFeedCheckBar::ProblemActivated, this, &CMainFrame::OnProblemActivated);
+    connect(problems, &CFeedCheckBar::FeedMarked, tree, relabel);
+    connect(problems, &CFeedCheckBar::FeedFixed, this, &CMainFrame::OnFeedFixed);
     // The HTML editor's state follows the tab and the article shown.
     connect(m_pChannelView->Tabs(), &QTabWidget::currentChanged, this, &CMainFrame::UpdateCommandStates);
     connect(m_pArticleView->Tabs(), &QTabWidget::currentChanged, this, &CMainFrame::UpdateCommandStates);
@@ -493,6 +532,7 @@ void CMainFrame::ConnectCommands()
     // Connected after the tree's own handlers, which set the current feed first.
     connect(tree->Tree(), &QTreeWidget::itemSelectionChanged, this, &CMainFrame::UpdateCommandStates);
     connect(tree->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(tree->Tree(), &QTreeWidget::itemSelectionChanged, problems, &CFeedCheckBar::FollowCurrentFeed);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditCommands);
 }
 
@@ -500,6 +540,9 @@ void CMainFrame::RestoreLayout()
 {
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_pNavigationBar);
+    // The navigation pane keeps the whole height: the problem list stands under the pages only.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pProblemBar);
     resize(kDefaultWidth, kDefaultHeight);
     resizeDocks({m_pNavigationBar}, {kNavigationWidth}, Qt::Horizontal);
     const QByteArray geometry = CLayoutSettings::MainWindowGeometry();
@@ -704,6 +747,7 @@ void CMainFrame::ApplyLanguage()
     m_pChannelView->ApplyLanguage();
     m_pArticleView->ApplyLanguage();
     m_pFeedInfoView->ApplyLanguage();
+    m_pProblemBar->ApplyLanguage();
     TranslateWindow(m_pLeftTree, CDlgLeftTree::kLanguageSection, context.m_pLanguageTable);
     if (m_pOptionsWindow)
         m_pOptionsWindow->ApplyLanguage();

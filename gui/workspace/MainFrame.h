@@ -9,10 +9,12 @@
 
 class CDlgLeftTree;
 class CDlgOptions;
+class CFeedCheckBar;
 class CFormFeed;
 class CFormFeedArticles;
 class CFormFeedInfo;
 class CFormWelcome;
+class CProblemLocator;
 class CXPropertySheet;
 class QAction;
 class QDialog;
@@ -25,7 +27,8 @@ class IWorkspaceHost;
 struct CAppContext;
 
 // The program's window: menu bar, toolbar, the navigation pane docked on the left, the status
-// bar, and the page area on the right that shows one of four views. Owns the command table:
+// bar, the page area on the right that shows one of four views, and the problem list docked
+// under it. Owns the command table:
 // every command is a QAction whose objectName is its command id. Runs the exit sequence and,
 // when it closes, stores the expanded states, the configuration and the layout.
 class CMainFrame : public QMainWindow {
@@ -50,6 +53,8 @@ public:
     QMenu* Menu(int index) const;
     QToolBar* ToolBar() const { return m_pToolBar; }
     QDockWidget* NavigationBar() const { return m_pNavigationBar; }
+    // The problem list of "Feed prüfen"; its objectName is the command's id.
+    CFeedCheckBar* ProblemBar() const { return m_pProblemBar; }
     CDlgLeftTree* LeftTree() const { return m_pLeftTree; }
     CFormWelcome* WelcomeForm() const { return m_pWelcome; }
     CFormFeed* ChannelView() const { return m_pChannelView; }
@@ -107,6 +112,11 @@ private:
     void CreateToolBar();
     void CreateViews(bool withWebViews);
     void CreateNavigation();
+    void CreateProblemBar();
+    // Double-click on a problem: its field shown.
+    void OnProblemActivated(int feedIndex, int row);
+    // A fix changed a feed: the pages of the current feed show it again.
+    void OnFeedFixed(int feedIndex);
     void ConnectCommands();
     void SetCommandTexts();
     void RestoreLayout();
@@ -134,6 +144,8 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QDockWidget* m_pNavigationBar = nullptr;
     CDlgLeftTree* m_pLeftTree = nullptr;
+    CFeedCheckBar* m_pProblemBar = nullptr;
+    std::unique_ptr<CProblemLocator> m_pLocator;
     QStackedWidget* m_pViews = nullptr;
     CFormWelcome* m_pWelcome = nullptr;
     CFormFeed* m_pChannelView = nullptr;

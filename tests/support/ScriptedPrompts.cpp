@@ -81,9 +81,20 @@ IPrompts::Answer ScriptedPrompts::AskOnExit(const std::string& message, int& ask
     m_asked.push_back({"askonexit", message});
     if (m_exitAnswers.empty())
         return Cancel;
-    const ExitAnswer next = m_exitAnswers.front();
+    const BoxAnswer next = m_exitAnswers.front();
     m_exitAnswers.pop_front();
     if (next.tickBox)
         askOnExit = 0;
+    return next.answer;
+}
+
+IPrompts::Answer ScriptedPrompts::AskUploadWithErrors(const std::string& message, bool& dontAskAgain)
+{
+    m_asked.push_back({"uploadwitherrors", message});
+    if (m_uploadAnswers.empty())
+        return No;
+    const BoxAnswer next = m_uploadAnswers.front();
+    m_uploadAnswers.pop_front();
+    dontAskAgain = next.tickBox;
     return next.answer;
 }

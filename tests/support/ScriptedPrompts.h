@@ -12,15 +12,16 @@ class ScriptedPrompts : public IPrompts {
 public:
     struct Asked {
         std::string kind;  // "message", "yesno", "yesnocancel", "open", "save", "folder", "colour",
-                           // "savefeed", "askonexit"
+                           // "savefeed", "askonexit", "uploadwitherrors"
         std::string text;  // message text, or the start folder of a chooser
         std::string detail = {};  // "save": the proposed file name
         bool single = false;  // "savefeed": the prompt was in single mode
     };
 
-    struct ExitAnswer {
+    // The answer of a question with a box that turns it off.
+    struct BoxAnswer {
         Answer answer = Cancel;
-        bool tickBox = false;  // click "Nächstes mal nicht mehr nachfragen" before answering
+        bool tickBox = false;  // click the box before answering
     };
 
     void SetNextAnswer(Answer answer) { m_answers.push_back(answer); }
@@ -29,6 +30,8 @@ public:
     // With the script empty the change prompt answers Abbrechen and the exit question Nein.
     void SetNextSaveFeedAnswer(const SaveFeedAnswer& answer) { m_saveFeedAnswers.push_back(answer); }
     void SetNextAskOnExitAnswer(Answer answer, bool tickBox = false) { m_exitAnswers.push_back({answer, tickBox}); }
+    // With the script empty the question about a feed with errors answers No.
+    void SetNextUploadAnswer(Answer answer, bool tickBox = false) { m_uploadAnswers.push_back({answer, tickBox}); }
 
     const std::vector<Asked>& Log() const { return m_asked; }
     void ClearLog() { m_asked.clear(); }
@@ -43,6 +46,7 @@ public:
     bool ChooseColour(unsigned long& colour) override;
     SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;
     Answer AskOnExit(const std::string& message, int& askOnExit) override;
+    Answer AskUploadWithErrors(const std::string& message, bool& dontAskAgain) override;
 
     std::vector<FileFilter> m_lastFilters;
 
@@ -54,6 +58,7 @@ private:
     std::deque<std::string> m_paths;
     std::deque<unsigned long> m_colours;
     std::deque<SaveFeedAnswer> m_saveFeedAnswers;
-    std::deque<ExitAnswer> m_exitAnswers;
+    std::deque<BoxAnswer> m_exitAnswers;
+    std::deque<BoxAnswer> m_uploadAnswers;
     std::vector<Asked> m_asked;
 };

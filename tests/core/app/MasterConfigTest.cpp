@@ -316,6 +316,7 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     first.m_ftpConnection = 2;
     first.m_ftpPort = 990;
     first.m_ftpFingerprint = "AB:CD:EF";
+    first.m_askUploadErrors = 0;
     CFeedDocument& second = AddFeed(saved, "watt.rss");
     const std::string secondArchive = second.m_archiveFileName;
 
@@ -380,6 +381,7 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(a.m_ftpPort, 990);
     EXPECT_EQ(a.m_ftpKeyFile, "");
     EXPECT_EQ(a.m_ftpFingerprint, "AB:CD:EF");
+    EXPECT_EQ(a.m_askUploadErrors, 0);
     const CFeedDocument& b = *loaded.m_feedList[1];
     EXPECT_EQ(b.m_fileName, "watt.rss");
     EXPECT_EQ(b.m_archiveFileName, secondArchive);
@@ -390,6 +392,7 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(b.m_saveProxy, 1);
     EXPECT_EQ(b.m_ftpConnection, 0);
     EXPECT_EQ(b.m_ftpPort, 0);
+    EXPECT_EQ(b.m_askUploadErrors, 1);
 }
 
 TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
@@ -409,14 +412,15 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     const CXmlNode feed = root.SelectSingleNode("FeedList/Feed1");
     EXPECT_EQ(ChildNames(feed),
         (std::vector<std::string> {"Path", "File", "FileAr", "Expanded", "FTP", "FTPUser", "FTPPass", "FTPFolder",
-            "ProxyType", "Proxy", "ProxyPort", "SaveProxy", "FTPConnection", "FTPPort", "FTPKeyFile",
-            "FTPFingerprint"}));
+            "ProxyType", "Proxy", "ProxyPort", "SaveProxy", "FTPConnection", "FTPPort", "FTPKeyFile", "FTPFingerprint",
+            "AskUploadErrors"}));
     EXPECT_EQ(feed.SelectSingleNode("Path").Text(), m_feeds.Path());
     EXPECT_EQ(feed.SelectSingleNode("FileAr").Text(), "12_Archive.ar");
     EXPECT_EQ(feed.SelectSingleNode("Expanded").Text(), "true");
     EXPECT_EQ(feed.SelectSingleNode("FTPPass").Text(), "");
     EXPECT_EQ(feed.SelectSingleNode("ProxyType").Text(), "-1");
     EXPECT_EQ(feed.SelectSingleNode("SaveProxy").Text(), "true");
+    EXPECT_EQ(feed.SelectSingleNode("AskUploadErrors").Text(), "true");
 
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("Settings")),
         (std::vector<std::string> {"ShowToolTips", "AskOnExit", "ColourScheme", "ColorBackgroundR", "ColorBackgroundG",
@@ -472,6 +476,7 @@ TEST_F(MasterConfigTest, AnyEntryNameIsAFeedAndValuesAreChecked)
     EXPECT_EQ(feed.m_proxyPort, -1);
     EXPECT_EQ(feed.m_ftpConnection, 0) << "an unknown connection kind is plain FTP";
     EXPECT_EQ(feed.m_ftpPort, 0);
+    EXPECT_EQ(feed.m_askUploadErrors, 1) << "a file from before the question asks it";
     EXPECT_NE(feed.m_archiveFileName.find("_Archive.ar"), std::string::npos)
         << "an archive name that leaves the user data folder is not taken";
     EXPECT_EQ(feed.m_archiveFileName.find('/'), std::string::npos);

@@ -133,6 +133,8 @@ TEST_F(MainFrameTest, CommandTableGivesTextsKeysDescriptionsAndIcons)
         {32793, "U&pload...\tStrg + U", "Ctrl+U", "Lädt den gewählten Feed über FTP auf einen Webserver hoch.", true},
         {32821, "&Export...\tStrg + E", "Ctrl+E", "Exportiert den gewählten Feed in andere Formate.", true},
         {32888, "Feed &Vorschau...\tStrg + P", "Ctrl+P", "Zeigt eine Vorschau des gewählten Feeds.", true},
+        {32895, "Feed p&rüfen\tF7", "F7",
+            "Prüft den gewählten Feed und listet seine Probleme mit Tipps zur Behebung auf.", true},
         {57665, "&Beenden\tStrg + Q", "Ctrl+Q", "Beendet die Anwendung und fordert zum Speichern der Feeds auf.", true},
         {57643, "&Rückgängig\tStrg + Z", "", "Macht den letzten Vorgang rückgängig.", true},
         {57635, "Ausschnei&den\tStrg + X", "", "Überträgt die Auswahl in die Zwischenablage.", true},
@@ -170,7 +172,7 @@ TEST_F(MainFrameTest, MenusAndToolbarInTheirOrder)
     const QStringList titles = {"&Feed", "&Bearbeiten", "&Ansicht", "&Tools", "&Hilfe"};
     const QStringList entries[] = {
         Ids({"32809", "-", "32802", "32782", "-", "32791", "32806", "-", "32792", "-", "32793", "-", "32821", "-",
-            "32888", "-", "57665"}),
+            "32888", "32895", "-", "57665"}),
         Ids({"57643", "-", "57635", "57634", "57637", "57632", "-", "57642"}),
         Ids({"32857", "32772", "59393"}),
         Ids({"32850", "32894"}),

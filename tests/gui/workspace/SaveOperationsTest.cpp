@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -23,6 +24,15 @@ QStringList Strings(const QVariant& value)
 class SaveOperationsTest : public LeftTreeFixture {
 protected:
     CFeedDocument& Feed(int index) { return *app.m_config.m_feedList[index]; }
+    // A feed the validator finds no error in, so its upload asks nothing about errors.
+    CFeedDocument& AddSoundFeed(const std::string& title)
+    {
+        app.m_context.m_zoneSuffix = " +0100";  // dates of new feeds carry it
+        CFeedDocument& feed = AddFeed(title);
+        feed.m_link = "https://example.org/";
+        feed.m_description = "News";
+        return feed;
+    }
     bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
 };
 
@@ -187,7 +197,7 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
 {
     const std::string images = feeds.Path() + "Bilder/";
     app.m_config.m_imageReplPath = images;
-    CFeedDocument& alpha = AddFeed("Alpha");
+    CFeedDocument& alpha = AddSoundFeed("Alpha");
     alpha.m_description = "<img src=\"" + images + "a.gif\">";
     alpha.NewArticle(CFeedDocument::kArticles);
     alpha.m_articles.At(0).m_description =
@@ -246,7 +256,7 @@ TEST_F(SaveOperationsTest, UploadFromTheRootFollowsTheChangePrompts)
         TempFolder folder;
         app.m_config.m_feedList.clear();
         for (const char* title : {"Alpha", "Beta", "Gamma"}) {
-            CFeedDocument& feed = AddFeed(title);
+            CFeedDocument& feed = AddSoundFeed(title);
             feed.m_folder = folder.Path();
             feed.m_changed = std::string(title) != "Beta";
         }
@@ -284,6 +294,41 @@ TEST_F(SaveOperationsTest, UploadOfAnUnchangedFeedAsksNothing)
     EXPECT_TRUE(prompts.Log().empty());
     ASSERT_EQ(uploads.count(), 1);
     EXPECT_EQ(Strings(uploads.at(0).at(0)), QStringList {"Alpha.xml"});
+}
+
+// A feed whose file has errors goes up only when the user says so; the box keeps the question
+// away from that feed from then on, and the other feeds go up all the same.
+TEST_F(SaveOperationsTest, UploadAsksAboutAFeedWithErrors)
+{
+    std::ofstream(feeds.Path() + "Alpha.xml") << "<rss version=\"2.0\"><channel><title>Alpha</title>"
+                                                 "<link>https://example.org/</link></channel></rss>";
+    std::ofstream(feeds.Path() + "Beta.xml") << "<rss version=\"2.0\"><channel><title>Beta</title>"
+                                                "<link>https://example.org/</link><description>B</description>"
+                                                "</channel></rss>";
+    CFeedDocument& alpha = AddFeed("Alpha");
+    AddFeed("Beta");
+    MakeTree();
+    Click(Root());
+    QSignalSpy uploads(tree.get(), &CDlgLeftTree::UploadRequested);
+
+    prompts.SetNextUploadAnswer(IPrompts::No, true);
+    tree->UploadSelection();
+    ASSERT_EQ(Count("uploadwitherrors"), 1);
+    EXPECT_EQ(prompts.Log().back().text, "Der Feed \"Alpha\" hat 1 Fehler (Feed prüfen, F7).\n\nTrotzdem hochladen ?");
+    ASSERT_EQ(uploads.count(), 1);
+    EXPECT_EQ(Strings(uploads.at(0).at(0)), QStringList {"Beta.xml"});
+    EXPECT_EQ(alpha.m_askUploadErrors, 1) << "the box counts only with Ja";
+
+    prompts.SetNextUploadAnswer(IPrompts::Yes, true);
+    tree->UploadSelection();
+    EXPECT_EQ(Count("uploadwitherrors"), 2);
+    ASSERT_EQ(uploads.count(), 2);
+    EXPECT_EQ(Strings(uploads.at(1).at(0)), (QStringList {"Alpha.xml", "Beta.xml"}));
+    EXPECT_EQ(alpha.m_askUploadErrors, 0);
+
+    tree->UploadSelection();
+    EXPECT_EQ(Count("uploadwitherrors"), 2);
+    EXPECT_EQ(uploads.count(), 3);
 }
 
 TEST_F(SaveOperationsTest, PreviewOffersToSaveTheCurrentFeedFirst)

@@ -1,0 +1,294 @@
+#include "gui/support/AppFixture.h"
+
+#include "feed/FeedDocument.h"
+#include "pages/DateTimeEdits.h"
+#include "pages/DescriptionEdit.h"
+#include "pages/FormFeed.h"
+#include "pages/FormFeed2_20.h"
+#include "pages/FormFeedArticles.h"
+#include "pages/FromArticles1_20.h"
+#include "pages/FromArticles2_20.h"
+#include "shell/LayoutSettings.h"
+#include "validate/FeedCheckBar.h"
+#include "validate/ProblemListModel.h"
+#include "validate/ValidationRules.h"
+#include "workspace/DlgLeftTree.h"
+#include "workspace/MainFrame.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+// A feed of three items with what a case puts into each, as a file of the feed folder would
+// hold it: channel complete with its self link, the items with title, GUID and date unless the
+// case writes its own.
+std::string FeedText(
+    const std::string& channel, const std::string& first, const std::string& second = "", const std::string& third = "")
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<rss version=\"2.0\" xmlns:atom=\"http://www.w3.org/2005/Atom\">\n<channel>\n"
+                       "<title>Lindenau</title>\n<link>https://example.org/</link>\n"
+                       "<description>Nachrichten</description>\n"
+                       "<atom:link href=\"https://example.org/feed.xml\" rel=\"self\"/>\n"
+        + channel + "\n";
+    for (const std::string& item : {first, second, third}) {
+        if (!item.empty())
+            text += "<item>" + item + "</item>\n";
+    }
+    return text + "</channel>\n</rss>\n";
+}
+
+}  // namespace
+
+class FeedCheckBarTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        CLayoutSettings::SetMainWindowLayout({}, {});
+        app.m_config.m_feedPath = feeds.Path();
+        app.m_config.m_askOnExit = 0;
+        app.m_config.m_autoLastModified = 0;
+    }
+
+    // The main window, shown and active, with the feed file opened through "Öffnen..." and its
+    // node selected, as a user starts.
+    CMainFrame& OpenFeed(const std::string& path)
+    {
+        app.CreateMainFrame(true, false);
+        CMainFrame& frame = *app.m_pMainFrame;
+        frame.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+        prompts.SetNextPath(path);
+        QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+        return frame;
+    }
+
+    CMainFrame& Frame() const { return *app.m_pMainFrame; }
+    CFeedCheckBar& Bar() const { return *Frame().ProblemBar(); }
+    CFeedDocument& Feed(int index) const { return *app.m_config.m_feedList[static_cast<size_t>(index)]; }
+
+    // F7, as the user presses it anywhere in the window.
+    void PressF7() const { QTest::keyClick(&Frame(), Qt::Key_F7); }
+
+    std::multiset<ValidationRule> Rules() const
+    {
+        std::multiset<ValidationRule> rules;
+        for (const CFeedProblem& problem : Bar().Model()->Problems())
+            rules.insert(problem.m_rule);
+        return rules;
+    }
+
+    int RowOf(ValidationRule rule) const
+    {
+        const std::vector<CFeedProblem>& problems = Bar().Model()->Problems();
+        for (size_t row = 0; row < problems.size(); ++row) {
+            if (problems[row].m_rule == rule)
+                return static_cast<int>(row);
+        }
+        return -1;
+    }
+
+    void SelectRow(int row) const
+    {
+        QTableView* list = Bar().List();
+        list->setCurrentIndex(Bar().Model()->index(row, CProblemListModel::kColumnMessage));
+    }
+
+    void DoubleClickRow(int row) const
+    {
+        QTableView* list = Bar().List();
+        const QModelIndex index = Bar().Model()->index(row, CProblemListModel::kColumnMessage);
+        list->scrollTo(index);
+        const QPoint at = list->visualRect(index).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void Fix(ValidationRule rule) const
+    {
+        const int row = RowOf(rule);
+        ASSERT_GE(row, 0) << CValidationRules::Id(rule);
+        SelectRow(row);
+        ASSERT_TRUE(Bar().FixButton()->isEnabled()) << CValidationRules::Id(rule);
+        QTest::mouseClick(Bar().FixButton(), Qt::LeftButton);
+    }
+};
+
+// The feed a new user checks: a bad date, an item without title, a duplicate GUID and a script.
+// F7 lists four problems, each with its hint; each is mended by "Beheben" or shown by a
+// double-click (or Enter) on its field.
+TEST_F(FeedCheckBarTest, FourProblemsShowWithHintsAndLeadToTheirFields)
+{
+    const std::string path =
+        feeds.Write("nachrichten.xml", TempFolder::Read(TIDEWRIGHT_TEST_DATA "/cli/four-problems.xml"));
+    CMainFrame& frame = OpenFeed(path);
+    ASSERT_EQ(Bar().isHidden(), true);
+    EXPECT_EQ(Frame().Command(CMainFrame::kCheckFeed)->shortcut(), QKeySequence(Qt::Key_F7));
+
+    PressF7();
+    ASSERT_FALSE(Bar().isHidden());
+    EXPECT_EQ(frame.dockWidgetArea(&Bar()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(QApplication::focusWidget(), Bar().List());
+    EXPECT_EQ(Bar().windowTitle(), QStringLiteral("Probleme"));
+    EXPECT_EQ(Bar().List()->accessibleName(), QStringLiteral("Probleme"));
+    EXPECT_EQ(Bar().FeedIndex(), 0);
+    ASSERT_EQ(Rules(),
+        (std::multiset<ValidationRule> {ValidationRule::kHtmlScript, ValidationRule::kDateInvalid,
+            ValidationRule::kItemTitleMissing, ValidationRule::kGuidDuplicate}));
+    EXPECT_EQ(
+        Bar().SummaryLabel()->text(), QStringLiteral("Lindenauer Nachrichten: Fehler: 3, Warnungen: 1, Hinweise: 0"));
+
+    // Severity as an icon (and its word for screen readers), message, element, line.
+    const CProblemListModel& model = *Bar().Model();
+    const int script = RowOf(ValidationRule::kHtmlScript);
+    auto cell = [&](int row, int column, int role = Qt::DisplayRole) { return model.index(row, column).data(role); };
+    EXPECT_FALSE(cell(script, CProblemListModel::kColumnSeverity, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(
+        cell(script, CProblemListModel::kColumnSeverity, Qt::AccessibleTextRole).toString(), QStringLiteral("Fehler"));
+    EXPECT_EQ(cell(script, CProblemListModel::kColumnMessage).toString(),
+        QStringLiteral("Skript in der Beschreibung: <script>"));
+    EXPECT_EQ(
+        cell(script, CProblemListModel::kColumnElement).toString(), QStringLiteral("rss/channel/item[1]/description"));
+    EXPECT_EQ(cell(script, CProblemListModel::kColumnLine).toString(), QStringLiteral("11"));
+    EXPECT_EQ(model.headerData(CProblemListModel::kColumnLine, Qt::Horizontal).toString(), QStringLiteral("Zeile"));
+
+    const struct {
+        ValidationRule m_rule;
+        int m_article;
+        int m_tab;
+        QWidget* m_control;
+    } places[] = {
+        {ValidationRule::kHtmlScript, 0, 0, frame.ArticleView()->Page1()->DescriptionEdit()},
+        {ValidationRule::kDateInvalid, 0, 1, frame.ArticleView()->Page2()->PubDate()->DateEdit()},
+        {ValidationRule::kItemTitleMissing, 1, 0, frame.ArticleView()->Page1()->TitleEdit()},
+        {ValidationRule::kGuidDuplicate, 2, 1, frame.ArticleView()->Page2()->GuidEdit()},
+    };
+    bool byEnter = false;
+    for (const auto& place : places) {
+        SCOPED_TRACE(std::string(CValidationRules::Id(place.m_rule)));
+        const int row = RowOf(place.m_rule);
+        SelectRow(row);
+        const QString hint = Bar().HintLabel()->text();
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("Tipp: ")));
+        EXPECT_GT(hint.size(), 20);
+        EXPECT_EQ(hint.mid(6), model.index(row, 0).data(CProblemListModel::kHintRole).toString());
+        // Nothing here is a safe fix: the date names no zone, the rest wants the user's words.
+        EXPECT_FALSE(Bar().FixButton()->isEnabled());
+
+        frame.ChannelView()->Tabs()->setCurrentIndex(2);
+        frame.LeftTree()->Tree()->setCurrentItem(frame.LeftTree()->FeedNode(0));
+        if (byEnter) {
+            Bar().List()->setFocus();
+            QTest::keyClick(Bar().List(), Qt::Key_Return);
+        } else {
+            DoubleClickRow(row);
+        }
+        byEnter = !byEnter;
+        EXPECT_EQ(frame.CurrentViewId(), CDlgLeftTree::kArticleView);
+        EXPECT_EQ(frame.ArticleView()->m_currentArticle, place.m_article);
+        EXPECT_EQ(frame.ArticleView()->Tabs()->currentIndex(), place.m_tab);
+        EXPECT_EQ(QApplication::focusWidget(), place.m_control);
+        EXPECT_EQ(Bar().FeedIndex(), 0);
+    }
+}
+
+TEST_F(FeedCheckBarTest, FixMendsADateAndAMissingGuidAndAsksBeforeDroppingAnElement)
+{
+    const std::string path = feeds.Write("feed.xml",
+        FeedText("",
+            "<title>Eins</title><guid isPermaLink=\"false\">1</guid><pubDate>Tue, 31 Dec 24 18:00:00 +0100</pubDate>",
+            "<title>Zwei</title><pubDate>Tue, 31 Dec 2024 18:00:00 +0100</pubDate>"
+            "<enclosure url=\"https://example.org/a.pdf\" length=\"1\" type=\"application/pdf\"/>"
+            "<enclosure url=\"https://example.org/b.pdf\" length=\"2\" type=\"application/pdf\"/>"));
+    CMainFrame& frame = OpenFeed(path);
+    frame.LeftTree()->Tree()->setCurrentItem(frame.LeftTree()->FeedNode(0)->child(CDlgLeftTree::kArticlesNode));
+    PressF7();
+    ASSERT_EQ(Rules(),
+        (std::multiset<ValidationRule> {
+            ValidationRule::kDateTwoDigitYear, ValidationRule::kGuidMissing, ValidationRule::kEnclosureMultiple}));
+    CFeedDocument& feed = Feed(0);
+    QSignalSpy fixed(&Bar(), &CFeedCheckBar::FeedFixed);
+
+    Fix(ValidationRule::kDateTwoDigitYear);
+    EXPECT_EQ(feed.m_articles.At(0).m_pubDate, "Tue, 31 Dec 2024 18:00:00 +0100");
+    EXPECT_EQ(frame.LeftTree()->FeedNode(0)->text(0), QStringLiteral("Lindenau*"));
+    EXPECT_EQ(
+        Rules(), (std::multiset<ValidationRule> {ValidationRule::kGuidMissing, ValidationRule::kEnclosureMultiple}));
+    EXPECT_EQ(QApplication::focusWidget(), Bar().List());
+
+    Fix(ValidationRule::kGuidMissing);
+    const CFeedArticle& second = feed.m_articles.At(1);
+    EXPECT_EQ(second.m_guid.size(), 36u);
+    EXPECT_EQ(second.m_isPermaLink, 0);
+    EXPECT_EQ(Rules(), std::multiset<ValidationRule> {ValidationRule::kEnclosureMultiple});
+    EXPECT_EQ(fixed.count(), 2);
+    // The pages show what the fix wrote.
+    frame.ArticleView()->ShowArticle(1);
+    EXPECT_EQ(frame.ArticleView()->Page2()->GuidEdit()->text().toStdString(), second.m_guid);
+
+    // Dropping an element asks first; Nein keeps it.
+    prompts.SetNextAnswer(IPrompts::No);
+    Fix(ValidationRule::kEnclosureMultiple);
+    ASSERT_EQ(Count("yesno"), 1);
+    EXPECT_EQ(prompts.Log().back().text,
+        "Das doppelte Element enclosure wird entfernt; nach dem nächsten Speichern steht es nicht mehr in der Datei. "
+        "Fortfahren ?");
+    EXPECT_EQ(second.m_extensions.Count(), 1u);
+    prompts.SetNextAnswer(IPrompts::Yes);
+    Fix(ValidationRule::kEnclosureMultiple);
+    EXPECT_EQ(second.m_extensions.Count(), 0u);
+    EXPECT_EQ(Bar().Model()->rowCount(), 0);
+    EXPECT_EQ(Bar().SummaryLabel()->text(), QStringLiteral("Lindenau: Keine Probleme gefunden."));
+    EXPECT_FALSE(Bar().FixButton()->isEnabled());
+}
+
+// Typing checks nothing; a short pause after the last change does, reading no file, and a save
+// checks at once.
+TEST_F(FeedCheckBarTest, ListFollowsAnEditAfterTheIdleTimeAndASave)
+{
+    const std::string path = feeds.Write(
+        "feed.xml", FeedText("", "<description>Ohne Titel</description><guid isPermaLink=\"false\">1</guid>"));
+    CMainFrame& frame = OpenFeed(path);
+    frame.LeftTree()->Tree()->setCurrentItem(frame.LeftTree()->FeedNode(0)->child(CDlgLeftTree::kArticlesNode));
+    PressF7();
+    ASSERT_EQ(Rules(), std::multiset<ValidationRule> {ValidationRule::kItemTitleMissing});
+    DoubleClickRow(0);
+    QLineEdit* title = frame.ArticleView()->Page1()->TitleEdit();
+    ASSERT_EQ(QApplication::focusWidget(), title);
+
+    QSignalSpy checks(Bar().Model(), &QAbstractItemModel::modelReset);
+    QTest::keyClicks(title, QStringLiteral("Neuer Titel"));
+    EXPECT_EQ(Feed(0).m_articles.At(0).m_title, "Neuer Titel");
+    EXPECT_EQ(checks.count(), 0);
+    EXPECT_TRUE(Bar().IdleTimer()->isActive());
+    EXPECT_EQ(Bar().IdleTimer()->interval(), CFeedCheckBar::kIdleMilliseconds);
+    EXPECT_EQ(Rules(), std::multiset<ValidationRule> {ValidationRule::kItemTitleMissing});
+    EXPECT_EQ(QApplication::focusWidget(), title) << "the list takes no focus while the user types";
+
+    ASSERT_TRUE(checks.wait(CFeedCheckBar::kIdleMilliseconds * 4));
+    EXPECT_EQ(checks.count(), 1);
+    EXPECT_TRUE(Bar().Model()->Problems().empty());
+
+    // A new error typed, then saved before the pause is over: the save checks at once.
+    QTest::keyClicks(frame.ArticleView()->Page1()->LinkEdit(), QStringLiteral("a b"));
+    QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(checks.count(), 2);
+    EXPECT_FALSE(Bar().IdleTimer()->isActive());
+    EXPECT_EQ(Rules(), std::multiset<ValidationRule> {ValidationRule::kUrlInvalid});
+    EXPECT_GT(Bar().Model()->Problems().front().m_line, 0) << "the saved file is checked with its lines";
+}
