@@ -3,13 +3,15 @@
 #include "app/AppContext.h"
 
 #include <charconv>
+#include <limits>
 
 namespace {
 
 // printf's "%0.<decimals>f" without the process's locale: the point is always a point.
 std::string Fixed(double value, int decimals)
 {
-    char buffer[64];
+    // Room for the largest double in fixed notation with the few decimals asked for.
+    char buffer[std::numeric_limits<double>::max_exponent10 + 64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }

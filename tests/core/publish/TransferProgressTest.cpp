@@ -42,4 +42,26 @@ TEST(TransferProgressTest, SlowAndEmptyTransfers)
     EXPECT_EQ(empty.Sent(0, 5000).m_percent, -1);
 }
 
+// The file grows or is rewritten while it is sent: the percentage stops at 100, a rate is never
+// negative (nor a wrapped-around count), and a transfer that stalled at once gives no endless time.
+TEST(TransferProgressTest, AFileThatChangesWhileSentStaysInRange)
+{
+    CTransferProgress growing(1000, 0);
+    EXPECT_EQ(growing.Sent(1040, 1100).m_percent, 100);
+    CTransferProgress::Update update = growing.Sent(500, 2200);
+    ASSERT_TRUE(update.m_rateDue);
+    EXPECT_EQ(update.m_kilobytesPerSecond, 0.0);
+
+    CTransferProgress huge(UINT64_MAX, 0);
+    EXPECT_EQ(huge.Sent(UINT64_MAX / 2, 10).m_percent, 50);
+    update = huge.Sent(UINT64_MAX / 2 + 1, 1'000'000'000);
+    ASSERT_TRUE(update.m_rateDue);
+    EXPECT_GT(update.m_secondsLeft, 0);
+
+    CTransferProgress stalled(UINT64_MAX, 0);
+    update = stalled.Sent(1, 86'400'000);
+    ASSERT_TRUE(update.m_rateDue);
+    EXPECT_GT(update.m_secondsLeft, 1'000'000'000L);
+}
+
 }  // namespace

@@ -36,6 +36,10 @@ TEST_F(TransferTextTest, Rates)
         {1234.5, "1234 KB/Sec"}};
     for (const auto& [rate, text] : rates)
         EXPECT_EQ(m_text.Rate(rate), text) << rate;
+    // Any double has all its digits.
+    const std::string endless = m_text.Rate(1e300);
+    EXPECT_EQ(endless.size(), 301 + std::string(" KB/Sec").size());
+    EXPECT_EQ(endless.find_first_not_of("0123456789"), 301u);
 }
 
 TEST_F(TransferTextTest, CaptionFileLineStatusAndError)

@@ -1,0 +1,59 @@
+// The validator on any bytes: the file check, and for a file the reader takes, the check of the
+// document and of the open feed. Every fix on offer is applied; the document must still be
+// saved and read again, and a fix applied once is not offered again for the same problem.
+
+#include "FuzzFile.h"
+#include "FuzzFolder.h"
+#include "app/AppContext.h"
+#include "feed/FeedDocument.h"
+#include "feed/RssReader.h"
+#include "feed/RssWriter.h"
+#include "validate/FeedFix.h"
+#include "validate/FeedValidator.h"
+#include "validate/ValidationOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CFuzzFile input;
+    static const CFuzzFolder output;
+    static const CAppContext context;
+    if (!input.Set(data, size))
+        return 0;
+    const CValidationReport fileReport = CFeedValidator::CheckFile(input.Path());
+    CFeedDocument feed(context, "", false);
+    feed.m_folder = input.Folder();
+    feed.m_fileName = input.Name();
+    if (!CRssReader::ReadFeed(feed))
+        return 0;
+    CFeedValidator::CheckFeed(feed, fileReport, CFeedValidator::OptionsFor(feed));
+    CValidationOptions options;
+    options.m_selfUrl = "https://example.org/feed.xml";
+    const CValidationReport report = CFeedValidator::CheckDocument(feed, options);
+
+    const CFeedChange::Stamp stamp {true, " +0100"};
+    for (const CFeedProblem& problem : report.m_problems) {
+        if (!CFeedFix::CanApply(feed, problem))
+            continue;
+        CFeedFix::Apply(feed, problem, stamp);
+        if (problem.m_fix != FixKind::kDropDuplicate && CFeedFix::CanApply(feed, problem)) {
+            std::fprintf(stderr, "a fix applied is offered again\n");
+            std::abort();
+        }
+    }
+    feed.m_folder = output.Path();
+    feed.m_fileName = "feed.xml";
+    if (!CRssWriter::WriteFeed(feed))
+        return 0;
+    CFeedDocument again(context, "", false);
+    again.m_folder = output.Path();
+    again.m_fileName = "feed.xml";
+    if (!CRssReader::ReadFeed(again)) {
+        std::fprintf(stderr, "a fixed feed written as complete was refused when read again\n");
+        std::abort();
+    }
+    CFeedValidator::CheckFile(output.Path() + "feed.xml");
+    return 0;
+}
