@@ -194,6 +194,32 @@ void ValidateFeed(benchmark::State& state, Kind kind)
     SetRatio(state, "vs_read", timer.Best(), Measurement("read", kind), timer.Items());
 }
 
+// The editor's check of an open feed after an edit: the document walked, the file's report made
+// at opening used again, no file read.
+void CheckEditedFeed(benchmark::State& state, Kind kind)
+{
+    IterationTimer timer(state, Measurement("check_edited", kind));
+    CAppContext context;
+    CFeedDocument feed(context, "", false);
+    SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
+    const CValidationReport fileReport = CFeedValidator::CheckFile(feed.FilePath());
+    if (!CRssReader::ReadFeed(feed) || !fileReport.m_readable) {
+        state.SkipWithError("the feed could not be read");
+        return;
+    }
+    feed.m_changed = 1;
+    const CValidationOptions options = CFeedValidator::OptionsFor(feed);
+    size_t problems = 0;
+    for (auto _ : state) {
+        timer.Start();
+        const CValidationReport report = CFeedValidator::CheckFeed(feed, fileReport, options);
+        timer.Stop();
+        problems = report.m_problems.size();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+    SetRatio(state, "vs_read", timer.Best(), Measurement("read", kind), timer.Items());
+}
+
 void LibxmlSave(benchmark::State& state, Kind kind)
 {
     IterationTimer timer(state, Measurement("save", kind));
@@ -313,7 +339,7 @@ void PeakMemory(benchmark::State& state)
 using Measure = void (*)(benchmark::State&, Kind);
 
 constexpr std::pair<const char*, Measure> kMeasures[] = {{"libxml2_parse", &LibxmlParse}, {"read_feed", &ReadFeed},
-    {"validate_feed", &ValidateFeed}, {"libxml2_save", &LibxmlSave}, {"write_feed", &WriteFeed},
+    {"validate_feed", &ValidateFeed}, {"check_edited_feed", &CheckEditedFeed}, {"libxml2_save", &LibxmlSave}, {"write_feed", &WriteFeed},
     {"export_feed", &ExportFeed}};
 constexpr std::pair<const char*, Measure> kPodcastMeasures[] = {{"libxml2_parse_podcast", &LibxmlParse},
     {"read_podcast", &ReadFeed}, {"libxml2_save_podcast", &LibxmlSave}, {"write_podcast", &WriteFeed}};
@@ -376,6 +402,7 @@ void PrintSummary()
     PrintTimeRatio("write 100,000 / libxml2 save", "write", kLarge, "save", kLarge, 1.5);
     PrintTimeRatio("validate 10,000 / read 10,000", "validate", kSmall, "read", kSmall, 1.5);
     PrintTimeRatio("validate 100,000 / read 100,000", "validate", kLarge, "read", kLarge, 1.5);
+    PrintTimeRatio("check edited 100,000 / read 100,000", "check_edited", kLarge, "read", kLarge, 1.5);
     PrintTimeRatio("read podcast 10,000 / parse", "read_podcast", kSmall, "parse_podcast", kSmall, 1.3);
     PrintTimeRatio("write podcast 10,000 / save", "write_podcast", kSmall, "save_podcast", kSmall, 1.3);
     PrintTimeRatio("read 100,000 / read 10,000", "read", kLarge, "read", kSmall, 11);
