@@ -339,8 +339,8 @@ void PeakMemory(benchmark::State& state)
 using Measure = void (*)(benchmark::State&, Kind);
 
 constexpr std::pair<const char*, Measure> kMeasures[] = {{"libxml2_parse", &LibxmlParse}, {"read_feed", &ReadFeed},
-    {"validate_feed", &ValidateFeed}, {"check_edited_feed", &CheckEditedFeed}, {"libxml2_save", &LibxmlSave}, {"write_feed", &WriteFeed},
-    {"export_feed", &ExportFeed}};
+    {"validate_feed", &ValidateFeed}, {"check_edited_feed", &CheckEditedFeed}, {"libxml2_save", &LibxmlSave},
+    {"write_feed", &WriteFeed}, {"export_feed", &ExportFeed}};
 constexpr std::pair<const char*, Measure> kPodcastMeasures[] = {{"libxml2_parse_podcast", &LibxmlParse},
     {"read_podcast", &ReadFeed}, {"libxml2_save_podcast", &LibxmlSave}, {"write_podcast", &WriteFeed}};
 

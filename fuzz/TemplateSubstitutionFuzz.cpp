@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (CTemplateSubstitution::Substitute(feed, "#FeedTitle#") != value)
         Fail("the feed title was not put in as it is held");
-    if (CTemplateSubstitution::Substitute(feed, "#ArticleBegin##ArticleTitle#|#ArticleEnd#") != value + "|" + value + "|")
+    if (CTemplateSubstitution::Substitute(feed, "#ArticleBegin##ArticleTitle#|#ArticleEnd#")
+        != value + "|" + value + "|")
         Fail("the article block did not give each title as held");
     return 0;
 }

@@ -27,8 +27,7 @@ class CInput {
 public:
     CInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     bool Empty() const { return m_size == 0; }
-    template <typename T>
-    T Take()
+    template <typename T> T Take()
     {
         T value {};
         const size_t count = std::min(sizeof value, m_size);
