@@ -1,5 +1,7 @@
 #include "app/TextEncoding.h"
 
+#include "feed/Utf8.h"
+
 #include <cstdint>
 
 namespace {
@@ -40,20 +42,6 @@ constexpr char16_t kHighControls[32] = {
     0x017E,
     0x0178,
 };
-
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool ToWindows1252(char32_t code, char& byte)
 {
@@ -123,9 +111,9 @@ std::string CTextEncoding::Windows1252ToUtf8(std::string_view bytes)
     for (char c : bytes) {
         const auto byte = static_cast<std::uint8_t>(c);
         if (byte >= 0x80 && byte <= 0x9F)
-            AppendUtf8(out, kHighControls[byte - 0x80]);
+            CUtf8::Append(out, kHighControls[byte - 0x80]);
         else
-            AppendUtf8(out, byte);
+            CUtf8::Append(out, byte);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "publish/TextEscape.h"
 
+#include "feed/Utf8.h"
+
 #include <libxml/HTMLparser.h>
 
 #include <cctype>
@@ -25,23 +27,10 @@ bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix)
 
 void AppendUtf8(std::string& out, uint32_t code)
 {
+    // Text from outside names any number: what no character has becomes the replacement character.
     if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
         code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    CUtf8::Append(out, code);
 }
 
 // A character reference at text[at] ("&amp;", "&#228;", "&#xE4;"): appends the character and

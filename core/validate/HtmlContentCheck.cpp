@@ -1,5 +1,6 @@
 #include "validate/HtmlContentCheck.h"
 
+#include "feed/Utf8.h"
 #include "validate/UriCheck.h"
 #include "validate/ValueChecks.h"
 
@@ -274,21 +275,7 @@ const std::string* CHtmlContentCheck::EntityValue(std::string_view name)
     if (code == '<' || code == '>' || code == '&' || code == '"' || code == '\'')
         return nullptr;
     std::string text;
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    CUtf8::Append(text, code);
     m_entities.emplace_back(name, std::move(text));
     return &m_entities.back().second;
 }

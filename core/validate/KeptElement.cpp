@@ -1,6 +1,7 @@
 #include "validate/KeptElement.h"
 
 #include "feed/FeedNamespaces.h"
+#include "feed/Utf8.h"
 
 #include <cstdint>
 #include <span>
@@ -8,25 +9,6 @@
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
-
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // "amp" -> "&", "#233" and "#xE9" -> "é"; false for what the kept XML never holds.
 bool AppendEntity(std::string& out, std::string_view entity)
@@ -60,7 +42,7 @@ bool AppendEntity(std::string& out, std::string_view entity)
     }
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return false;
-    AppendUtf8(out, code);
+    CUtf8::Append(out, code);
     return true;
 }
 
