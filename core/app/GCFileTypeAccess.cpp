@@ -88,13 +88,9 @@ std::vector<Line> SplitLines(const std::string& content)
             lines.push_back({content.substr(pos), ""});
             break;
         }
-        std::size_t end = newline;
-        std::string ending = "\n";
-        if (end > pos && content[end - 1] == '\r') {
-            --end;
-            ending = "\r\n";
-        }
-        lines.push_back({content.substr(pos, end - pos), ending});
+        const bool crlf = newline > pos && content[newline - 1] == '\r';
+        const std::size_t end = crlf ? newline - 1 : newline;
+        lines.push_back({content.substr(pos, end - pos), crlf ? "\r\n" : "\n"});
         pos = newline + 1;
     }
     return lines;

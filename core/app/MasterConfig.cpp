@@ -567,9 +567,7 @@ int CMasterConfig::NewTempNumber(int check, const std::string& extension, const 
 
     // The preview names its files "<number>.<extension>"; the number is the name's leading
     // digits, which also covers names of the form "<number>_...".
-    std::string ending = extension;
-    ending.erase(0, ending.find_first_not_of('.'));
-    ending.insert(0, ".");
+    const std::string ending = "." + extension.substr(std::min(extension.find_first_not_of('.'), extension.size()));
     std::unordered_set<int> taken;
     std::error_code error;
     for (std::filesystem::directory_iterator it(context.m_userDataFolder + "tmp/", error), end; !error && it != end;
