@@ -4,10 +4,10 @@
 
 #include "FuzzFile.h"
 #include "FuzzFolder.h"
+#include "FuzzRoundTrip.h"
 #include "app/AppContext.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
-#include "feed/RssWriter.h"
 #include "validate/FeedFix.h"
 #include "validate/FeedValidator.h"
 #include "validate/ValidationOptions.h"
@@ -43,17 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         }
     }
-    feed.m_folder = output.Path();
-    feed.m_fileName = "feed.xml";
-    if (!CRssWriter::WriteFeed(feed))
-        return 0;
-    CFeedDocument again(context, "", false);
-    again.m_folder = output.Path();
-    again.m_fileName = "feed.xml";
-    if (!CRssReader::ReadFeed(again)) {
-        std::fprintf(stderr, "a fixed feed written as complete was refused when read again\n");
-        std::abort();
-    }
+    CFuzzRoundTrip::SaveAndReadAgain(feed, output, "a fixed feed");
     CFeedValidator::CheckFile(output.Path() + "feed.xml");
     return 0;
 }

@@ -4,13 +4,10 @@
 
 #include "FuzzFile.h"
 #include "FuzzFolder.h"
+#include "FuzzRoundTrip.h"
 #include "app/AppContext.h"
 #include "feed/FeedDocument.h"
 #include "feed/RssReader.h"
-#include "feed/RssWriter.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,16 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     feed.m_fileName = input.Name();
     if (!CRssReader::ReadFeed(feed))
         return 0;
-    feed.m_folder = output.Path();
-    feed.m_fileName = "feed.xml";
-    if (!CRssWriter::WriteFeed(feed))
-        return 0;
-    CFeedDocument again(context, "", false);
-    again.m_folder = output.Path();
-    again.m_fileName = "feed.xml";
-    if (!CRssReader::ReadFeed(again)) {
-        std::fprintf(stderr, "a feed written as complete was refused when read again\n");
-        std::abort();
-    }
+    CFuzzRoundTrip::SaveAndReadAgain(feed, output, "a feed");
     return 0;
 }

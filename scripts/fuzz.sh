@@ -65,9 +65,9 @@ for target in "${TARGETS[@]}"; do
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   runs="${runs:-0}"
   total=$((total + runs))
-  printf '%-16s %12s executions  %s\n' "$target" "$runs" "$status"
+  printf '%-22s %12s executions  %s\n' "$target" "$runs" "$status"
 done
-printf '%-16s %12s executions\n' total "$total"
+printf '%-22s %12s executions\n' total "$total"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Findings in: ${failed[*]} (inputs in $BUILD/findings/, output in $BUILD/<target>.log)" >&2

@@ -1,0 +1,24 @@
+#include "FuzzRoundTrip.h"
+
+#include "FuzzFolder.h"
+#include "feed/FeedDocument.h"
+#include "feed/RssReader.h"
+#include "feed/RssWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void CFuzzRoundTrip::SaveAndReadAgain(CFeedDocument& feed, const CFuzzFolder& folder, const char* what)
+{
+    feed.m_folder = folder.Path();
+    feed.m_fileName = "feed.xml";
+    if (!CRssWriter::WriteFeed(feed))
+        return;
+    CFeedDocument again(feed.Environment(), "", false);
+    again.m_folder = folder.Path();
+    again.m_fileName = "feed.xml";
+    if (!CRssReader::ReadFeed(again)) {
+        std::fprintf(stderr, "%s written as complete was refused when read again\n", what);
+        std::abort();
+    }
+}
