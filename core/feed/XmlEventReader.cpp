@@ -213,7 +213,9 @@ void CXmlEventReader::OnText(void* context, const xmlChar* text, int length)
 
 void CXmlEventReader::OnError(void* context, xmlError* error)
 {
-    if (!error || !context)
+    // An error while the parser is being made comes before we are known to it; ReadFile takes it
+    // from the parser afterwards.
+    if (!error || !context || !static_cast<xmlParserCtxtPtr>(context)->_private)
         return;
     CXmlEventReader& self = Self(context);
     Error found;
@@ -320,6 +322,8 @@ bool CXmlEventReader::ReadFile(const std::string& path, IHandler& handler)
         return false;
     }
     m_context->_private = this;
+    if (xmlErrorPtr early = xmlCtxtGetLastError(m_context); early && early->code != XML_ERR_OK)
+        OnError(m_context, early);
     xmlCtxtUseOptions(m_context, CXmlParseScope::Options());
 
     size_t offset = static_cast<size_t>(first);

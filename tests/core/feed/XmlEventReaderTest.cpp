@@ -101,6 +101,8 @@ TEST(XmlEventReaderTest, FatalErrorsSayWhy)
         {"<?xml version=\"1.0\" encoding=\"x-none\"?><rss/>", Kind::kUnknownEncoding, 1},
         {"<rss>\n\xFF</rss>", Kind::kInvalidBytes, 2},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss>\xFF</rss>", Kind::kNone, 0},
+        // Four bytes the parser takes for a UCS-4 order it can't read: it says so before parsing.
+        {std::string("\0\0<\0\x08\0", 6), Kind::kUnknownEncoding, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_text);
