@@ -91,16 +91,18 @@ enum class Child {
     kEncoded,
 };
 
-struct ChildSpec {
+// A child element the format defines for a parent: whether it may stand there once only, and
+// the field of the document that holds it.
+struct KnownChild {
     std::string_view m_name;
     Child m_child;
     bool m_once;
     FeedField m_field;  // kNone: the document doesn't hold it
 };
 
-constexpr ChildSpec kRssChildren[] = {{"channel", Child::kChannel, false, FeedField::kNone}};
+constexpr KnownChild kRssChildren[] = {{"channel", Child::kChannel, false, FeedField::kNone}};
 
-constexpr ChildSpec kChannelChildren[] = {
+constexpr KnownChild kChannelChildren[] = {
     {"title", Child::kTitle, true, FeedField::kTitle},
     {"link", Child::kLink, true, FeedField::kLink},
     {"description", Child::kDescription, true, FeedField::kDescription},
@@ -123,7 +125,7 @@ constexpr ChildSpec kChannelChildren[] = {
     {"item", Child::kItem, false, FeedField::kNone},
 };
 
-constexpr ChildSpec kItemChildren[] = {
+constexpr KnownChild kItemChildren[] = {
     {"title", Child::kTitle, true, FeedField::kTitle},
     {"link", Child::kLink, true, FeedField::kLink},
     {"description", Child::kDescription, true, FeedField::kDescription},
@@ -136,7 +138,7 @@ constexpr ChildSpec kItemChildren[] = {
     {"source", Child::kSource, true, FeedField::kSource},
 };
 
-constexpr ChildSpec kImageChildren[] = {
+constexpr KnownChild kImageChildren[] = {
     {"url", Child::kUrl, true, FeedField::kImageUrl},
     {"title", Child::kTitle, true, FeedField::kImageTitle},
     {"link", Child::kLink, true, FeedField::kImageLink},
@@ -145,17 +147,17 @@ constexpr ChildSpec kImageChildren[] = {
     {"description", Child::kDescription, true, FeedField::kImageDescription},
 };
 
-constexpr ChildSpec kTextInputChildren[] = {
+constexpr KnownChild kTextInputChildren[] = {
     {"title", Child::kTitle, true, FeedField::kNone},
     {"description", Child::kDescription, true, FeedField::kNone},
     {"name", Child::kName, true, FeedField::kNone},
     {"link", Child::kLink, true, FeedField::kNone},
 };
 
-constexpr ChildSpec kSkipHoursChildren[] = {{"hour", Child::kHour, false, FeedField::kSkipHours}};
-constexpr ChildSpec kSkipDaysChildren[] = {{"day", Child::kDay, false, FeedField::kSkipDays}};
+constexpr KnownChild kSkipHoursChildren[] = {{"hour", Child::kHour, false, FeedField::kSkipHours}};
+constexpr KnownChild kSkipDaysChildren[] = {{"day", Child::kDay, false, FeedField::kSkipDays}};
 
-std::span<const ChildSpec> ChildrenOf(Scope scope)
+std::span<const KnownChild> ChildrenOf(Scope scope)
 {
     switch (scope) {
     case Scope::kRss:
@@ -177,11 +179,11 @@ std::span<const ChildSpec> ChildrenOf(Scope scope)
     }
 }
 
-const ChildSpec* FindChild(Scope scope, std::string_view name)
+const KnownChild* FindChild(Scope scope, std::string_view name)
 {
-    for (const ChildSpec& spec : ChildrenOf(scope)) {
-        if (spec.m_name == name)
-            return &spec;
+    for (const KnownChild& known : ChildrenOf(scope)) {
+        if (known.m_name == name)
+            return &known;
     }
     return nullptr;
 }
@@ -469,29 +471,29 @@ private:
         if (!element.m_prefix.empty())
             return Extension(element, parent, frame, place);
         NoteNamespaced(element, place);
-        const ChildSpec* spec = FindChild(parent.m_scope, element.m_localName);
-        if (!spec) {
+        const KnownChild* known = FindChild(parent.m_scope, element.m_localName);
+        if (!known) {
             Unknown(parent.m_scope, element.m_localName, place);
             return Scope::kIgnored;
         }
-        if (spec->m_once && (parent.m_seen & Bit(spec->m_child))) {
-            Duplicate(*spec, element, place);
+        if (known->m_once && (parent.m_seen & Bit(known->m_child))) {
+            Duplicate(*known, element, place);
             return Scope::kIgnored;
         }
-        parent.m_seen |= Bit(spec->m_child);
+        parent.m_seen |= Bit(known->m_child);
         frame.m_parent = parent.m_scope;
-        frame.m_child = spec->m_child;
-        frame.m_name = spec->m_name;
-        frame.m_field = spec->m_field;
-        return EnterKnown(element, frame, place.With(spec->m_field));
+        frame.m_child = known->m_child;
+        frame.m_name = known->m_name;
+        frame.m_field = known->m_field;
+        return EnterKnown(element, frame, place.With(known->m_field));
     }
 
     void Unknown(Scope scope, std::string_view name, const Place& place)
     {
-        for (const ChildSpec& spec : ChildrenOf(scope)) {
-            if (SameLetters(spec.m_name, name)) {
+        for (const KnownChild& known : ChildrenOf(scope)) {
+            if (SameLetters(known.m_name, name)) {
                 m_checks.Report(ValidationRule::kElementWrongCase, place,
-                    std::string(name) + " (" + std::string(spec.m_name) + ")");
+                    std::string(name) + " (" + std::string(known.m_name) + ")");
                 return;
             }
         }
@@ -499,13 +501,13 @@ private:
             IsRssName(name) ? ValidationRule::kElementMisplaced : ValidationRule::kElementUnknown, place, name);
     }
 
-    void Duplicate(const ChildSpec& spec, const CXmlEventReader::Element& element, const Place& place)
+    void Duplicate(const KnownChild& known, const CXmlEventReader::Element& element, const Place& place)
     {
-        const bool enclosure = spec.m_child == Child::kEnclosure;
+        const bool enclosure = known.m_child == Child::kEnclosure;
         CFeedProblem& problem =
             m_checks.Report(enclosure ? ValidationRule::kEnclosureMultiple : ValidationRule::kElementDuplicate,
-                place.With(spec.m_field), spec.m_name);
-        if (spec.m_field == FeedField::kNone)
+                place.With(known.m_field), known.m_name);
+        if (known.m_field == FeedField::kNone)
             return;
         problem.m_fix = FixKind::kDropDuplicate;
         // The document keeps a second enclosure: its address tells which one to drop.
@@ -631,15 +633,15 @@ private:
     }
 
     // An element RSS requires: missing when it never came (empty ones were reported as they ended).
-    void Required(const Frame& frame, std::span<const ChildSpec> children, std::initializer_list<Child> required)
+    void Required(const Frame& frame, std::span<const KnownChild> children, std::initializer_list<Child> required)
     {
         for (Child child : required) {
             if (frame.m_seen & Bit(child))
                 continue;
-            for (const ChildSpec& spec : children) {
-                if (spec.m_child == child) {
-                    Place place = PlaceOf(frame, spec.m_field);
-                    m_checks.Report(ValidationRule::kRequiredMissing, place, spec.m_name);
+            for (const KnownChild& known : children) {
+                if (known.m_child == child) {
+                    Place place = PlaceOf(frame, known.m_field);
+                    m_checks.Report(ValidationRule::kRequiredMissing, place, known.m_name);
                 }
             }
         }

@@ -8,8 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // Options page "Feed": the folder for new feeds, the HTML editor's font, and what the program
-// fills in by itself (the change date of a changed feed, editor, language and specification
-// address of a new feed).
+// fills in by itself (the change date of a changed feed, editor, language and the format's
+// documentation address, docs, of a new feed).
 class CFormFeedSetting : public COptionsPage {
     Q_OBJECT
 public:
