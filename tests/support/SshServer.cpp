@@ -1,11 +1,10 @@
 #include "support/SshServer.h"
 
-#include <arpa/inet.h>
+#include "support/LoopbackPort.h"
+
 #include <fcntl.h>
 #include <grp.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,23 +30,6 @@ std::string CommandOutput(const std::string& command)
     while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
         output += buffer;
     return output;
-}
-
-// A port nobody listens on just now.
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    if (fd >= 0)
-        close(fd);
-    if (!bound)
-        throw std::runtime_error("no loopback port");
-    return ntohs(address.sin_port);
 }
 
 }  // namespace
@@ -78,7 +60,7 @@ SshServer::SshServer()
             [[maybe_unused]] const int changed = chown((folder + name).c_str(), m_uid, m_gid);
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int port = FreePort();
+        const int port = LoopbackPort().Port();  // closed again: a port nobody listens on
         if (Start(port)) {
             m_port = port;
             return;

@@ -4,15 +4,14 @@
 #include "app/LanguageTable.h"
 #include "app/LanguageTexts.h"
 #include "app/MasterConfig.h"
+#include "support/LoopbackPort.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -29,33 +28,6 @@ extern char** environ;
 namespace {
 
 using Outcome = CUpdateCheck::Outcome;
-
-// A loopback socket bound to a port the system picked; listening but never accepting, it
-// is a server that takes the request and never answers.
-struct LoopbackSocket {
-    int fd = -1;
-    int port = 0;
-
-    LoopbackSocket()
-    {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("no loopback port");
-        port = ntohs(address.sin_port);
-    }
-    ~LoopbackSocket() { Close(); }
-    void Close()
-    {
-        if (fd >= 0)
-            close(fd);
-        fd = -1;
-    }
-};
 
 // Python's static file server on 127.0.0.1, serving a folder; stopped with the object. It binds
 // port 0 and reports the port the system gave it, so parallel tests never race for one.
@@ -266,18 +238,18 @@ TEST_F(UpdateCheckTest, OnlyWebAddressesAreFetched)
 
 TEST_F(UpdateCheckTest, UnreachableServerGivesNothing)
 {
-    LoopbackSocket unused;
-    const std::string address = "http://127.0.0.1:" + std::to_string(unused.port) + "/dwnld/version.xml";
+    LoopbackPort unused;
+    const std::string address = "http://127.0.0.1:" + std::to_string(unused.Port()) + "/dwnld/version.xml";
     unused.Close();
     EXPECT_EQ(CheckAt(address).m_outcome, Outcome::Unreachable);
 }
 
 TEST(UpdateCheckFetchTest, SilentServerTimesOut)
 {
-    LoopbackSocket silent;
-    ASSERT_EQ(listen(silent.fd, 1), 0);
+    LoopbackPort silent;
+    ASSERT_EQ(listen(silent.Fd(), 1), 0);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(CUpdateCheck::Fetch("http://127.0.0.1:" + std::to_string(silent.port) + "/dwnld/version.xml", 1));
+    EXPECT_FALSE(CUpdateCheck::Fetch("http://127.0.0.1:" + std::to_string(silent.Port()) + "/dwnld/version.xml", 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 

@@ -1,14 +1,12 @@
 #include "publish/FTPTransfer.h"
 #include "app/AppContext.h"
 #include "support/FtpServer.h"
+#include "support/LoopbackPort.h"
 #include "support/SshServer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,26 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using Event = CFTPTransfer::Event;
 using Result = CFTPTransfer::Result;
-
-// A loopback port that takes connections into its backlog and never answers them.
-struct SilentServer {
-    int fd = -1;
-    int port = 0;
-
-    SilentServer()
-    {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || listen(fd, 4) != 0)
-            throw std::runtime_error("no loopback port");
-        port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { close(fd); }
-};
 
 // A transfer run to its end, with everything it reported.
 struct Upload {
@@ -194,10 +172,10 @@ TEST_F(FTPTransferTest, WrongPasswordGivesTheServersResponseAndNoPassword)
 TEST_F(FTPTransferTest, SilentServerTimesOutWithDetail1460)
 {
     EXPECT_EQ(CFTPConnection().m_logOnTimeoutMs, 15000);
-    const SilentServer silent;
+    const LoopbackPort silent(4);
     CFTPConnection connection;
     connection.m_server = "127.0.0.1";
-    connection.m_port = silent.port;
+    connection.m_port = silent.Port();
     connection.m_proxyType = CFTPConnection::kProxyNone;
     connection.m_logOnTimeoutMs = 700;
 
@@ -212,10 +190,10 @@ TEST_F(FTPTransferTest, SilentServerTimesOutWithDetail1460)
 
 TEST_F(FTPTransferTest, AbortWhileLoggingOnEndsAtOnce)
 {
-    const SilentServer silent;
+    const LoopbackPort silent(4);
     CFTPConnection connection;
     connection.m_server = "127.0.0.1";
-    connection.m_port = silent.port;
+    connection.m_port = silent.Port();
     connection.m_proxyType = CFTPConnection::kProxyNone;
 
     CFTPTransfer transfer(connection, Local("feed.xml", "x"), "/feed.xml");
@@ -292,8 +270,8 @@ TEST_F(FTPTransferTest, RemoteAndLocalProblems)
 TEST_F(FTPTransferTest, ProxyModes)
 {
     const FtpServer server({"anna", "Geheim&1"});
-    const SilentServer nowhere;
-    const std::string proxy = "http://127.0.0.1:" + std::to_string(nowhere.port);
+    const LoopbackPort nowhere(4);
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(nowhere.Port());
     setenv("ftp_proxy", proxy.c_str(), 1);
     setenv("no_proxy", "", 1);
     CFTPConnection connection = Connection(server);
@@ -307,7 +285,7 @@ TEST_F(FTPTransferTest, ProxyModes)
     unsetenv("ftp_proxy");
     EXPECT_EQ(Upload(connection, feed, "/system.xml").result.m_outcome, Result::kSent);
     connection.m_proxyType = CFTPConnection::kProxyGiven;
-    connection.m_proxy = "127.0.0.1:" + std::to_string(nowhere.port);
+    connection.m_proxy = "127.0.0.1:" + std::to_string(nowhere.Port());
     EXPECT_EQ(Upload(connection, feed, "/gegeben.xml").result.m_textKey, 39031);
     unsetenv("no_proxy");
 
