@@ -152,6 +152,17 @@ void LibxmlParse(benchmark::State& state, Kind kind)
     }
 }
 
+// The measured feed of items items read into feed; false, with the benchmark skipped, when the
+// reader refuses it.
+bool ReadMeasuredFeed(benchmark::State& state, CFeedDocument& feed, size_t items, Kind kind)
+{
+    SetFeedPath(feed, g_folder, FeedName(items, kind));
+    if (CRssReader::ReadFeed(feed))
+        return true;
+    state.SkipWithError("the reader refused the feed");
+    return false;
+}
+
 void ReadFeed(benchmark::State& state, Kind kind)
 {
     IterationTimer timer(state, Measurement("read", kind));
@@ -201,12 +212,9 @@ void CheckEditedFeed(benchmark::State& state, Kind kind)
     IterationTimer timer(state, Measurement("check_edited", kind));
     CAppContext context;
     CFeedDocument feed(context, "", false);
-    SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
-    const CValidationReport fileReport = CFeedValidator::CheckFile(feed.FilePath());
-    if (!CRssReader::ReadFeed(feed) || !fileReport.m_readable) {
-        state.SkipWithError("the feed could not be read");
+    if (!ReadMeasuredFeed(state, feed, timer.Items(), kind))
         return;
-    }
+    const CValidationReport fileReport = CFeedValidator::CheckFile(feed.FilePath());
     feed.m_changed = 1;
     const CValidationOptions options = CFeedValidator::OptionsFor(feed);
     size_t problems = 0;
@@ -248,11 +256,8 @@ void WriteFeed(benchmark::State& state, Kind kind)
     IterationTimer timer(state, Measurement("write", kind));
     CAppContext context;
     CFeedDocument feed(context, "", false);
-    SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
-    if (!CRssReader::ReadFeed(feed)) {
-        state.SkipWithError("the reader refused the feed");
+    if (!ReadMeasuredFeed(state, feed, timer.Items(), kind))
         return;
-    }
     const std::string outputName = "writer-" + FeedName(timer.Items(), kind);
     SetFeedPath(feed, g_folder, outputName);
     for (auto _ : state) {
@@ -284,11 +289,8 @@ void ExportFeed(benchmark::State& state, Kind kind)
     IterationTimer timer(state, Measurement("export", kind));
     CAppContext context;
     CFeedDocument feed(context, "", false);
-    SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
-    if (!CRssReader::ReadFeed(feed)) {
-        state.SkipWithError("the reader refused the feed");
+    if (!ReadMeasuredFeed(state, feed, timer.Items(), kind))
         return;
-    }
     const std::string templatePath = TemplatePath("HTML Tabelle.html");
     const std::string output = g_folder + "export-" + std::to_string(timer.Items()) + ".html";
     for (auto _ : state) {
