@@ -13,12 +13,12 @@
 
 #include "FeedGenerator.h"
 #include "PeakMemory.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "feed/RssWriter.h"
-#include "publish/TemplateExport.h"
-#include "validate/FeedValidator.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/feed/RssWriter.h"
+#include "core/publish/TemplateExport.h"
+#include "core/validate/FeedValidator.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>

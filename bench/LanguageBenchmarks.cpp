@@ -4,7 +4,7 @@
 //   language_load/many_entries  16 MB of ordinary entries with a line break in each value
 // Counter vs_read: load / plain read of the file (both the fastest of their iterations).
 
-#include "app/LanguageTable.h"
+#include "core/app/LanguageTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/AppLog.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppLog.h"
 
 #include <iosfwd>
 #include <memory>

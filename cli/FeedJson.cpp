@@ -1,7 +1,7 @@
-#include "FeedJson.h"
+#include "cli/FeedJson.h"
 
-#include "feed/ExtensionWriter.h"
-#include "feed/FeedDocument.h"
+#include "core/feed/ExtensionWriter.h"
+#include "core/feed/FeedDocument.h"
 
 using nlohmann::ordered_json;
 

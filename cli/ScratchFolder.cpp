@@ -1,6 +1,6 @@
-#include "ScratchFolder.h"
+#include "cli/ScratchFolder.h"
 
-#include "feed/TemporaryFiles.h"
+#include "core/feed/TemporaryFiles.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "ValidationJson.h"
+#include "cli/ValidationJson.h"
 
-#include "app/AppContext.h"
-#include "validate/ValidationReport.h"
-#include "validate/ValidationRules.h"
+#include "core/app/AppContext.h"
+#include "core/validate/ValidationReport.h"
+#include "core/validate/ValidationRules.h"
 
 nlohmann::ordered_json CValidationJson::FromReport(const CValidationReport& report, const CAppContext& context)
 {

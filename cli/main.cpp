@@ -1,5 +1,5 @@
-#include "CliTool.h"
-#include "feed/TemporaryFiles.h"
+#include "cli/CliTool.h"
+#include "core/feed/TemporaryFiles.h"
 
 #include <exception>
 #include <iostream>

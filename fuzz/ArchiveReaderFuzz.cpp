@@ -1,9 +1,9 @@
 // The archive reader on any bytes.
 
 #include "FuzzFile.h"
-#include "app/AppContext.h"
-#include "feed/ArchiveFile.h"
-#include "feed/FeedDocument.h"
+#include "core/app/AppContext.h"
+#include "core/feed/ArchiveFile.h"
+#include "core/feed/FeedDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

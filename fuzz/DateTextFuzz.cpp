@@ -1,7 +1,7 @@
 // The date parsers on any text. A date and time they give, written in the program's own form,
 // must parse back to the same values.
 
-#include "feed/DateText.h"
+#include "core/feed/DateText.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,12 +5,12 @@
 #include "FuzzFile.h"
 #include "FuzzFolder.h"
 #include "FuzzRoundTrip.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "validate/FeedFix.h"
-#include "validate/FeedValidator.h"
-#include "validate/ValidationOptions.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/validate/FeedFix.h"
+#include "core/validate/FeedValidator.h"
+#include "core/validate/ValidationOptions.h"
 
 #include <cstdio>
 #include <cstdlib>

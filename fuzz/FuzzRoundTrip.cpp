@@ -1,9 +1,9 @@
 #include "FuzzRoundTrip.h"
 
 #include "FuzzFolder.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "feed/RssWriter.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/feed/RssWriter.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // what it gives.
 
 #include "FuzzFile.h"
-#include "app/LanguageHeader.h"
-#include "app/LanguageTable.h"
+#include "core/app/LanguageHeader.h"
+#include "core/app/LanguageTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,8 +3,8 @@
 // feed is closed without asking.
 
 #include "FuzzFolder.h"
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
 
 #include <cstdio>
 

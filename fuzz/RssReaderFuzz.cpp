@@ -5,9 +5,9 @@
 #include "FuzzFile.h"
 #include "FuzzFolder.h"
 #include "FuzzRoundTrip.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,9 +3,9 @@
 // result is the same; a template without "#" comes out unchanged; feed text never acts as
 // template, so a template of one placeholder gives exactly the value.
 
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "publish/TemplateSubstitution.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/publish/TemplateSubstitution.h"
 
 #include <cstdio>
 #include <cstdlib>

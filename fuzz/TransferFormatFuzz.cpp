@@ -3,9 +3,9 @@
 // stays within 0 to 100, rates and times left are never negative, and every text is a short
 // line of digits, points and the unit.
 
-#include "app/AppContext.h"
-#include "publish/TransferProgress.h"
-#include "publish/TransferText.h"
+#include "core/app/AppContext.h"
+#include "core/publish/TransferProgress.h"
+#include "core/publish/TransferText.h"
 
 #include <algorithm>
 #include <bit>

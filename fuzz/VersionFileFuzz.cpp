@@ -1,7 +1,7 @@
 // The update check's version file on any bytes, and the version comparison on any two texts:
 // it must order them consistently.
 
-#include "app/UpdateCheck.h"
+#include "core/app/UpdateCheck.h"
 
 #include <cstdlib>
 #include <string>

@@ -9,12 +9,12 @@
 //                and view_vs_document (goal: at most 0.1).
 
 #include "FeedGenerator.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "pages/ArticleListModel.h"
-#include "pages/FormFeedArticles.h"
-#include "pages/FromArticles1_20.h"
-#include "shell/Application.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "gui/app/Application.h"
+#include "gui/pages/ArticleListModel.h"
+#include "gui/pages/FormFeedArticles.h"
+#include "gui/pages/FromArticles1_20.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

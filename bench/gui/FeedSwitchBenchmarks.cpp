@@ -5,11 +5,11 @@
 // most 50), and channel_ms, articles_ms, info_ms for the three views.
 
 #include "FeedGenerator.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "shell/Application.h"
-#include "workspace/DlgLeftTree.h"
-#include "workspace/MainFrame.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "gui/app/Application.h"
+#include "gui/app/MainFrame.h"
+#include "gui/workspace/DlgLeftTree.h"
 
 #include <QApplication>
 #include <QTreeWidget>

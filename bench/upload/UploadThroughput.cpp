@@ -3,9 +3,9 @@
 //   tidewright_upload_bench FILE ftp://127.0.0.1:PORT/remote/name
 // Anonymous, passive, no proxy: the way curl sends it by default.
 
-#include "app/AppContext.h"
-#include "publish/FTPConnection.h"
-#include "publish/FTPTransfer.h"
+#include "core/app/AppContext.h"
+#include "core/publish/FTPConnection.h"
+#include "core/publish/FTPTransfer.h"
 
 #include <curl/curl.h>
 

@@ -1,9 +1,9 @@
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 
-#include "app/AppLog.h"
-#include "app/LanguageTable.h"
-#include "app/LanguageTexts.h"
-#include "app/MasterConfig.h"
+#include "core/app/AppLog.h"
+#include "core/app/LanguageTable.h"
+#include "core/app/LanguageTexts.h"
+#include "core/app/MasterConfig.h"
 
 std::string CAppContext::LangText(int key) const
 {

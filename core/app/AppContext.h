@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TidewrightVersion.h"
-#include "feed/FeedEnvironment.h"
+#include "core/TidewrightVersion.h"
+#include "core/feed/FeedEnvironment.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/AppLog.h"
+#include "core/app/AppLog.h"
 
 #include <chrono>
 #include <cstdio>

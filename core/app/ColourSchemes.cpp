@@ -1,4 +1,4 @@
-#include "app/ColourSchemes.h"
+#include "core/app/ColourSchemes.h"
 
 #include <algorithm>
 #include <array>

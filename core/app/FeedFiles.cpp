@@ -1,12 +1,12 @@
-#include "app/FeedFiles.h"
+#include "core/app/FeedFiles.h"
 
-#include "app/AppContext.h"
-#include "app/FeedPromptText.h"
-#include "app/MasterConfig.h"
-#include "feed/ArchiveFile.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "feed/RssWriter.h"
+#include "core/app/AppContext.h"
+#include "core/app/FeedPromptText.h"
+#include "core/app/MasterConfig.h"
+#include "core/feed/ArchiveFile.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/feed/RssWriter.h"
 
 #include <memory>
 

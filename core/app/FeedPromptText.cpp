@@ -1,7 +1,7 @@
-#include "app/FeedPromptText.h"
+#include "core/app/FeedPromptText.h"
 
-#include "app/AppContext.h"
-#include "app/TextEncoding.h"
+#include "core/app/AppContext.h"
+#include "core/app/TextEncoding.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/GCFileTypeAccess.h"
+#include "core/app/GCFileTypeAccess.h"
 
-#include "feed/AtomicFile.h"
+#include "core/feed/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>

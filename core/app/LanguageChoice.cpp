@@ -1,8 +1,8 @@
-#include "app/LanguageChoice.h"
+#include "core/app/LanguageChoice.h"
 
-#include "app/AppContext.h"
-#include "app/LanguageTable.h"
-#include "app/LanguageTexts.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTable.h"
+#include "core/app/LanguageTexts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/LanguageId.h"
+#include "core/app/LanguageId.h"
 
 #include <cstdlib>
 #include <string_view>

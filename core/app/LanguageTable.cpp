@@ -1,6 +1,6 @@
-#include "app/LanguageTable.h"
+#include "core/app/LanguageTable.h"
 
-#include "app/TextEncoding.h"
+#include "core/app/TextEncoding.h"
 
 #include <fnmatch.h>
 

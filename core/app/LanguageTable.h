@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LanguageHeader.h"
+#include "core/app/LanguageHeader.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/LanguageTexts.h"
+#include "core/app/LanguageTexts.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "app/MasterConfig.h"
+#include "core/app/MasterConfig.h"
 
-#include "app/AppContext.h"
-#include "app/FeedFiles.h"
-#include "app/Prompts.h"
-#include "feed/ArchiveFile.h"
-#include "feed/RssReader.h"
-#include "feed/TextNumber.h"
-#include "feed/XmlDocument.h"
+#include "core/app/AppContext.h"
+#include "core/app/FeedFiles.h"
+#include "core/app/Prompts.h"
+#include "core/feed/ArchiveFile.h"
+#include "core/feed/RssReader.h"
+#include "core/feed/TextNumber.h"
+#include "core/feed/XmlDocument.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PasswordProtector.h"
-#include "feed/FeedDocument.h"
-#include "feed/XmlNode.h"
+#include "core/app/PasswordProtector.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/XmlNode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "app/MasterConfig.h"
+#include "core/app/MasterConfig.h"
 
-#include "app/UpdateCheck.h"
+#include "core/app/UpdateCheck.h"
 
 std::string CMasterConfig::CheckUpdate(const CAppContext& context) const
 {

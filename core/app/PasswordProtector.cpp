@@ -1,6 +1,6 @@
-#include "app/PasswordProtector.h"
+#include "core/app/PasswordProtector.h"
 
-#include "app/TextEncoding.h"
+#include "core/app/TextEncoding.h"
 
 #include <fcntl.h>
 #include <libsecret/secret.h>

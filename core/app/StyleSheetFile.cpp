@@ -1,4 +1,4 @@
-#include "app/StyleSheetFile.h"
+#include "core/app/StyleSheetFile.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "app/TextEncoding.h"
+#include "core/app/TextEncoding.h"
 
-#include "feed/Utf8.h"
+#include "core/feed/Utf8.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "app/UpdateCheck.h"
+#include "core/app/UpdateCheck.h"
 
-#include "TidewrightVersion.h"
-#include "app/AppContext.h"
-#include "app/LanguageTexts.h"
-#include "feed/XmlDocument.h"
+#include "core/TidewrightVersion.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTexts.h"
+#include "core/feed/XmlDocument.h"
 
 #include <curl/curl.h>
 

@@ -1,12 +1,12 @@
-#include "feed/ArchiveFile.h"
+#include "core/feed/ArchiveFile.h"
 
-#include "feed/ExtensionReader.h"
-#include "feed/ExtensionWriter.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "feed/RssWriter.h"
-#include "feed/XmlStreamReader.h"
-#include "feed/XmlStreamWriter.h"
+#include "core/feed/ExtensionReader.h"
+#include "core/feed/ExtensionWriter.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/feed/RssWriter.h"
+#include "core/feed/XmlStreamReader.h"
+#include "core/feed/XmlStreamWriter.h"
 
 #include <sys/stat.h>
 

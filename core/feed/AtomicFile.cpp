@@ -1,6 +1,6 @@
-#include "feed/AtomicFile.h"
+#include "core/feed/AtomicFile.h"
 
-#include "feed/TemporaryFiles.h"
+#include "core/feed/TemporaryFiles.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "feed/DateText.h"
+#include "core/feed/DateText.h"
 
-#include "feed/FeedDocument.h"
+#include "core/feed/FeedDocument.h"
 
 #include <array>
 #include <cctype>

@@ -1,8 +1,8 @@
-#include "feed/ExtensionReader.h"
+#include "core/feed/ExtensionReader.h"
 
-#include "feed/FeedNamespaces.h"
-#include "feed/XmlNode.h"
-#include "feed/XmlStreamWriter.h"
+#include "core/feed/FeedNamespaces.h"
+#include "core/feed/XmlNode.h"
+#include "core/feed/XmlStreamWriter.h"
 
 #include <libxml/tree.h>
 

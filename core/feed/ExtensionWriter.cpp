@@ -1,7 +1,7 @@
-#include "feed/ExtensionWriter.h"
+#include "core/feed/ExtensionWriter.h"
 
-#include "feed/FeedNamespaces.h"
-#include "feed/XmlStreamWriter.h"
+#include "core/feed/FeedNamespaces.h"
+#include "core/feed/XmlStreamWriter.h"
 
 #include <algorithm>
 

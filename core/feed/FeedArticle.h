@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/FeedExtensions.h"
+#include "core/feed/FeedExtensions.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "feed/FeedArticleList.h"
+#include "core/feed/FeedArticleList.h"
 
 #include <utility>
 

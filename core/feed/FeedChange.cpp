@@ -1,7 +1,7 @@
-#include "feed/FeedChange.h"
+#include "core/feed/FeedChange.h"
 
-#include "feed/DateText.h"
-#include "feed/FeedDocument.h"
+#include "core/feed/DateText.h"
+#include "core/feed/FeedDocument.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "feed/FeedDocument.h"
+#include "core/feed/FeedDocument.h"
 
-#include "feed/ArchiveFile.h"
-#include "feed/DateText.h"
+#include "core/feed/ArchiveFile.h"
+#include "core/feed/DateText.h"
 
 #include <algorithm>
 #include <chrono>

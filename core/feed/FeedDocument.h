@@ -1,9 +1,9 @@
 #pragma once
 
-#include "feed/FeedArticleList.h"
-#include "feed/FeedEnvironment.h"
-#include "feed/FeedExtensions.h"
-#include "feed/FeedNamespaces.h"
+#include "core/feed/FeedArticleList.h"
+#include "core/feed/FeedEnvironment.h"
+#include "core/feed/FeedExtensions.h"
+#include "core/feed/FeedNamespaces.h"
 
 #include <cstdint>
 #include <random>

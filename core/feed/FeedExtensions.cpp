@@ -1,4 +1,4 @@
-#include "feed/FeedExtensions.h"
+#include "core/feed/FeedExtensions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "feed/FeedLanguages.h"
+#include "core/feed/FeedLanguages.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "feed/FeedNamespaces.h"
+#include "core/feed/FeedNamespaces.h"
 
 std::string CFeedNamespaces::Key(std::string_view prefix, std::string_view uri)
 {

@@ -1,4 +1,4 @@
-#include "feed/GuidText.h"
+#include "core/feed/GuidText.h"
 
 #include <array>
 #include <cstdint>

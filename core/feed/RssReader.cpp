@@ -1,9 +1,9 @@
-#include "feed/RssReader.h"
+#include "core/feed/RssReader.h"
 
-#include "feed/ExtensionReader.h"
-#include "feed/FeedDocument.h"
-#include "feed/TextNumber.h"
-#include "feed/XmlStreamReader.h"
+#include "core/feed/ExtensionReader.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/TextNumber.h"
+#include "core/feed/XmlStreamReader.h"
 
 #include <algorithm>
 #include <climits>

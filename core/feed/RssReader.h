@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/FeedArticle.h"
+#include "core/feed/FeedArticle.h"
 
 #include <string>
 

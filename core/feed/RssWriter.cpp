@@ -1,8 +1,8 @@
-#include "feed/RssWriter.h"
+#include "core/feed/RssWriter.h"
 
-#include "feed/ExtensionWriter.h"
-#include "feed/FeedDocument.h"
-#include "feed/XmlStreamWriter.h"
+#include "core/feed/ExtensionWriter.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/XmlStreamWriter.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "feed/TemporaryFiles.h"
+#include "core/feed/TemporaryFiles.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "feed/TextNumber.h"
+#include "core/feed/TextNumber.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "feed/Utf8.h"
+#include "core/feed/Utf8.h"
 
 void CUtf8::Append(std::string& out, char32_t code)
 {

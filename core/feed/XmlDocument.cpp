@@ -1,7 +1,7 @@
-#include "feed/XmlDocument.h"
+#include "core/feed/XmlDocument.h"
 
-#include "feed/XmlParseScope.h"
-#include "feed/XmlStreamWriter.h"
+#include "core/feed/XmlParseScope.h"
+#include "core/feed/XmlStreamWriter.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

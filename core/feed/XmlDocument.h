@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/XmlNode.h"
+#include "core/feed/XmlNode.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "feed/XmlEventReader.h"
+#include "core/feed/XmlEventReader.h"
 
-#include "feed/XmlParseScope.h"
+#include "core/feed/XmlParseScope.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>

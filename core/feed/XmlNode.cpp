@@ -1,4 +1,4 @@
-#include "feed/XmlNode.h"
+#include "core/feed/XmlNode.h"
 
 #include <libxml/tree.h>
 

@@ -1,4 +1,4 @@
-#include "feed/XmlParseScope.h"
+#include "core/feed/XmlParseScope.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>

@@ -1,6 +1,6 @@
-#include "feed/XmlStreamReader.h"
+#include "core/feed/XmlStreamReader.h"
 
-#include "feed/XmlParseScope.h"
+#include "core/feed/XmlParseScope.h"
 
 #include <libxml/xmlreader.h>
 

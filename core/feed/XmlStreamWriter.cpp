@@ -1,7 +1,7 @@
-#include "feed/XmlStreamWriter.h"
+#include "core/feed/XmlStreamWriter.h"
 
-#include "feed/AtomicFile.h"
-#include "feed/XmlParseScope.h"
+#include "core/feed/AtomicFile.h"
+#include "core/feed/XmlParseScope.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>

@@ -1,4 +1,4 @@
-#include "pages/HtmlEditorText.h"
+#include "core/pages/HtmlEditorText.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "publish/FTPConnection.h"
+#include "core/publish/FTPConnection.h"
 
 int CFTPConnection::Port() const
 {

@@ -1,8 +1,8 @@
-#include "publish/FTPTransfer.h"
+#include "core/publish/FTPTransfer.h"
 
-#include "app/AppContext.h"
-#include "publish/TransferProgress.h"
-#include "publish/TransferText.h"
+#include "core/app/AppContext.h"
+#include "core/publish/TransferProgress.h"
+#include "core/publish/TransferText.h"
 
 #include <curl/curl.h>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publish/FTPConnection.h"
+#include "core/publish/FTPConnection.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "publish/ImageCollector.h"
+#include "core/publish/ImageCollector.h"
 
-#include "feed/FeedDocument.h"
-#include "publish/RelativePath.h"
+#include "core/feed/FeedDocument.h"
+#include "core/publish/RelativePath.h"
 
 bool CImageCollector::IsLocalImageValue(const std::string& value)
 {

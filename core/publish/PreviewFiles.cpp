@@ -1,9 +1,9 @@
-#include "publish/PreviewFiles.h"
+#include "core/publish/PreviewFiles.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "feed/AtomicFile.h"
-#include "publish/TemplateSubstitution.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "core/feed/AtomicFile.h"
+#include "core/publish/TemplateSubstitution.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publish/TemplateExport.h"
+#include "core/publish/TemplateExport.h"
 
 #include <string>
 #include <vector>

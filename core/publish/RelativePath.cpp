@@ -1,4 +1,4 @@
-#include "publish/RelativePath.h"
+#include "core/publish/RelativePath.h"
 
 #include <cctype>
 

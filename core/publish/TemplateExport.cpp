@@ -1,8 +1,8 @@
-#include "publish/TemplateExport.h"
+#include "core/publish/TemplateExport.h"
 
-#include "app/TextEncoding.h"
-#include "feed/AtomicFile.h"
-#include "publish/TemplateSubstitution.h"
+#include "core/app/TextEncoding.h"
+#include "core/feed/AtomicFile.h"
+#include "core/publish/TemplateSubstitution.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "publish/TemplateSubstitution.h"
+#include "core/publish/TemplateSubstitution.h"
 
-#include "feed/FeedDocument.h"
+#include "core/feed/FeedDocument.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publish/TextEscape.h"
+#include "core/publish/TextEscape.h"
 
 #include <cstddef>
 #include <functional>

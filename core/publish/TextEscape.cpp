@@ -1,6 +1,6 @@
-#include "publish/TextEscape.h"
+#include "core/publish/TextEscape.h"
 
-#include "feed/Utf8.h"
+#include "core/feed/Utf8.h"
 
 #include <libxml/HTMLparser.h>
 

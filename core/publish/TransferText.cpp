@@ -1,6 +1,6 @@
-#include "publish/TransferText.h"
+#include "core/publish/TransferText.h"
 
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <charconv>
 #include <limits>

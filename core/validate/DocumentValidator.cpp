@@ -1,9 +1,9 @@
-#include "validate/DocumentValidator.h"
+#include "core/validate/DocumentValidator.h"
 
-#include "feed/FeedDocument.h"
-#include "validate/FeedChecks.h"
-#include "validate/KeptElement.h"
-#include "validate/ValueChecks.h"
+#include "core/feed/FeedDocument.h"
+#include "core/validate/FeedChecks.h"
+#include "core/validate/KeptElement.h"
+#include "core/validate/ValueChecks.h"
 
 #include <algorithm>
 #include <cstdint>

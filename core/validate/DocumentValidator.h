@@ -1,7 +1,7 @@
 #pragma once
 
-#include "validate/ValidationOptions.h"
-#include "validate/ValidationReport.h"
+#include "core/validate/ValidationOptions.h"
+#include "core/validate/ValidationReport.h"
 
 class CFeedDocument;
 

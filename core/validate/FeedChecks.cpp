@@ -1,10 +1,10 @@
-#include "validate/FeedChecks.h"
+#include "core/validate/FeedChecks.h"
 
-#include "app/TextEncoding.h"
-#include "validate/Rfc822Date.h"
-#include "validate/UriCheck.h"
-#include "validate/ValidationRules.h"
-#include "validate/ValueChecks.h"
+#include "core/app/TextEncoding.h"
+#include "core/validate/Rfc822Date.h"
+#include "core/validate/UriCheck.h"
+#include "core/validate/ValidationRules.h"
+#include "core/validate/ValueChecks.h"
 
 #include <algorithm>
 #include <ctime>

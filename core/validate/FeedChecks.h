@@ -1,9 +1,9 @@
 #pragma once
 
-#include "validate/FeedProblem.h"
-#include "validate/HtmlContentCheck.h"
-#include "validate/SeenTexts.h"
-#include "validate/ValidationOptions.h"
+#include "core/validate/FeedProblem.h"
+#include "core/validate/HtmlContentCheck.h"
+#include "core/validate/SeenTexts.h"
+#include "core/validate/ValidationOptions.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
-#include "validate/FeedFix.h"
+#include "core/validate/FeedFix.h"
 
-#include "feed/FeedDocument.h"
-#include "feed/GuidText.h"
-#include "feed/XmlStreamWriter.h"
-#include "validate/FeedChecks.h"
-#include "validate/KeptElement.h"
-#include "validate/ValueChecks.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/GuidText.h"
+#include "core/feed/XmlStreamWriter.h"
+#include "core/validate/FeedChecks.h"
+#include "core/validate/KeptElement.h"
+#include "core/validate/ValueChecks.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "feed/FeedChange.h"
-#include "validate/FeedProblem.h"
+#include "core/feed/FeedChange.h"
+#include "core/validate/FeedProblem.h"
 
 class CFeedDocument;
 

@@ -1,11 +1,11 @@
-#include "validate/FeedValidator.h"
+#include "core/validate/FeedValidator.h"
 
-#include "feed/FeedDocument.h"
-#include "validate/DocumentValidator.h"
-#include "validate/FileValidator.h"
-#include "validate/UriCheck.h"
-#include "validate/ValidationRules.h"
-#include "validate/ValueChecks.h"
+#include "core/feed/FeedDocument.h"
+#include "core/validate/DocumentValidator.h"
+#include "core/validate/FileValidator.h"
+#include "core/validate/UriCheck.h"
+#include "core/validate/ValidationRules.h"
+#include "core/validate/ValueChecks.h"
 
 #include <filesystem>
 #include <system_error>

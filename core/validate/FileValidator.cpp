@@ -1,8 +1,8 @@
-#include "validate/FileValidator.h"
+#include "core/validate/FileValidator.h"
 
-#include "feed/XmlEventReader.h"
-#include "validate/FeedChecks.h"
-#include "validate/ValueChecks.h"
+#include "core/feed/XmlEventReader.h"
+#include "core/validate/FeedChecks.h"
+#include "core/validate/ValueChecks.h"
 
 #include <cstdint>
 #include <initializer_list>

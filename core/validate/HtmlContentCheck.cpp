@@ -1,8 +1,8 @@
-#include "validate/HtmlContentCheck.h"
+#include "core/validate/HtmlContentCheck.h"
 
-#include "feed/Utf8.h"
-#include "validate/UriCheck.h"
-#include "validate/ValueChecks.h"
+#include "core/feed/Utf8.h"
+#include "core/validate/UriCheck.h"
+#include "core/validate/ValueChecks.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>

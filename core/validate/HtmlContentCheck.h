@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/XmlParseScope.h"
+#include "core/feed/XmlParseScope.h"
 
 #include <string>
 #include <string_view>

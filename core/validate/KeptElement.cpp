@@ -1,7 +1,7 @@
-#include "validate/KeptElement.h"
+#include "core/validate/KeptElement.h"
 
-#include "feed/FeedNamespaces.h"
-#include "feed/Utf8.h"
+#include "core/feed/FeedNamespaces.h"
+#include "core/feed/Utf8.h"
 
 #include <cstdint>
 #include <span>

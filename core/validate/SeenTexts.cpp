@@ -1,4 +1,4 @@
-#include "validate/SeenTexts.h"
+#include "core/validate/SeenTexts.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "validate/UriCheck.h"
+#include "core/validate/UriCheck.h"
 
-#include "validate/ValueChecks.h"
+#include "core/validate/ValueChecks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "validate/ValidationRules.h"
+#include "core/validate/ValidationRules.h"
 
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "validate/ValueChecks.h"
+#include "core/validate/ValueChecks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "pages/ArticleListModel.h"
+#include "gui/pages/ArticleListModel.h"
 
-#include "feed/FeedArticleList.h"
-#include "shell/QtText.h"
-#include "shell/Resources.h"
+#include "core/feed/FeedArticleList.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Resources.h"
 
 namespace {
 

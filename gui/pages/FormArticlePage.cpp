@@ -1,7 +1,7 @@
-#include "pages/FormArticlePage.h"
+#include "gui/pages/FormArticlePage.h"
 
-#include "feed/FeedChange.h"
-#include "feed/FeedDocument.h"
+#include "core/feed/FeedChange.h"
+#include "core/feed/FeedDocument.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "pages/FormFeed.h"
+#include "gui/pages/FormFeed.h"
 
-#include "app/AppContext.h"
-#include "pages/FormFeed1_20.h"
-#include "pages/FormFeed2_20.h"
-#include "pages/FormFeed3_20.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/app/AppContext.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
+#include "gui/pages/FormFeed1_20.h"
+#include "gui/pages/FormFeed2_20.h"
+#include "gui/pages/FormFeed3_20.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

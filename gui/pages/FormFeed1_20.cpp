@@ -1,11 +1,11 @@
-#include "pages/FormFeed1_20.h"
+#include "gui/pages/FormFeed1_20.h"
 
-#include "feed/FeedDocument.h"
-#include "pages/DescriptionEdit.h"
-#include "shell/QtText.h"
-#include "shell/Resources.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/common/DescriptionEdit.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Resources.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 
 #include <QGridLayout>
 #include <QIcon>

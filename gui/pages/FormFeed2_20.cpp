@@ -1,13 +1,13 @@
-#include "pages/FormFeed2_20.h"
+#include "gui/pages/FormFeed2_20.h"
 
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "feed/FeedLanguages.h"
-#include "pages/DateTimeEdits.h"
-#include "pages/DigitEdit.h"
-#include "shell/QtText.h"
-#include "shell/Resources.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/FeedLanguages.h"
+#include "gui/common/DateTimeEdits.h"
+#include "gui/common/DigitEdit.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Resources.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,13 +1,13 @@
-#include "pages/FormFeed3_20.h"
+#include "gui/pages/FormFeed3_20.h"
 
-#include "feed/FeedDocument.h"
-#include "feed/TextNumber.h"
-#include "pages/DescriptionEdit.h"
-#include "pages/DigitEdit.h"
-#include "shell/QtText.h"
-#include "shell/Resources.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/TextNumber.h"
+#include "gui/common/DescriptionEdit.h"
+#include "gui/common/DigitEdit.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Resources.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 
 #include <QGridLayout>
 #include <QIcon>

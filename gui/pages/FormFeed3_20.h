@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "pages/FormPage.h"
+#include "core/app/LanguageTexts.h"
+#include "gui/pages/FormPage.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "feed/FeedChange.h"
+#include "core/app/LanguageTexts.h"
+#include "core/feed/FeedChange.h"
 
 #include <QWidget>
 

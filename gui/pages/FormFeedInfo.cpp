@@ -1,12 +1,12 @@
-#include "pages/FormFeedInfo.h"
+#include "gui/pages/FormFeedInfo.h"
 
-#include "app/AppContext.h"
-#include "app/LanguageTexts.h"
-#include "pages/FormFeedInfo1.h"
-#include "pages/FormFeedInfo2.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTexts.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
+#include "gui/pages/FormFeedInfo1.h"
+#include "gui/pages/FormFeedInfo2.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
-#include "pages/FormFeedInfo1.h"
+#include "gui/pages/FormFeedInfo1.h"
 
-#include "app/LanguageTexts.h"
-#include "feed/FeedDocument.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/LanguageTexts.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/FormPage.h"
+#include "gui/pages/FormPage.h"
 
 class QGridLayout;
 class QLabel;

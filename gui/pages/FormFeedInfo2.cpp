@@ -1,15 +1,15 @@
-#include "pages/FormFeedInfo2.h"
+#include "gui/pages/FormFeedInfo2.h"
 
-#include "app/AppContext.h"
-#include "app/LanguageTexts.h"
-#include "app/MasterConfig.h"
-#include "app/Prompts.h"
-#include "app/StyleSheetFile.h"
-#include "feed/FeedChange.h"
-#include "feed/FeedDocument.h"
-#include "shell/LayoutSettings.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTexts.h"
+#include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
+#include "core/app/StyleSheetFile.h"
+#include "core/feed/FeedChange.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/common/LayoutSettings.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>

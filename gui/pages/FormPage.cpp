@@ -1,13 +1,13 @@
-#include "pages/FormPage.h"
+#include "gui/pages/FormPage.h"
 
-#include "app/AppContext.h"
-#include "app/LanguageTexts.h"
-#include "app/MasterConfig.h"
-#include "feed/FeedDocument.h"
-#include "pages/HelpTips.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTexts.h"
+#include "core/app/MasterConfig.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/common/HelpTips.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/FeedChange.h"
+#include "core/feed/FeedChange.h"
 
 #include <QString>
 #include <QWidget>

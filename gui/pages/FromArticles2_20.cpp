@@ -1,11 +1,11 @@
-#include "pages/FromArticles2_20.h"
+#include "gui/pages/FromArticles2_20.h"
 
-#include "app/AppContext.h"
-#include "feed/FeedArticle.h"
-#include "pages/DateTimeEdits.h"
-#include "shell/QtText.h"
-#include "shell/Resources.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedArticle.h"
+#include "gui/common/DateTimeEdits.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Resources.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
-#include "pages/FromArticles3_20.h"
+#include "gui/pages/FromArticles3_20.h"
 
-#include "feed/FeedArticle.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/feed/FeedArticle.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "pages/FormArticlePage.h"
+#include "core/app/LanguageTexts.h"
+#include "gui/pages/FormArticlePage.h"
 
 class QLabel;
 class QLineEdit;

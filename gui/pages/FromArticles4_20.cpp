@@ -1,9 +1,9 @@
-#include "pages/FromArticles4_20.h"
+#include "gui/pages/FromArticles4_20.h"
 
-#include "feed/FeedArticle.h"
-#include "feed/TextNumber.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/feed/FeedArticle.h"
+#include "core/feed/TextNumber.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "publish/AviAnimationCtrl.h"
+#include "gui/publish/AviAnimationCtrl.h"
 
 #include <QPainter>
 #include <QPainterPath>

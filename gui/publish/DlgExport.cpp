@@ -1,12 +1,12 @@
-#include "publish/DlgExport.h"
+#include "gui/publish/DlgExport.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "app/Prompts.h"
-#include "feed/FeedDocument.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "publish/TemplateExport.h"
+#include "core/app/LanguageTexts.h"
+#include "core/publish/TemplateExport.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "publish/DlgFTPProxyPage.h"
+#include "gui/publish/DlgFTPProxyPage.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "pages/DigitEdit.h"
-#include "pages/HelpTips.h"
-#include "publish/FTPConnection.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "core/publish/FTPConnection.h"
+#include "gui/common/DigitEdit.h"
+#include "gui/common/HelpTips.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

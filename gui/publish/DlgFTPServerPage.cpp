@@ -1,13 +1,13 @@
-#include "publish/DlgFTPServerPage.h"
+#include "gui/publish/DlgFTPServerPage.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "app/Prompts.h"
-#include "pages/DigitEdit.h"
-#include "pages/HelpTips.h"
-#include "publish/FTPConnection.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
+#include "core/publish/FTPConnection.h"
+#include "gui/common/DigitEdit.h"
+#include "gui/common/HelpTips.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QComboBox>
 #include <QDir>

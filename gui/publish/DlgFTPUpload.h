@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "publish/FTPConnection.h"
+#include "core/app/LanguageTexts.h"
+#include "core/publish/FTPConnection.h"
 
 #include <QDialog>
 #include <QStringList>

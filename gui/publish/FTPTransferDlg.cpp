@@ -1,11 +1,11 @@
-#include "publish/FTPTransferDlg.h"
+#include "gui/publish/FTPTransferDlg.h"
 
-#include "app/AppContext.h"
-#include "app/Prompts.h"
-#include "publish/AviAnimationCtrl.h"
-#include "publish/TransferText.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/app/Prompts.h"
+#include "core/publish/TransferText.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/publish/AviAnimationCtrl.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "publish/FTPConnection.h"
-#include "publish/FTPTransfer.h"
+#include "core/app/LanguageTexts.h"
+#include "core/publish/FTPConnection.h"
+#include "core/publish/FTPTransfer.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "validate/ValidationReport.h"
+#include "core/validate/ValidationReport.h"
 
 #include <QDockWidget>
 

@@ -1,8 +1,8 @@
-#include "validate/ProblemListModel.h"
+#include "gui/validate/ProblemListModel.h"
 
-#include "app/AppContext.h"
-#include "shell/QtText.h"
-#include "validate/ValidationRules.h"
+#include "core/app/AppContext.h"
+#include "core/validate/ValidationRules.h"
+#include "gui/common/QtText.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "validate/FeedProblem.h"
+#include "core/validate/FeedProblem.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

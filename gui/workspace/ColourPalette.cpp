@@ -1,4 +1,4 @@
-#include "workspace/ColourPalette.h"
+#include "gui/workspace/ColourPalette.h"
 
 #include <QGridLayout>
 #include <QPixmap>

@@ -1,7 +1,7 @@
-#include "workspace/DlgAskOnExit.h"
+#include "gui/workspace/DlgAskOnExit.h"
 
-#include "app/AppContext.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "app/Prompts.h"
+#include "core/app/LanguageTexts.h"
+#include "core/app/Prompts.h"
 
 #include <QFont>
 #include <QIcon>

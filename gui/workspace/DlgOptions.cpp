@@ -1,12 +1,12 @@
-#include "workspace/DlgOptions.h"
+#include "gui/workspace/DlgOptions.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "shell/QtText.h"
-#include "workspace/FormGeneral.h"
-#include "workspace/ViewSettingsLeft.h"
-#include "workspace/ViewSettingsRight.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "gui/common/QtText.h"
+#include "gui/common/WorkspaceHost.h"
+#include "gui/workspace/FormGeneral.h"
+#include "gui/workspace/ViewSettingsLeft.h"
+#include "gui/workspace/ViewSettingsRight.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "workspace/DlgSaveFeed.h"
+#include "gui/workspace/DlgSaveFeed.h"
 
-#include "app/AppContext.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,12 +1,12 @@
-#include "workspace/FormFTP.h"
+#include "gui/workspace/FormFTP.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "app/Prompts.h"
-#include "pages/DigitEdit.h"
-#include "publish/FTPConnection.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
+#include "core/publish/FTPConnection.h"
+#include "gui/common/DigitEdit.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/OptionsPage.h"
+#include "gui/workspace/OptionsPage.h"
 
 class CDigitEdit;
 class QComboBox;

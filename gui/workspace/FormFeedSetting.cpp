@@ -1,10 +1,10 @@
-#include "workspace/FormFeedSetting.h"
+#include "gui/workspace/FormFeedSetting.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "app/Prompts.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

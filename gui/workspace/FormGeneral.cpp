@@ -1,11 +1,11 @@
-#include "workspace/FormGeneral.h"
+#include "gui/workspace/FormGeneral.h"
 
-#include "app/AppContext.h"
-#include "app/GCFileTypeAccess.h"
-#include "app/MasterConfig.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/app/AppContext.h"
+#include "core/app/GCFileTypeAccess.h"
+#include "core/app/MasterConfig.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LanguageChoice.h"
-#include "workspace/OptionsPage.h"
+#include "core/app/LanguageChoice.h"
+#include "gui/workspace/OptionsPage.h"
 
 #include <vector>
 

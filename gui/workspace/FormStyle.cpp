@@ -1,13 +1,13 @@
-#include "workspace/FormStyle.h"
+#include "gui/workspace/FormStyle.h"
 
-#include "app/AppContext.h"
-#include "app/ColourSchemes.h"
-#include "app/MasterConfig.h"
-#include "app/Prompts.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/ColourPalette.h"
-#include "workspace/WorkspaceHost.h"
-#include "workspace/XColorizedTheme.h"
+#include "core/app/AppContext.h"
+#include "core/app/ColourSchemes.h"
+#include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
+#include "gui/workspace/ColourPalette.h"
+#include "gui/workspace/XColorizedTheme.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
-#include "workspace/OptionsPage.h"
+#include "gui/workspace/OptionsPage.h"
 
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/WorkspaceHost.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
+#include "core/app/LanguageTexts.h"
 
 #include <QString>
 #include <QWidget>

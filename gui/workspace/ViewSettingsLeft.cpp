@@ -1,8 +1,8 @@
-#include "workspace/ViewSettingsLeft.h"
+#include "gui/workspace/ViewSettingsLeft.h"
 
-#include "app/AppContext.h"
-#include "shell/QtText.h"
-#include "shell/Resources.h"
+#include "core/app/AppContext.h"
+#include "gui/common/QtText.h"
+#include "gui/common/Resources.h"
 
 #include <QIcon>
 

@@ -1,9 +1,9 @@
-#include "workspace/ViewSettingsRight.h"
+#include "gui/workspace/ViewSettingsRight.h"
 
-#include "workspace/FormFTP.h"
-#include "workspace/FormFeedSetting.h"
-#include "workspace/FormGeneral.h"
-#include "workspace/FormStyle.h"
+#include "gui/workspace/FormFTP.h"
+#include "gui/workspace/FormFeedSetting.h"
+#include "gui/workspace/FormGeneral.h"
+#include "gui/workspace/FormStyle.h"
 
 CViewSettingsRight::CViewSettingsRight(IWorkspaceHost& host, QWidget* parent)
     : QStackedWidget(parent), m_pGeneral(new CFormGeneral(host, this)), m_pStyle(new CFormStyle(host, this)),

@@ -1,4 +1,4 @@
-#include "workspace/WizardPage1.h"
+#include "gui/workspace/WizardPage1.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/WizardPageBase.h"
+#include "gui/workspace/WizardPageBase.h"
 
 // The wizard's welcome: what it does and how to leave it.
 class CWizardPage1 : public CWizardPageBase {

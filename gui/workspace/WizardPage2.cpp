@@ -1,6 +1,6 @@
-#include "workspace/WizardPage2.h"
+#include "gui/workspace/WizardPage2.h"
 
-#include "feed/FeedDocument.h"
+#include "core/feed/FeedDocument.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "workspace/WizardPage3.h"
+#include "gui/workspace/WizardPage3.h"
 
-#include "feed/FeedDocument.h"
+#include "core/feed/FeedDocument.h"
 
 #include <QPlainTextEdit>
 

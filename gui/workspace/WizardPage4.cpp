@@ -1,6 +1,6 @@
-#include "workspace/WizardPage4.h"
+#include "gui/workspace/WizardPage4.h"
 
-#include "feed/FeedDocument.h"
+#include "core/feed/FeedDocument.h"
 
 #include <QLineEdit>
 

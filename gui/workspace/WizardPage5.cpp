@@ -1,4 +1,4 @@
-#include "workspace/WizardPage5.h"
+#include "gui/workspace/WizardPage5.h"
 
 CWizardPage5::CWizardPage5(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLanguageSection, 0)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/WizardPageBase.h"
+#include "gui/workspace/WizardPageBase.h"
 
 // The feed is complete: Finish here, or Next to write an article with the wizard. Every article
 // written comes back here.

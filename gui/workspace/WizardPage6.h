@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/WizardPageBase.h"
+#include "gui/workspace/WizardPageBase.h"
 
 class QLineEdit;
 

@@ -1,7 +1,7 @@
-#include "workspace/WizardPage7.h"
+#include "gui/workspace/WizardPage7.h"
 
-#include "feed/FeedArticle.h"
-#include "workspace/XPropertySheet.h"
+#include "core/feed/FeedArticle.h"
+#include "gui/workspace/XPropertySheet.h"
 
 #include <QPlainTextEdit>
 

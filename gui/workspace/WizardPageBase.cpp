@@ -1,11 +1,11 @@
-#include "workspace/WizardPageBase.h"
+#include "gui/workspace/WizardPageBase.h"
 
-#include "app/AppContext.h"
-#include "app/LanguageTexts.h"
-#include "feed/FeedDocument.h"
-#include "shell/QtText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/XPropertySheet.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTexts.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/workspace/XPropertySheet.h"
 
 #include <QIcon>
 #include <QLabel>

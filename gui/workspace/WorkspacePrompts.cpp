@@ -1,7 +1,7 @@
-#include "workspace/WorkspacePrompts.h"
+#include "gui/workspace/WorkspacePrompts.h"
 
-#include "workspace/DlgAskOnExit.h"
-#include "workspace/DlgSaveFeed.h"
+#include "gui/workspace/DlgAskOnExit.h"
+#include "gui/workspace/DlgSaveFeed.h"
 
 IPrompts::SaveFeedAnswer CWorkspacePrompts::AskSaveFeed(const std::string& message, bool single)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/QtPrompts.h"
+#include "gui/common/QtPrompts.h"
 
 // The Qt prompts with the workspace's own dialogs for the change prompt (CDlgSaveFeed) and the
 // exit confirmation (CDlgAskOnExit).

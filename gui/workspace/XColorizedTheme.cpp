@@ -1,6 +1,6 @@
-#include "workspace/XColorizedTheme.h"
+#include "gui/workspace/XColorizedTheme.h"
 
-#include "app/ColourSchemes.h"
+#include "core/app/ColourSchemes.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,2 +1,2 @@
 // Must not compile: the core sees no GUI header.
-#include "shell/Application.h"
+#include "gui/app/Application.h"

@@ -3,11 +3,11 @@
 // given, docs/screenshots/ by default. Nothing of the user's is read or changed: settings and
 // data go to a temporary folder.
 
-#include "app/MasterConfig.h"
-#include "shell/Application.h"
-#include "workspace/DlgOptions.h"
-#include "workspace/ViewSettingsLeft.h"
-#include "workspace/XPropertySheet.h"
+#include "core/app/MasterConfig.h"
+#include "gui/app/Application.h"
+#include "gui/workspace/DlgOptions.h"
+#include "gui/workspace/ViewSettingsLeft.h"
+#include "gui/workspace/XPropertySheet.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/ColourSchemes.h"
-#include "app/MasterConfig.h"
+#include "core/app/ColourSchemes.h"
+#include "core/app/MasterConfig.h"
 
 #include <gtest/gtest.h>
 

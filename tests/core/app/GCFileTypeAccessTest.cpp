@@ -1,4 +1,4 @@
-#include "app/GCFileTypeAccess.h"
+#include "core/app/GCFileTypeAccess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

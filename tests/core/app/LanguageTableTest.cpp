@@ -1,10 +1,10 @@
-#include "app/LanguageTable.h"
-#include "app/AppContext.h"
-#include "app/AppLog.h"
-#include "app/LanguageChoice.h"
-#include "app/LanguageId.h"
-#include "app/LanguageTexts.h"
-#include "app/TextEncoding.h"
+#include "core/app/LanguageTable.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppLog.h"
+#include "core/app/LanguageChoice.h"
+#include "core/app/LanguageId.h"
+#include "core/app/LanguageTexts.h"
+#include "core/app/TextEncoding.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

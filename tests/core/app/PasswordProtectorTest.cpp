@@ -1,4 +1,4 @@
-#include "app/PasswordProtector.h"
+#include "core/app/PasswordProtector.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

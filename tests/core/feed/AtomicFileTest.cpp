@@ -1,4 +1,4 @@
-#include "feed/AtomicFile.h"
+#include "core/feed/AtomicFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

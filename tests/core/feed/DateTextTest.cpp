@@ -1,6 +1,6 @@
-#include "feed/DateText.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
+#include "core/feed/DateText.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
 
 #include <gtest/gtest.h>
 

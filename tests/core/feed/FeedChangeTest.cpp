@@ -1,7 +1,7 @@
-#include "feed/FeedChange.h"
+#include "core/feed/FeedChange.h"
 
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "feed/FeedDocument.h"
-#include "app/AppContext.h"
-#include "app/MasterConfig.h"
+#include "core/feed/FeedDocument.h"
+#include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "feed/TemporaryFiles.h"
-#include "feed/AtomicFile.h"
+#include "core/feed/TemporaryFiles.h"
+#include "core/feed/AtomicFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "feed/XmlDocument.h"
-#include "feed/XmlStreamWriter.h"
+#include "core/feed/XmlDocument.h"
+#include "core/feed/XmlStreamWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

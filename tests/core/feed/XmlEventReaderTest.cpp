@@ -1,4 +1,4 @@
-#include "feed/XmlEventReader.h"
+#include "core/feed/XmlEventReader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "publish/FTPTransfer.h"
-#include "app/AppContext.h"
+#include "core/publish/FTPTransfer.h"
+#include "core/app/AppContext.h"
 #include "support/FtpServer.h"
 #include "support/LoopbackPort.h"
 #include "support/SshServer.h"

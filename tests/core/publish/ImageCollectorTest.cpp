@@ -1,7 +1,7 @@
-#include "publish/ImageCollector.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "publish/RelativePath.h"
+#include "core/publish/ImageCollector.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/publish/RelativePath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "publish/PreviewFiles.h"
-#include "app/AppContext.h"
-#include "app/LanguageTable.h"
-#include "app/MasterConfig.h"
-#include "feed/FeedDocument.h"
+#include "core/publish/PreviewFiles.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTable.h"
+#include "core/app/MasterConfig.h"
+#include "core/feed/FeedDocument.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "publish/TemplateExport.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "publish/TextEscape.h"
+#include "core/publish/TemplateExport.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/publish/TextEscape.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

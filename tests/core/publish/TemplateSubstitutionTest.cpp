@@ -1,6 +1,6 @@
-#include "publish/TemplateSubstitution.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
+#include "core/publish/TemplateSubstitution.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "publish/TextEscape.h"
+#include "core/publish/TextEscape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "publish/TransferProgress.h"
+#include "core/publish/TransferProgress.h"
 
 #include <gtest/gtest.h>
 

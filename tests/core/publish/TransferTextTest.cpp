@@ -1,5 +1,5 @@
-#include "publish/TransferText.h"
-#include "app/AppContext.h"
+#include "core/publish/TransferText.h"
+#include "core/app/AppContext.h"
 
 #include <gtest/gtest.h>
 

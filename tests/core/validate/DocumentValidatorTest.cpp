@@ -1,8 +1,8 @@
-#include "validate/DocumentValidator.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
+#include "core/validate/DocumentValidator.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/validate/ValidationRules.h"
 #include "support/TempFolder.h"
-#include "validate/ValidationRules.h"
 
 #include <gtest/gtest.h>
 

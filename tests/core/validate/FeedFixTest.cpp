@@ -1,11 +1,11 @@
-#include "validate/FeedFix.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "feed/RssWriter.h"
+#include "core/validate/FeedFix.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/feed/RssWriter.h"
+#include "core/validate/DocumentValidator.h"
+#include "core/validate/FeedValidator.h"
 #include "support/TempFolder.h"
-#include "validate/DocumentValidator.h"
-#include "validate/FeedValidator.h"
 
 #include <gtest/gtest.h>
 

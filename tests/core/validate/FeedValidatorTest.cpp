@@ -1,10 +1,10 @@
-#include "validate/FeedValidator.h"
-#include "app/AppContext.h"
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
+#include "core/validate/FeedValidator.h"
+#include "core/app/AppContext.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "core/validate/FeedFix.h"
+#include "core/validate/ValidationRules.h"
 #include "support/TempFolder.h"
-#include "validate/FeedFix.h"
-#include "validate/ValidationRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "validate/HtmlContentCheck.h"
+#include "core/validate/HtmlContentCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "validate/Rfc822Date.h"
+#include "core/validate/Rfc822Date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "validate/UriCheck.h"
+#include "core/validate/UriCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "validate/ValidationRules.h"
-#include "app/AppContext.h"
-#include "app/LanguageTable.h"
-#include "app/LanguageTexts.h"
+#include "core/validate/ValidationRules.h"
+#include "core/app/AppContext.h"
+#include "core/app/LanguageTable.h"
+#include "core/app/LanguageTexts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "gui/support/PageFixture.h"
 
-#include "pages/FormFeedArticles.h"
-#include "shell/LayoutSettings.h"
+#include "gui/common/LayoutSettings.h"
+#include "gui/pages/FormFeedArticles.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>

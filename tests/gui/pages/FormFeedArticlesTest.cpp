@@ -1,14 +1,14 @@
 #include "ArticlesFixture.h"
 
-#include "app/LanguageTable.h"
-#include "pages/ArticleListModel.h"
-#include "pages/DescriptionEdit.h"
-#include "pages/FromArticles1_20.h"
-#include "pages/FromArticles2_20.h"
-#include "pages/FromArticles3_20.h"
-#include "pages/FromArticles4_20.h"
-#include "pages/XHeaderCtrl.h"
-#include "pages/XListCtrl.h"
+#include "core/app/LanguageTable.h"
+#include "gui/common/DescriptionEdit.h"
+#include "gui/common/XHeaderCtrl.h"
+#include "gui/common/XListCtrl.h"
+#include "gui/pages/ArticleListModel.h"
+#include "gui/pages/FromArticles1_20.h"
+#include "gui/pages/FromArticles2_20.h"
+#include "gui/pages/FromArticles3_20.h"
+#include "gui/pages/FromArticles4_20.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "gui/support/PageFixture.h"
 
-#include "app/LanguageTable.h"
-#include "pages/FormFeedInfo.h"
-#include "pages/FormFeedInfo1.h"
-#include "pages/FormFeedInfo2.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/LanguageTable.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/pages/FormFeedInfo.h"
+#include "gui/pages/FormFeedInfo1.h"
+#include "gui/pages/FormFeedInfo2.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 #include "gui/support/PageFixture.h"
 
-#include "app/LanguageTable.h"
-#include "app/MasterConfig.h"
-#include "feed/DateText.h"
-#include "pages/DateTimeEdits.h"
-#include "pages/DescriptionEdit.h"
-#include "pages/DigitEdit.h"
-#include "pages/FormFeed.h"
-#include "pages/FormFeed1_20.h"
-#include "pages/FormFeed2_20.h"
-#include "pages/FormFeed3_20.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/LanguageTable.h"
+#include "core/app/MasterConfig.h"
+#include "core/feed/DateText.h"
+#include "gui/common/DateTimeEdits.h"
+#include "gui/common/DescriptionEdit.h"
+#include "gui/common/DigitEdit.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/pages/FormFeed.h"
+#include "gui/pages/FormFeed1_20.h"
+#include "gui/pages/FormFeed2_20.h"
+#include "gui/pages/FormFeed3_20.h"
 
 #include <QAccessible>
 #include <QApplication>

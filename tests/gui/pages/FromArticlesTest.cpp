@@ -1,11 +1,11 @@
 #include "ArticlesFixture.h"
 
-#include "pages/DateTimeEdits.h"
-#include "pages/DescriptionEdit.h"
-#include "pages/FromArticles1_20.h"
-#include "pages/FromArticles2_20.h"
-#include "pages/FromArticles3_20.h"
-#include "pages/FromArticles4_20.h"
+#include "gui/common/DateTimeEdits.h"
+#include "gui/common/DescriptionEdit.h"
+#include "gui/pages/FromArticles1_20.h"
+#include "gui/pages/FromArticles2_20.h"
+#include "gui/pages/FromArticles3_20.h"
+#include "gui/pages/FromArticles4_20.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "gui/support/PageFixture.h"
 
-#include "feed/RssReader.h"
-#include "pages/DescriptionEdit.h"
-#include "pages/FormFeedArticles.h"
-#include "pages/FormFeedInfo.h"
-#include "pages/FormFeedInfo1.h"
-#include "pages/FromArticles1_20.h"
-#include "shell/LayoutSettings.h"
+#include "core/feed/RssReader.h"
+#include "gui/common/DescriptionEdit.h"
+#include "gui/common/LayoutSettings.h"
+#include "gui/pages/FormFeedArticles.h"
+#include "gui/pages/FormFeedInfo.h"
+#include "gui/pages/FormFeedInfo1.h"
+#include "gui/pages/FromArticles1_20.h"
 
 #include <QLabel>
 #include <QListWidget>

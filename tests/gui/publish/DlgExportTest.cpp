@@ -1,9 +1,9 @@
 #include "gui/support/PageFixture.h"
 
-#include "app/LanguageTexts.h"
-#include "publish/DlgExport.h"
-#include "publish/TemplateExport.h"
-#include "publish/TemplateSubstitution.h"
+#include "core/app/LanguageTexts.h"
+#include "core/publish/TemplateExport.h"
+#include "core/publish/TemplateSubstitution.h"
+#include "gui/publish/DlgExport.h"
 
 #include <QApplication>
 #include <QComboBox>

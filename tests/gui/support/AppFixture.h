@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/LanguageTexts.h"
-#include "feed/FeedDocument.h"
-#include "shell/Application.h"
+#include "core/app/LanguageTexts.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/app/Application.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "feed/FeedDocument.h"
-#include "shell/Application.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/app/Application.h"
+#include "gui/workspace/DlgLeftTree.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
-#include "workspace/DlgLeftTree.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "feed/FeedDocument.h"
-#include "shell/Application.h"
+#include "core/feed/FeedDocument.h"
+#include "gui/app/Application.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 

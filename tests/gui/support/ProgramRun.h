@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Application.h"
+#include "gui/app/Application.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>

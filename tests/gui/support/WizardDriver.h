@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/TranslateWindow.h"
-#include "workspace/XPropertySheet.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/workspace/XPropertySheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>

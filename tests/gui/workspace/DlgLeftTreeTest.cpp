@@ -1,7 +1,7 @@
 #include "gui/support/LeftTreeFixture.h"
 
-#include "app/MasterConfig.h"
-#include "shell/TranslateWindow.h"
+#include "core/app/MasterConfig.h"
+#include "gui/common/TranslateWindow.h"
 
 #include <QAction>
 #include <QApplication>

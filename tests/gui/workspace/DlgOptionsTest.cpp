@@ -1,7 +1,7 @@
 #include "OptionsFixture.h"
 
-#include "pages/FormFeed.h"
-#include "workspace/FormStyle.h"
+#include "gui/pages/FormFeed.h"
+#include "gui/workspace/FormStyle.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 #include "gui/support/AppFixture.h"
 
-#include "feed/FeedDocument.h"
-#include "feed/RssReader.h"
-#include "pages/ArticleListModel.h"
-#include "pages/FormFeed.h"
-#include "pages/FormFeedArticles.h"
-#include "shell/LayoutSettings.h"
-#include "workspace/DlgLeftTree.h"
-#include "workspace/MainFrame.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
+#include "gui/app/MainFrame.h"
+#include "gui/common/LayoutSettings.h"
+#include "gui/pages/ArticleListModel.h"
+#include "gui/pages/FormFeed.h"
+#include "gui/pages/FormFeedArticles.h"
+#include "gui/workspace/DlgLeftTree.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "OptionsFixture.h"
 
-#include "publish/FTPConnection.h"
-#include "workspace/FormFTP.h"
+#include "core/publish/FTPConnection.h"
+#include "gui/workspace/FormFTP.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "OptionsFixture.h"
 
-#include "workspace/FormFeedSetting.h"
+#include "gui/workspace/FormFeedSetting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

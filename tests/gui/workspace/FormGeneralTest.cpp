@@ -1,10 +1,10 @@
 #include "OptionsFixture.h"
 
-#include "app/GCFileTypeAccess.h"
-#include "pages/FormFeed.h"
-#include "pages/FormFeed1_20.h"
-#include "workspace/DlgLeftTree.h"
-#include "workspace/FormGeneral.h"
+#include "core/app/GCFileTypeAccess.h"
+#include "gui/pages/FormFeed.h"
+#include "gui/pages/FormFeed1_20.h"
+#include "gui/workspace/DlgLeftTree.h"
+#include "gui/workspace/FormGeneral.h"
 
 #include <QCheckBox>
 #include <QComboBox>

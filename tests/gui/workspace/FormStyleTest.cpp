@@ -1,10 +1,10 @@
 #include "OptionsFixture.h"
 
-#include "app/ColourSchemes.h"
-#include "app/MasterConfig.h"
-#include "workspace/ColourPalette.h"
-#include "workspace/FormStyle.h"
-#include "workspace/XColorizedTheme.h"
+#include "core/app/ColourSchemes.h"
+#include "core/app/MasterConfig.h"
+#include "gui/workspace/ColourPalette.h"
+#include "gui/workspace/FormStyle.h"
+#include "gui/workspace/XColorizedTheme.h"
 
 #include <QApplication>
 #include <QComboBox>

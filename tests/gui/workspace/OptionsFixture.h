@@ -2,12 +2,12 @@
 
 #include "gui/support/AppFixture.h"
 
-#include "shell/LayoutSettings.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/DlgOptions.h"
-#include "workspace/MainFrame.h"
-#include "workspace/ViewSettingsLeft.h"
-#include "workspace/ViewSettingsRight.h"
+#include "gui/app/MainFrame.h"
+#include "gui/common/LayoutSettings.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/workspace/DlgOptions.h"
+#include "gui/workspace/ViewSettingsLeft.h"
+#include "gui/workspace/ViewSettingsRight.h"
 
 #include <QTest>
 

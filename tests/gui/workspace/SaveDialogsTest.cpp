@@ -1,8 +1,8 @@
-#include "app/AppContext.h"
-#include "app/FeedPromptText.h"
-#include "shell/TranslateWindow.h"
-#include "workspace/DlgAskOnExit.h"
-#include "workspace/DlgSaveFeed.h"
+#include "core/app/AppContext.h"
+#include "core/app/FeedPromptText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/workspace/DlgAskOnExit.h"
+#include "gui/workspace/DlgSaveFeed.h"
 
 #include <QCheckBox>
 #include <QLabel>

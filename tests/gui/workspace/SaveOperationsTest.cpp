@@ -1,6 +1,6 @@
 #include "gui/support/LeftTreeFixture.h"
 
-#include "app/MasterConfig.h"
+#include "core/app/MasterConfig.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "workspace/XColorizedTheme.h"
-#include "app/ColourSchemes.h"
+#include "gui/workspace/XColorizedTheme.h"
+#include "core/app/ColourSchemes.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,9 +1,9 @@
 #include "gui/support/PageFixture.h"
 #include "gui/support/WizardDriver.h"
 
-#include "app/MasterConfig.h"
-#include "workspace/WizardPage2.h"
-#include "workspace/XPropertySheet.h"
+#include "core/app/MasterConfig.h"
+#include "gui/workspace/WizardPage2.h"
+#include "gui/workspace/XPropertySheet.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

@@ -1,0 +1,206 @@
+#include "gui/app/ProblemLocator.h"
+
+#include "gui/common/DateTimeEdits.h"
+#include "gui/common/DescriptionEdit.h"
+#include "gui/common/DigitEdit.h"
+#include "gui/common/QtText.h"
+#include "gui/common/TranslateWindow.h"
+#include "gui/pages/FormFeed.h"
+#include "gui/pages/FormFeed1_20.h"
+#include "gui/pages/FormFeed2_20.h"
+#include "gui/pages/FormFeed3_20.h"
+#include "gui/pages/FormFeedArticles.h"
+#include "gui/pages/FormFeedInfo.h"
+#include "gui/pages/FormFeedInfo1.h"
+#include "gui/pages/FormFeedInfo2.h"
+#include "gui/pages/FromArticles1_20.h"
+#include "gui/pages/FromArticles2_20.h"
+#include "gui/pages/FromArticles3_20.h"
+#include "gui/pages/FromArticles4_20.h"
+#include "gui/workspace/DlgLeftTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <string>
+
+namespace {
+
+enum InfoTab { kFactsTab = 0, kStyleSheetTab = 1 };
+
+void Select(CDlgLeftTree& tree, QTreeWidgetItem* node)
+{
+    tree.Tree()->setCurrentItem(node);
+    tree.Tree()->scrollToItem(node);
+}
+
+void ShowTab(QTabWidget* tabs, int tab, QWidget* control)
+{
+    tabs->setCurrentIndex(tab);
+    QWidget* focus = control && control->isVisibleTo(tabs) ? control : tabs;
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+// "rss/channel/item[2]/itunes:duration" -> "itunes:duration"
+std::string LastStep(const std::string& path)
+{
+    std::string step = path.substr(path.rfind('/') + 1);
+    return step.substr(0, step.find('['));
+}
+
+}  // namespace
+
+CProblemLocator::CProblemLocator(
+    CDlgLeftTree& tree, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info)
+    : m_tree(tree), m_channel(channel), m_articles(articles), m_info(info)
+{
+}
+
+bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
+{
+    QTreeWidgetItem* node = m_tree.FeedNode(feedIndex);
+    if (!node || !m_tree.LiveFeed(feedIndex))
+        return false;
+    if (problem.m_article >= 0) {
+        Select(m_tree, node->child(CDlgLeftTree::kArticlesNode));
+        m_articles.ShowArticle(static_cast<int>(problem.m_article));
+        const auto [tab, control] = ArticlePlace(problem.m_field);
+        if (control) {
+            ShowTab(m_articles.Tabs(), tab, control);
+        } else {
+            // Without a field of its own (a kept element) the article's row stands for it.
+            m_articles.Tabs()->setCurrentIndex(tab);
+            m_articles.List()->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    if (problem.m_field == FeedField::kEncoding || problem.m_field == FeedField::kNone) {
+        ShowInfo(feedIndex, problem);
+        return true;
+    }
+    Select(m_tree, node);
+    const auto [tab, control] = ChannelPlace(problem.m_field);
+    ShowTab(m_channel.Tabs(), tab, control);
+    return true;
+}
+
+void CProblemLocator::ShowInfo(int feedIndex, const CFeedProblem& problem)
+{
+    Select(m_tree, m_tree.FeedNode(feedIndex)->child(CDlgLeftTree::kFeedInfoNode));
+    if (problem.m_field == FeedField::kEncoding) {
+        QWidget* encoding = nullptr;
+        for (QComboBox* box : m_info.Page2()->findChildren<QComboBox*>()) {
+            if (ControlId(box) == CFormFeedInfo2::kEncodingId)
+                encoding = box;
+        }
+        ShowTab(m_info.Tabs(), kStyleSheetTab, encoding);
+        return;
+    }
+    // The channel's kept elements are listed on the first page; the one concerned comes first.
+    QListWidget* kept = m_info.Page1()->ExtensionList();
+    const QList<QListWidgetItem*> named = kept->findItems(Q(LastStep(problem.m_path)), Qt::MatchExactly);
+    if (!named.isEmpty())
+        kept->setCurrentItem(named.constFirst());
+    ShowTab(m_info.Tabs(), kFactsTab, kept);
+}
+
+std::pair<int, QWidget*> CProblemLocator::ChannelPlace(FeedField field) const
+{
+    const CFormFeed1_20* feed = m_channel.Page1();
+    const CFormFeed2_20* optional = m_channel.Page2();
+    const CFormFeed3_20* image = m_channel.Page3();
+    switch (field) {
+    case FeedField::kTitle:
+        return {0, feed->TitleEdit()};
+    case FeedField::kLink:
+        return {0, feed->LinkEdit()};
+    case FeedField::kDescription:
+        return {0, feed->DescriptionEdit()};
+    case FeedField::kPubDate:
+        return {1, optional->PubDate()->DateEdit()};
+    case FeedField::kLastBuildDate:
+        return {1, optional->ChangeDate()->DateEdit()};
+    case FeedField::kManagingEditor:
+        return {1, optional->Edit(CFormFeed2_20::kManagingEditorId)};
+    case FeedField::kWebMaster:
+        return {1, optional->Edit(CFormFeed2_20::kWebMasterId)};
+    case FeedField::kCopyright:
+        return {1, optional->Edit(CFormFeed2_20::kCopyrightId)};
+    case FeedField::kCategory:
+        return {1, optional->Edit(CFormFeed2_20::kCategoryId)};
+    case FeedField::kCategoryDomain:
+        return {1, optional->Edit(CFormFeed2_20::kCategoryDomainId)};
+    case FeedField::kRating:
+        return {1, optional->Edit(CFormFeed2_20::kRatingId)};
+    case FeedField::kGenerator:
+        return {1, optional->Edit(CFormFeed2_20::kGeneratorId)};
+    case FeedField::kLanguage:
+        return {1, optional->LanguageList()};
+    case FeedField::kDocs:
+        return {1, optional->Edit(CFormFeed2_20::kDocsId)};
+    case FeedField::kTtl:
+        return {1, optional->TtlEdit()};
+    case FeedField::kSkipHours:
+        return {1, optional->Edit(CFormFeed2_20::kSkipHoursId)};
+    case FeedField::kSkipDays:
+        return {1, optional->Edit(CFormFeed2_20::kSkipDaysId)};
+    case FeedField::kImageUrl:
+        return {2, image->UrlEdit()};
+    case FeedField::kImageTitle:
+        return {2, image->TitleEdit()};
+    case FeedField::kImageLink:
+        return {2, image->LinkEdit()};
+    case FeedField::kImageDescription:
+        return {2, image->DescriptionEdit()};
+    case FeedField::kImageWidth:
+        return {2, image->WidthEdit()};
+    case FeedField::kImageHeight:
+        return {2, image->HeightEdit()};
+    default:
+        return {0, nullptr};
+    }
+}
+
+std::pair<int, QWidget*> CProblemLocator::ArticlePlace(FeedField field) const
+{
+    switch (field) {
+    case FeedField::kTitle:
+        return {0, m_articles.Page1()->TitleEdit()};
+    case FeedField::kLink:
+        return {0, m_articles.Page1()->LinkEdit()};
+    case FeedField::kDescription:
+        return {0, m_articles.Page1()->DescriptionEdit()};
+    case FeedField::kPubDate:
+        return {1, m_articles.Page2()->PubDate()->DateEdit()};
+    case FeedField::kAuthor:
+        return {1, m_articles.Page2()->AuthorEdit()};
+    case FeedField::kComments:
+        return {1, m_articles.Page2()->CommentsEdit()};
+    case FeedField::kGuid:
+        return {1, m_articles.Page2()->GuidEdit()};
+    case FeedField::kIsPermaLink:
+        return {1, m_articles.Page2()->PermaLinkBox()};
+    case FeedField::kSource:
+        return {2, m_articles.Page3()->SourceEdit()};
+    case FeedField::kSourceUrl:
+        return {2, m_articles.Page3()->SourceUrlEdit()};
+    case FeedField::kCategory:
+        return {2, m_articles.Page3()->CategoryEdit()};
+    case FeedField::kCategoryDomain:
+        return {2, m_articles.Page3()->CategoryDomainEdit()};
+    case FeedField::kEnclosureUrl:
+        return {3, m_articles.Page4()->UrlEdit()};
+    case FeedField::kEnclosureLength:
+        return {3, m_articles.Page4()->LengthEdit()};
+    case FeedField::kEnclosureType:
+        return {3, m_articles.Page4()->TypeBox()};
+    default:
+        return {0, nullptr};
+    }
+}

@@ -1,0 +1,60 @@
+#include "gui/common/QtPrompts.h"
+#include "core/app/AppContext.h"
+#include "support/TempFolder.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(QtPromptsTest, FiltersBecomeQtPatterns)
+{
+    EXPECT_EQ(
+        CQtPrompts::QtFilter({{"RSS Dateien (*.rss,*.xml,*.rdf)", "*.rss;*.xml;*.rdf"}, {"Alle Dateien (*.*)", "*.*"}}),
+        QStringLiteral("RSS Dateien (*.rss *.xml *.rdf);;Alle Dateien (*.*)"));
+    EXPECT_EQ(CQtPrompts::QtFilter({{"Vorlagen", "*.html"}}), QStringLiteral("Vorlagen (*.html)"));
+}
+
+// Unattended, nothing is shown and nothing is confirmed but a preset file to open.
+TEST(QtPromptsTest, UnattendedAnswersWithoutWindows)
+{
+    TempFolder folder;
+    const std::string feed = folder.Write("news.xml", "<rss/>");
+    CAppContext context;
+    CQtPrompts prompts(context);
+    prompts.SetUnattended(true);
+    EXPECT_EQ(prompts.AskYesNo("?"), IPrompts::No);
+    EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
+    EXPECT_EQ(prompts.AskSaveFeed("?", false).result, IPrompts::Cancel);
+    int askOnExit = 1;
+    EXPECT_EQ(prompts.AskOnExit("?", askOnExit), IPrompts::Cancel);
+    EXPECT_EQ(askOnExit, 1);
+    EXPECT_EQ(prompts.ChooseOpenFile({}, feed), feed);
+    EXPECT_EQ(prompts.ChooseOpenFile({}, folder.Path()), "");
+    EXPECT_EQ(prompts.ChooseOpenFile({}, folder.Path() + "missing.xml"), "");
+    EXPECT_EQ(prompts.ChooseSaveFile({}, folder.Path(), "news.xml"), "");
+    EXPECT_EQ(prompts.ChooseFolder("t", folder.Path()), "");
+    unsigned long colour = 0;
+    EXPECT_FALSE(prompts.ChooseColour(colour));
+    prompts.Message("done");
+}
+
+// A waiting question returns only when the prompts are abandoned. From then on no box appears
+// (one would block here) and every prompt answers at once as cancelled.
+TEST(QtPromptsTest, AbandonedPromptsAnswerAtOnceAsCancelled)
+{
+    TempFolder folder;
+    const std::string feed = folder.Write("news.xml", "<rss/>");
+    CAppContext context;
+    CQtPrompts prompts(context);
+    prompts.SetUnattended(true);
+    prompts.SetQuestionsWait(true);
+    QTimer::singleShot(20, [&] { prompts.Abandon(); });
+    EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
+    EXPECT_TRUE(prompts.Abandoned());
+
+    prompts.SetUnattended(false);
+    EXPECT_EQ(prompts.AskYesNo("?"), IPrompts::No);
+    EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
+    EXPECT_EQ(prompts.ChooseOpenFile({}, feed), "");
+    prompts.Message("never shown");
+}

@@ -1,0 +1,2 @@
+// Must not compile: Qt WebEngine is private to gui/web.
+#include <QWebEngineView>
