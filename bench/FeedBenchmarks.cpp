@@ -132,8 +132,8 @@ void SetRatio(
 
 void SetFeedPath(CFeedDocument& feed, const std::string& folder, const std::string& fileName)
 {
-    feed.m_folder = folder;
-    feed.m_fileName = fileName;
+    feed.m_location.m_folder = folder;
+    feed.m_location.m_fileName = fileName;
 }
 
 void LibxmlParse(benchmark::State& state, Kind kind)

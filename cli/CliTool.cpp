@@ -136,8 +136,8 @@ void SplitInto(const fs::path& path, CFeedDocument& feed)
     std::string folder = path.parent_path().string();
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    feed.m_folder = folder;
-    feed.m_fileName = path.filename().string();
+    feed.m_location.m_folder = folder;
+    feed.m_location.m_fileName = path.filename().string();
 }
 
 fs::path Absolute(const std::string& path)
@@ -336,11 +336,12 @@ int CCliTool::Upload(const Arguments& arguments)
     const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
     if (!feed)
         return kExitNotRead;
-    std::vector<std::string> folders {feed->m_folder};
-    std::vector<std::string> names {feed->m_fileName};
+    std::vector<std::string> folders {feed->m_location.m_folder};
+    std::vector<std::string> names {feed->m_location.m_fileName};
     if (arguments.images) {
-        std::string imageFolder = arguments.imageFolder ? Absolute(*arguments.imageFolder).string() : feed->m_folder;
-        for (const std::string* text : {&feed->m_description, &feed->m_imageDescription})
+        std::string imageFolder =
+            arguments.imageFolder ? Absolute(*arguments.imageFolder).string() : feed->m_location.m_folder;
+        for (const std::string* text : {&feed->m_channel.m_description, &feed->m_channel.m_imageDescription})
             CImageCollector::CollectImages(*text, imageFolder, folders, names);
         for (const CFeedArticle& article : feed->m_articles.Rows())
             CImageCollector::CollectImages(article.m_description, imageFolder, folders, names);

@@ -22,42 +22,42 @@ nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
 {
     ordered_json json;
     json["accepted"] = true;
-    json["version"] = feed.m_version;
-    json["encoding"] = feed.m_encoding;
+    json["version"] = feed.m_channel.m_version;
+    json["encoding"] = feed.m_channel.m_encoding;
     json["stylesheet"] = {
-        {"type", feed.m_styleType},
-        {"href", feed.m_styleHref},
-        {"title", feed.m_styleTitle},
-        {"charset", feed.m_styleCharset},
-        {"media", feed.m_styleMedia},
+        {"type", feed.m_channel.m_styleType},
+        {"href", feed.m_channel.m_styleHref},
+        {"title", feed.m_channel.m_styleTitle},
+        {"charset", feed.m_channel.m_styleCharset},
+        {"media", feed.m_channel.m_styleMedia},
     };
     json["channel"] = {
-        {"title", feed.m_title},
-        {"link", feed.m_link},
-        {"description", feed.m_description},
-        {"pubDate", feed.m_pubDate},
-        {"lastBuildDate", feed.m_lastBuildDate},
-        {"managingEditor", feed.m_managingEditor},
-        {"webMaster", feed.m_webMaster},
-        {"copyright", feed.m_copyright},
-        {"category", feed.m_category},
-        {"categoryDomain", feed.m_categoryDomain},
-        {"rating", feed.m_rating},
-        {"generator", feed.m_generator},
-        {"language", feed.m_language},
-        {"docs", feed.m_docs},
-        {"ttl", feed.m_ttl},
-        {"skipHours", feed.m_skipHours},
-        {"skipDays", feed.m_skipDays},
-        {"extensions", Extensions(feed.m_channelExtensions, feed.m_namespaces)},
+        {"title", feed.m_channel.m_title},
+        {"link", feed.m_channel.m_link},
+        {"description", feed.m_channel.m_description},
+        {"pubDate", feed.m_channel.m_pubDate},
+        {"lastBuildDate", feed.m_channel.m_lastBuildDate},
+        {"managingEditor", feed.m_channel.m_managingEditor},
+        {"webMaster", feed.m_channel.m_webMaster},
+        {"copyright", feed.m_channel.m_copyright},
+        {"category", feed.m_channel.m_category},
+        {"categoryDomain", feed.m_channel.m_categoryDomain},
+        {"rating", feed.m_channel.m_rating},
+        {"generator", feed.m_channel.m_generator},
+        {"language", feed.m_channel.m_language},
+        {"docs", feed.m_channel.m_docs},
+        {"ttl", feed.m_channel.m_ttl},
+        {"skipHours", feed.m_channel.m_skipHours},
+        {"skipDays", feed.m_channel.m_skipDays},
+        {"extensions", Extensions(feed.m_channel.m_extensions, feed.m_channel.m_namespaces)},
     };
     json["image"] = {
-        {"url", feed.m_imageUrl},
-        {"title", feed.m_imageTitle},
-        {"link", feed.m_imageLink},
-        {"description", feed.m_imageDescription},
-        {"width", feed.m_imageWidth},
-        {"height", feed.m_imageHeight},
+        {"url", feed.m_channel.m_imageUrl},
+        {"title", feed.m_channel.m_imageTitle},
+        {"link", feed.m_channel.m_imageLink},
+        {"description", feed.m_channel.m_imageDescription},
+        {"width", feed.m_channel.m_imageWidth},
+        {"height", feed.m_channel.m_imageHeight},
     };
     ordered_json items = ordered_json::array();
     for (const CFeedArticle& article : feed.m_articles.Rows()) {
@@ -77,7 +77,7 @@ nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
             {"enclosureUrl", article.m_enclosureUrl},
             {"enclosureLength", article.m_enclosureLength},
             {"enclosureType", article.m_enclosureType},
-            {"extensions", Extensions(article.m_extensions, feed.m_namespaces)},
+            {"extensions", Extensions(article.m_extensions, feed.m_channel.m_namespaces)},
         });
     }
     json["items"] = std::move(items);

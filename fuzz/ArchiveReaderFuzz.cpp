@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!input.Set(data, size))
         return 0;
     CFeedDocument feed(context, "", false);
-    feed.m_archiveFileName = input.Name();
+    feed.m_location.m_archiveFileName = input.Name();
     CArchiveFile::ReadArchive(feed);
     return 0;
 }

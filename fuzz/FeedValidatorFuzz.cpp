@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const CValidationReport fileReport = CFeedValidator::CheckFile(input.Path());
     CFeedDocument feed(context, "", false);
-    feed.m_folder = input.Folder();
-    feed.m_fileName = input.Name();
+    feed.m_location.m_folder = input.Folder();
+    feed.m_location.m_fileName = input.Name();
     if (!CRssReader::ReadFeed(feed))
         return 0;
     CFeedValidator::CheckFeed(feed, fileReport, CFeedValidator::OptionsFor(feed));

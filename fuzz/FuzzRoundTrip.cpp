@@ -10,13 +10,13 @@
 
 void CFuzzRoundTrip::SaveAndReadAgain(CFeedDocument& feed, const CFuzzFolder& folder, const char* what)
 {
-    feed.m_folder = folder.Path();
-    feed.m_fileName = "feed.xml";
+    feed.m_location.m_folder = folder.Path();
+    feed.m_location.m_fileName = "feed.xml";
     if (!CRssWriter::WriteFeed(feed))
         return;
     CFeedDocument again(feed.Environment(), "", false);
-    again.m_folder = folder.Path();
-    again.m_fileName = "feed.xml";
+    again.m_location.m_folder = folder.Path();
+    again.m_location.m_fileName = "feed.xml";
     if (!CRssReader::ReadFeed(again)) {
         std::fprintf(stderr, "%s written as complete was refused when read again\n", what);
         std::abort();

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!input.Set(data, size))
         return 0;
     CFeedDocument feed(context, "", false);
-    feed.m_folder = input.Folder();
-    feed.m_fileName = input.Name();
+    feed.m_location.m_folder = input.Folder();
+    feed.m_location.m_fileName = input.Name();
     if (!CRssReader::ReadFeed(feed))
         return 0;
     CFuzzRoundTrip::SaveAndReadAgain(feed, output, "a feed");

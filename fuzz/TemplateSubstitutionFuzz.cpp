@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string templateText(newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1));
 
     CFeedDocument feed(context, value, false);
-    feed.m_link = feed.m_description = feed.m_language = feed.m_copyright = value;
+    feed.m_channel.m_link = feed.m_channel.m_description = feed.m_channel.m_language = feed.m_channel.m_copyright =
+        value;
     for (int i = 0; i < 2; ++i) {
         feed.NewArticle(CFeedDocument::kArticles);
         CFeedArticle& article = feed.m_articles.At(0);

@@ -43,17 +43,17 @@ CFeedFiles::OpenResult CFeedFiles::Open(const std::string& path, int* index) con
 
 void CFeedFiles::ReadArchive(CFeedDocument& feed) const
 {
-    if (feed.m_archiveFileName.empty())
+    if (feed.m_location.m_archiveFileName.empty())
         return;
     if (!CArchiveFile::ReadArchive(feed)) {
-        Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_archiveFileName);
+        Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_location.m_archiveFileName);
         feed.ClearArchive();
     }
     // An archive that another entry holds too (a hand-edited configuration) is copied into one of
     // this feed's own at once: deleting either feed later must not take the other's articles.
-    if (!m_context.ArchiveHeldByOther(feed, feed.m_archiveFileName))
+    if (!m_context.ArchiveHeldByOther(feed, feed.m_location.m_archiveFileName))
         return;
-    feed.m_archiveFileName = std::to_string(feed.NewUniqueNumber(1)) + "_Archive.ar";
+    feed.m_location.m_archiveFileName = std::to_string(feed.NewUniqueNumber(1)) + "_Archive.ar";
     feed.m_archiveChanged = 1;
     SaveArchiveFile(feed, true);
 }
@@ -83,7 +83,7 @@ int CFeedFiles::NewFeed(FirstArticle firstArticle) const
 {
     CMasterConfig& config = *m_context.m_pConfig;
     auto feed = std::make_unique<CFeedDocument>(m_context, config.NewFeedTitle(m_context), true);
-    feed->m_version = CFeedDocument::kVersion20;
+    feed->m_channel.m_version = CFeedDocument::kVersion20;
     feed->m_changed = 1;
     if (firstArticle == kWithArticle)
         feed->NewArticle(CFeedDocument::kArticles);
@@ -96,7 +96,7 @@ bool CFeedFiles::SaveFeedFile(CFeedDocument& feed, bool quiet) const
     std::string cause;
     if (CRssWriter::WriteFeed(feed, &cause))
         return true;
-    SaveFailed(feed.m_folder, feed.m_fileName, cause, quiet);
+    SaveFailed(feed.m_location.m_folder, feed.m_location.m_fileName, cause, quiet);
     return false;
 }
 
@@ -105,7 +105,7 @@ bool CFeedFiles::SaveArchiveFile(CFeedDocument& feed, bool quiet) const
     std::string cause;
     if (CArchiveFile::WriteArchive(feed, &cause))
         return true;
-    SaveFailed(m_context.m_userDataFolder, feed.m_archiveFileName, cause, quiet);
+    SaveFailed(m_context.m_userDataFolder, feed.m_location.m_archiveFileName, cause, quiet);
     return false;
 }
 

@@ -289,41 +289,41 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
         CFeedDocument& feed = *m_feedList.back();
 
         if (auto value = ChildText(entry, "Path"))
-            feed.m_folder = WithSeparator(*value);
+            feed.m_location.m_folder = WithSeparator(*value);
         if (auto value = ChildText(entry, "File"))
-            feed.m_fileName = *value;
+            feed.m_location.m_fileName = *value;
         // Any other name would let a discard delete whatever file it names (the configuration,
         // the password key); such an entry keeps the fresh archive its construction chose.
         if (auto value = ChildText(entry, "FileAr"); value && CArchiveFile::IsArchiveName(*value))
-            feed.m_archiveFileName = *value;
+            feed.m_location.m_archiveFileName = *value;
         if (auto value = ChildText(entry, "Expanded"))
-            feed.m_expanded = ParseBool(*value);
+            feed.m_view.m_expanded = ParseBool(*value);
         if (auto value = ChildText(entry, "FTP"))
-            feed.m_ftpServer = *value;
+            feed.m_publishing.m_ftpServer = *value;
         if (auto value = ChildText(entry, "FTPUser"))
-            feed.m_ftpUser = *value;
+            feed.m_publishing.m_ftpUser = *value;
         if (auto value = ChildText(entry, "FTPPass"))
-            feed.m_ftpPassword = m_passwordProtector.UnprotectPassword(*value);
+            feed.m_publishing.m_ftpPassword = m_passwordProtector.UnprotectPassword(*value);
         if (auto value = ChildText(entry, "FTPFolder"))
-            feed.m_ftpFolder = *value;
+            feed.m_publishing.m_ftpFolder = *value;
         if (auto value = ChildText(entry, "ProxyType"))
-            feed.m_proxyType = InRange(CTextNumber::ParseInt(*value), -1, 2, -1);
+            feed.m_publishing.m_proxyType = InRange(CTextNumber::ParseInt(*value), -1, 2, -1);
         if (auto value = ChildText(entry, "Proxy"))
-            feed.m_proxy = *value;
+            feed.m_publishing.m_proxy = *value;
         if (auto value = ChildText(entry, "ProxyPort"))
-            feed.m_proxyPort = InRange(CTextNumber::ParseInt(*value), -1, kMaxPort, -1);
+            feed.m_publishing.m_proxyPort = InRange(CTextNumber::ParseInt(*value), -1, kMaxPort, -1);
         if (auto value = ChildText(entry, "SaveProxy"))
-            feed.m_saveProxy = ParseBool(*value);
+            feed.m_publishing.m_saveProxy = ParseBool(*value);
         if (auto value = ChildText(entry, "FTPConnection"))
-            feed.m_ftpConnection = InRange(CTextNumber::ParseInt(*value), 0, kLastConnectionKind, 0);
+            feed.m_publishing.m_ftpConnection = InRange(CTextNumber::ParseInt(*value), 0, kLastConnectionKind, 0);
         if (auto value = ChildText(entry, "FTPPort"))
-            feed.m_ftpPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
+            feed.m_publishing.m_ftpPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
         if (auto value = ChildText(entry, "FTPKeyFile"))
-            feed.m_ftpKeyFile = *value;
+            feed.m_publishing.m_ftpKeyFile = *value;
         if (auto value = ChildText(entry, "FTPFingerprint"))
-            feed.m_ftpFingerprint = *value;
+            feed.m_publishing.m_ftpFingerprint = *value;
         if (auto value = ChildText(entry, "AskUploadErrors"))
-            feed.m_askUploadErrors = ParseBool(*value);
+            feed.m_publishing.m_askUploadErrors = ParseBool(*value);
 
         if (CRssReader::ReadFeed(feed)) {
             files.ReadArchive(feed);
@@ -331,8 +331,8 @@ void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
         }
         IPrompts::Answer answer = IPrompts::Cancel;
         if (!closeRest && context.m_pPrompts) {
-            std::string question =
-                context.LangText(16012) + "\n\n" + feed.m_folder + feed.m_fileName + "\n\n" + context.LangText(16020);
+            std::string question = context.LangText(16012) + "\n\n" + feed.m_location.m_folder
+                + feed.m_location.m_fileName + "\n\n" + context.LangText(16020);
             if (i + 1 < entries.size()) {
                 question += "\n\n" + context.LangText(16022);
                 answer = context.m_pPrompts->AskYesNoCancel(question);
@@ -417,23 +417,23 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
             if (!feed || feed->m_removed || !IsFile(feed->FilePath()))
                 continue;
             CXmlNode entry = list.AppendElement("Feed" + std::to_string(++count));
-            AppendText(entry, "Path", feed->m_folder);
-            AppendText(entry, "File", feed->m_fileName);
-            AppendText(entry, "FileAr", feed->m_archiveFileName);
-            AppendText(entry, "Expanded", FormatBool(feed->m_expanded));
-            AppendText(entry, "FTP", feed->m_ftpServer);
-            AppendText(entry, "FTPUser", feed->m_ftpUser);
-            AppendText(entry, "FTPPass", m_passwordProtector.ProtectPassword(feed->m_ftpPassword));
-            AppendText(entry, "FTPFolder", feed->m_ftpFolder);
-            AppendText(entry, "ProxyType", std::to_string(feed->m_proxyType));
-            AppendText(entry, "Proxy", feed->m_proxy);
-            AppendText(entry, "ProxyPort", std::to_string(feed->m_proxyPort));
-            AppendText(entry, "SaveProxy", FormatBool(feed->m_saveProxy));
-            AppendText(entry, "FTPConnection", std::to_string(feed->m_ftpConnection));
-            AppendText(entry, "FTPPort", std::to_string(feed->m_ftpPort));
-            AppendText(entry, "FTPKeyFile", feed->m_ftpKeyFile);
-            AppendText(entry, "FTPFingerprint", feed->m_ftpFingerprint);
-            AppendText(entry, "AskUploadErrors", FormatBool(feed->m_askUploadErrors));
+            AppendText(entry, "Path", feed->m_location.m_folder);
+            AppendText(entry, "File", feed->m_location.m_fileName);
+            AppendText(entry, "FileAr", feed->m_location.m_archiveFileName);
+            AppendText(entry, "Expanded", FormatBool(feed->m_view.m_expanded));
+            AppendText(entry, "FTP", feed->m_publishing.m_ftpServer);
+            AppendText(entry, "FTPUser", feed->m_publishing.m_ftpUser);
+            AppendText(entry, "FTPPass", m_passwordProtector.ProtectPassword(feed->m_publishing.m_ftpPassword));
+            AppendText(entry, "FTPFolder", feed->m_publishing.m_ftpFolder);
+            AppendText(entry, "ProxyType", std::to_string(feed->m_publishing.m_proxyType));
+            AppendText(entry, "Proxy", feed->m_publishing.m_proxy);
+            AppendText(entry, "ProxyPort", std::to_string(feed->m_publishing.m_proxyPort));
+            AppendText(entry, "SaveProxy", FormatBool(feed->m_publishing.m_saveProxy));
+            AppendText(entry, "FTPConnection", std::to_string(feed->m_publishing.m_ftpConnection));
+            AppendText(entry, "FTPPort", std::to_string(feed->m_publishing.m_ftpPort));
+            AppendText(entry, "FTPKeyFile", feed->m_publishing.m_ftpKeyFile);
+            AppendText(entry, "FTPFingerprint", feed->m_publishing.m_ftpFingerprint);
+            AppendText(entry, "AskUploadErrors", FormatBool(feed->m_publishing.m_askUploadErrors));
         }
 
         CXmlNode settings = root.AppendElement("Settings");
@@ -531,8 +531,8 @@ std::string CMasterConfig::NewFeedFolder(const CAppContext& context)
 void CMasterConfig::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const
 {
     for (const auto& feed : m_feedList) {
-        if (feed && feed.get() != &asking && !feed->m_archiveFileName.empty())
-            numbers.insert(ArchiveNumber(feed->m_archiveFileName));
+        if (feed && feed.get() != &asking && !feed->m_location.m_archiveFileName.empty())
+            numbers.insert(ArchiveNumber(feed->m_location.m_archiveFileName));
     }
     numbers.insert(m_listedArchiveNumbers.begin(), m_listedArchiveNumbers.end());
 }
@@ -540,7 +540,7 @@ void CMasterConfig::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unor
 bool CMasterConfig::ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const
 {
     return std::any_of(m_feedList.begin(), m_feedList.end(), [&](const auto& feed) {
-        return feed && feed.get() != &asking && !feed->m_removed && feed->m_archiveFileName == name;
+        return feed && feed.get() != &asking && !feed->m_removed && feed->m_location.m_archiveFileName == name;
     });
 }
 
@@ -551,8 +551,9 @@ std::string CMasterConfig::NewFeedTitle(const CAppContext& context) const
     for (int number = LiveFeedCount() + 1;; ++number) {
         std::string title = name + " " + std::to_string(number);
         const std::string fileName = title + ".xml";
-        const bool listed = std::any_of(m_feedList.begin(), m_feedList.end(),
-            [&](const auto& feed) { return feed && (feed->m_title == title || feed->m_fileName == fileName); });
+        const bool listed = std::any_of(m_feedList.begin(), m_feedList.end(), [&](const auto& feed) {
+            return feed && (feed->m_channel.m_title == title || feed->m_location.m_fileName == fileName);
+        });
         std::error_code error;
         if (!listed && !std::filesystem::exists(std::filesystem::symlink_status(folder + fileName, error)))
             return title;

@@ -38,12 +38,12 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed, std::string* cause)
         writer.Attribute("version", "2.0");
         // The feed's own declarations, so that archived articles keep their elements as they are
         // in the feed file.
-        CExtensionWriter::DeclareNamespaces(writer, feed.m_namespaces);
+        CExtensionWriter::DeclareNamespaces(writer, feed.m_channel.m_namespaces);
         writer.StartElement("channel");
-        if (!feed.m_title.empty())
-            writer.TextElement("title", feed.m_title);
+        if (!feed.m_channel.m_title.empty())
+            writer.TextElement("title", feed.m_channel.m_title);
         for (const CFeedArticle& article : feed.m_archive.Rows())
-            CRssWriter::WriteItem(writer, article, feed.m_namespaces);
+            CRssWriter::WriteItem(writer, article, feed.m_channel.m_namespaces);
         writer.EndElement();
         writer.EndElement();
     } catch (...) {
@@ -64,7 +64,7 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed, std::string* cause)
 int CArchiveFile::ReadArchive(CFeedDocument& feed)
 {
     // A feed that was never archived has no archive file.
-    if (feed.m_archiveFileName.empty())
+    if (feed.m_location.m_archiveFileName.empty())
         return 1;
     const std::string path = feed.ArchivePath();
     struct stat info {};
@@ -74,7 +74,7 @@ int CArchiveFile::ReadArchive(CFeedDocument& feed)
     try {
         // The items of "rss/channel/item", one at a time, whatever the root's version.
         CXmlStreamReader xml;
-        CExtensionReader kept(feed.m_namespaces);
+        CExtensionReader kept(feed.m_channel.m_namespaces);
         bool inRss = false;
         bool more = xml.Open(path) && xml.Read();
         while (more) {

@@ -379,5 +379,5 @@ std::optional<CDateText::Time> CDateText::ParseTime(const std::string& normalise
 void CDateText::TouchLastBuildDate(CFeedDocument& feed, bool autoLastModified, const std::string& zoneSuffix)
 {
     if (autoLastModified)
-        feed.m_lastBuildDate = NowText(zoneSuffix);
+        feed.m_channel.m_lastBuildDate = NowText(zoneSuffix);
 }

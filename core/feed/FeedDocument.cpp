@@ -33,31 +33,32 @@ unsigned CFeedDocument::TimeSeed()
 }
 
 CFeedDocument::CFeedDocument(const IFeedEnvironment& environment, const std::string& title, bool withDefaults)
-    : m_title(title), m_environment(environment), m_random(TimeSeed())
+    : m_environment(environment), m_random(TimeSeed())
 {
+    m_channel.m_title = title;
     if (withDefaults) {
         IFeedEnvironment::NewFeedDefaults defaults = environment.NewFeedValues();
-        m_language = std::move(defaults.m_language);
-        m_generator = std::move(defaults.m_generator);
-        m_docs = std::move(defaults.m_docs);
-        m_pubDate = CDateText::NowText(environment.ZoneSuffix());
-        m_lastBuildDate = m_pubDate;
-        m_fileName = title + ".xml";
-        m_folder = std::move(defaults.m_folder);
+        m_channel.m_language = std::move(defaults.m_language);
+        m_channel.m_generator = std::move(defaults.m_generator);
+        m_channel.m_docs = std::move(defaults.m_docs);
+        m_channel.m_pubDate = CDateText::NowText(environment.ZoneSuffix());
+        m_channel.m_lastBuildDate = m_channel.m_pubDate;
+        m_location.m_fileName = title + ".xml";
+        m_location.m_folder = std::move(defaults.m_folder);
     }
-    m_archiveFileName = std::to_string(NewUniqueNumber(1)) + "_Archive.ar";
+    m_location.m_archiveFileName = std::to_string(NewUniqueNumber(1)) + "_Archive.ar";
 }
 
 void CFeedDocument::SetFilePath(const std::string& path)
 {
     const size_t slash = path.rfind('/');
-    m_folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    m_fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    m_location.m_folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    m_location.m_fileName = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string CFeedDocument::ArchivePath() const
 {
-    return m_environment.ArchiveFolder() + m_archiveFileName;
+    return m_environment.ArchiveFolder() + m_location.m_archiveFileName;
 }
 
 uint32_t CFeedDocument::NewUniqueNumber(int mode)
@@ -208,28 +209,26 @@ void CFeedDocument::AppendArticle(int kind, CFeedArticle article)
 
 void CFeedDocument::Discard(bool deleteArchiveFile)
 {
-    if (deleteArchiveFile && CArchiveFile::IsArchiveName(m_archiveFileName) && !m_environment.ArchiveFolder().empty()
-        && !m_environment.ArchiveHeldByOther(*this, m_archiveFileName)) {
+    const std::string& archive = m_location.m_archiveFileName;
+    if (deleteArchiveFile && CArchiveFile::IsArchiveName(archive) && !m_environment.ArchiveFolder().empty()
+        && !m_environment.ArchiveHeldByOther(*this, archive)) {
         std::error_code error;
         std::filesystem::remove(ArchivePath(), error);
     }
-    for (std::string* field :
-        {&m_fileName, &m_archiveFileName, &m_folder, &m_ftpServer, &m_ftpUser, &m_ftpPassword, &m_ftpFolder, &m_proxy,
-            &m_ftpKeyFile, &m_ftpFingerprint, &m_encoding, &m_styleType, &m_styleHref, &m_styleTitle, &m_styleCharset,
-            &m_styleMedia, &m_title, &m_link, &m_description, &m_pubDate, &m_lastBuildDate, &m_managingEditor,
-            &m_webMaster, &m_copyright, &m_category, &m_categoryDomain, &m_rating, &m_generator, &m_language, &m_docs,
-            &m_ttl, &m_skipHours, &m_skipDays, &m_imageUrl, &m_imageTitle, &m_imageLink, &m_imageDescription}) {
-        field->clear();
-    }
-    for (int* number : {&m_version, &m_expanded, &m_changed, &m_archiveChanged, &m_proxyType, &m_proxyPort,
-             &m_saveProxy, &m_ftpConnection, &m_ftpPort, &m_imageWidth, &m_imageHeight}) {
-        *number = 0;
-    }
+    // Every number and flag 0 but removed, every text empty.
+    m_location = {};
+    m_channel = {};
+    m_channel.m_version = 0;
+    m_publishing = {};
+    m_publishing.m_proxyType = 0;
+    m_publishing.m_proxyPort = 0;
+    m_publishing.m_saveProxy = 0;
+    m_view.m_expanded = 0;
+    m_changed = 0;
+    m_archiveChanged = 0;
     m_removed = 1;
     m_articles.Clear();
     m_archive.Clear();
-    m_channelExtensions = CFeedExtensions();
-    m_namespaces.Clear();
     m_usedIds.clear();
     m_usedInRange = 0;
     m_lowestFreeCandidate = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/feed/FeedArticleList.h"
+#include "core/feed/FeedChannel.h"
 #include "core/feed/FeedEnvironment.h"
-#include "core/feed/FeedExtensions.h"
-#include "core/feed/FeedNamespaces.h"
+#include "core/feed/FeedLocation.h"
+#include "core/feed/FeedPublishing.h"
+#include "core/feed/FeedViewState.h"
 
 #include <cstdint>
 #include <random>
@@ -15,7 +17,11 @@
 class CFeedDocument {
 public:
     enum ListKind { kArchive = 1, kArticles = 2 };
-    enum Version { kVersionUnknown = -1, kVersion091 = 0, kVersion092 = 1, kVersion20 = 3 };
+    using Version = CFeedChannel::Version;
+    static constexpr int kVersionUnknown = CFeedChannel::kVersionUnknown;
+    static constexpr int kVersion091 = CFeedChannel::kVersion091;
+    static constexpr int kVersion092 = CFeedChannel::kVersion092;
+    static constexpr int kVersion20 = CFeedChannel::kVersion20;
 
     // withDefaults: a brand-new feed (new-feed command, wizard) gets the new-feed defaults;
     // without, only the plain initial values are set (a feed about to be read). The environment
@@ -25,71 +31,20 @@ public:
     CFeedDocument(const CFeedDocument&) = delete;
     CFeedDocument& operator=(const CFeedDocument&) = delete;
 
-    std::string m_fileName;
-    std::string m_archiveFileName;
-    std::string m_folder;  // ends in "/"
-    int m_version = kVersionUnknown;
-    int m_removed = 0;
-    int m_expanded = 1;
-    int m_changed = 0;
-    int m_archiveChanged = 0;
-    std::string m_ftpServer;
-    std::string m_ftpUser;
-    std::string m_ftpPassword;
-    std::string m_ftpFolder;
-    int m_proxyType = -1;
-    std::string m_proxy;
-    int m_proxyPort = -1;
-    int m_saveProxy = 1;
-    // Added after the fields above: how the feed is uploaded (CFTPConnection::Kind), the port
-    // (0: the usual one of that kind), an SFTP key file, and the certificate or host key
-    // fingerprint the user accepted for the feed's server.
-    int m_ftpConnection = 0;
-    int m_ftpPort = 0;
-    std::string m_ftpKeyFile;
-    std::string m_ftpFingerprint;
-    // 0 once the user chose to upload the feed without the question about its errors.
-    int m_askUploadErrors = 1;
-    std::string m_encoding;
-    std::string m_styleType;
-    std::string m_styleHref;
-    std::string m_styleTitle;
-    std::string m_styleCharset;
-    std::string m_styleMedia;
-    std::string m_title;
-    std::string m_link;
-    std::string m_description;
-    std::string m_pubDate;
-    std::string m_lastBuildDate;
-    std::string m_managingEditor;
-    std::string m_webMaster;
-    std::string m_copyright;
-    std::string m_category;
-    std::string m_categoryDomain;
-    std::string m_rating;
-    std::string m_generator;
-    std::string m_language;
-    std::string m_docs;
-    std::string m_ttl;
-    std::string m_skipHours;  // hours joined by ";"
-    std::string m_skipDays;  // day names joined by ";"
-    std::string m_imageUrl;
-    std::string m_imageTitle;
-    std::string m_imageLink;
-    std::string m_imageDescription;
-    int m_imageWidth = 0;
-    int m_imageHeight = 0;
+    CFeedLocation m_location;
+    CFeedChannel m_channel;
     CFeedArticleList m_articles;
     CFeedArticleList m_archive;
-    // Elements of the channel the program does not model, written back as they came.
-    CFeedExtensions m_channelExtensions;
-    // The namespaces the kept elements of the channel and of both lists inherit.
-    CFeedNamespaces m_namespaces;
+    CFeedPublishing m_publishing;
+    CFeedViewState m_view;
+    int m_removed = 0;  // closed or deleted: the workspace keeps the entry and skips it
+    int m_changed = 0;  // channel or articles differ from the file
+    int m_archiveChanged = 0;  // archived articles differ from the archive file
 
     const IFeedEnvironment& Environment() const { return m_environment; }
     CFeedArticleList& List(int kind) { return kind == kArchive ? m_archive : m_articles; }
     const CFeedArticleList& List(int kind) const { return kind == kArchive ? m_archive : m_articles; }
-    std::string FilePath() const { return m_folder + m_fileName; }
+    std::string FilePath() const { return m_location.m_folder + m_location.m_fileName; }
     // Splits a full path into the folder (up to and including the last "/") and the file name.
     void SetFilePath(const std::string& path);
     std::string ArchivePath() const;

@@ -61,16 +61,16 @@ std::optional<std::string> PseudoAttribute(const std::string& data, std::string_
 
 void ReadStyleSheet(const std::string& data, CFeedDocument& feed)
 {
-    const std::pair<std::string_view, std::string CFeedDocument::*> fields[] = {
-        {"type=", &CFeedDocument::m_styleType},
-        {"href=", &CFeedDocument::m_styleHref},
-        {"title=", &CFeedDocument::m_styleTitle},
-        {"charset=", &CFeedDocument::m_styleCharset},
-        {"media=", &CFeedDocument::m_styleMedia},
+    const std::pair<std::string_view, std::string CFeedChannel::*> fields[] = {
+        {"type=", &CFeedChannel::m_styleType},
+        {"href=", &CFeedChannel::m_styleHref},
+        {"title=", &CFeedChannel::m_styleTitle},
+        {"charset=", &CFeedChannel::m_styleCharset},
+        {"media=", &CFeedChannel::m_styleMedia},
     };
     for (const auto& [key, member] : fields) {
         if (std::optional<std::string> value = PseudoAttribute(data, key))
-            feed.*member = std::move(*value);
+            feed.m_channel.*member = std::move(*value);
     }
 }
 
@@ -93,7 +93,7 @@ std::string JoinedChildTexts(const CXmlNode& parent)
 
 struct TextField {
     std::string_view name;
-    std::string CFeedDocument::*member;
+    std::string CFeedChannel::*member;
     bool crLf;
     uint8_t place;  // where the writer puts the element; image children have none of their own
 };
@@ -101,23 +101,23 @@ struct TextField {
 using Place = CFeedExtensions;
 
 constexpr TextField kChannelTexts[] = {
-    {"title", &CFeedDocument::m_title, false, Place::kChannelTitle},
-    {"link", &CFeedDocument::m_link, false, Place::kChannelLink},
-    {"description", &CFeedDocument::m_description, true, Place::kChannelDescription},
-    {"pubDate", &CFeedDocument::m_pubDate, false, Place::kChannelPubDate},
-    {"lastBuildDate", &CFeedDocument::m_lastBuildDate, false, Place::kChannelLastBuildDate},
-    {"managingEditor", &CFeedDocument::m_managingEditor, false, Place::kChannelManagingEditor},
-    {"webMaster", &CFeedDocument::m_webMaster, false, Place::kChannelWebMaster},
-    {"copyright", &CFeedDocument::m_copyright, false, Place::kChannelCopyright},
-    {"rating", &CFeedDocument::m_rating, false, Place::kChannelRating},
-    {"generator", &CFeedDocument::m_generator, false, Place::kChannelGenerator},
-    {"language", &CFeedDocument::m_language, false, Place::kChannelLanguage},
-    {"docs", &CFeedDocument::m_docs, false, Place::kChannelDocs},
-    {"ttl", &CFeedDocument::m_ttl, false, Place::kChannelTtl},
-    {"url", &CFeedDocument::m_imageUrl, false, 0},
-    {"title", &CFeedDocument::m_imageTitle, false, 0},
-    {"link", &CFeedDocument::m_imageLink, false, 0},
-    {"description", &CFeedDocument::m_imageDescription, true, 0},
+    {"title", &CFeedChannel::m_title, false, Place::kChannelTitle},
+    {"link", &CFeedChannel::m_link, false, Place::kChannelLink},
+    {"description", &CFeedChannel::m_description, true, Place::kChannelDescription},
+    {"pubDate", &CFeedChannel::m_pubDate, false, Place::kChannelPubDate},
+    {"lastBuildDate", &CFeedChannel::m_lastBuildDate, false, Place::kChannelLastBuildDate},
+    {"managingEditor", &CFeedChannel::m_managingEditor, false, Place::kChannelManagingEditor},
+    {"webMaster", &CFeedChannel::m_webMaster, false, Place::kChannelWebMaster},
+    {"copyright", &CFeedChannel::m_copyright, false, Place::kChannelCopyright},
+    {"rating", &CFeedChannel::m_rating, false, Place::kChannelRating},
+    {"generator", &CFeedChannel::m_generator, false, Place::kChannelGenerator},
+    {"language", &CFeedChannel::m_language, false, Place::kChannelLanguage},
+    {"docs", &CFeedChannel::m_docs, false, Place::kChannelDocs},
+    {"ttl", &CFeedChannel::m_ttl, false, Place::kChannelTtl},
+    {"url", &CFeedChannel::m_imageUrl, false, 0},
+    {"title", &CFeedChannel::m_imageTitle, false, 0},
+    {"link", &CFeedChannel::m_imageLink, false, 0},
+    {"description", &CFeedChannel::m_imageDescription, true, 0},
 };
 constexpr size_t kImageTextsFrom = 13;
 constexpr size_t kChannelTextCount = sizeof kChannelTexts / sizeof kChannelTexts[0];
@@ -147,19 +147,19 @@ public:
         if (element.IsElement("category")) {
             if (!First(kCategory))
                 return {Place::kChannelCategory, true};
-            m_feed.m_category = element.Text();
+            m_feed.m_channel.m_category = element.Text();
             if (std::optional<std::string> domain = element.Attribute("domain"))
-                m_feed.m_categoryDomain = std::move(*domain);
+                m_feed.m_channel.m_categoryDomain = std::move(*domain);
             return {Place::kChannelCategory};
         }
         if (element.IsElement("skipHours")) {
             if (First(kSkipHours))
-                m_feed.m_skipHours = JoinedChildTexts(element);
+                m_feed.m_channel.m_skipHours = JoinedChildTexts(element);
             return {Place::kChannelSkipHours};
         }
         if (element.IsElement("skipDays")) {
             if (First(kSkipDays))
-                m_feed.m_skipDays = JoinedChildTexts(element);
+                m_feed.m_channel.m_skipDays = JoinedChildTexts(element);
             return {Place::kChannelSkipDays};
         }
         if (element.IsElement("image")) {
@@ -183,7 +183,7 @@ private:
     void ReadText(const CXmlNode& element, size_t field)
     {
         const TextField& text = kChannelTexts[field];
-        m_feed.*text.member = text.crLf ? CRssReader::WithCrLf(element.Text()) : element.Text();
+        m_feed.m_channel.*text.member = text.crLf ? CRssReader::WithCrLf(element.Text()) : element.Text();
     }
 
     void ReadImage(const CXmlNode& image)
@@ -194,9 +194,9 @@ private:
                     ReadText(child, field);
             }
             if (child.IsElement("width") && First(kImageWidth))
-                m_feed.m_imageWidth = CTextNumber::ParseInt(child.Text());
+                m_feed.m_channel.m_imageWidth = CTextNumber::ParseInt(child.Text());
             else if (child.IsElement("height") && First(kImageHeight))
-                m_feed.m_imageHeight = CTextNumber::ParseInt(child.Text());
+                m_feed.m_channel.m_imageHeight = CTextNumber::ParseInt(child.Text());
         }
     }
 
@@ -214,44 +214,19 @@ private:
 class FeedSnapshot {
 public:
     explicit FeedSnapshot(const CFeedDocument& feed)
-        : m_channelExtensions(feed.m_channelExtensions), m_namespaces(feed.m_namespaces),
-          m_articleCount(feed.m_articles.Count())
+        : m_channel(feed.m_channel), m_articleCount(feed.m_articles.Count())
     {
-        for (auto member : kStrings)
-            m_strings.push_back(feed.*member);
-        for (auto member : kNumbers)
-            m_numbers.push_back(feed.*member);
     }
 
     void Restore(CFeedDocument& feed) const
     {
-        for (size_t i = 0; i < std::size(kStrings); ++i)
-            feed.*kStrings[i] = m_strings[i];
-        for (size_t i = 0; i < std::size(kNumbers); ++i)
-            feed.*kNumbers[i] = m_numbers[i];
+        feed.m_channel = m_channel;
         while (feed.m_articles.Count() > m_articleCount)
             feed.m_articles.Take(feed.m_articles.Count() - 1);
-        feed.m_channelExtensions = m_channelExtensions;
-        feed.m_namespaces = m_namespaces;
     }
 
 private:
-    static constexpr std::string CFeedDocument::*kStrings[] = {&CFeedDocument::m_encoding, &CFeedDocument::m_styleType,
-        &CFeedDocument::m_styleHref, &CFeedDocument::m_styleTitle, &CFeedDocument::m_styleCharset,
-        &CFeedDocument::m_styleMedia, &CFeedDocument::m_title, &CFeedDocument::m_link, &CFeedDocument::m_description,
-        &CFeedDocument::m_pubDate, &CFeedDocument::m_lastBuildDate, &CFeedDocument::m_managingEditor,
-        &CFeedDocument::m_webMaster, &CFeedDocument::m_copyright, &CFeedDocument::m_category,
-        &CFeedDocument::m_categoryDomain, &CFeedDocument::m_rating, &CFeedDocument::m_generator,
-        &CFeedDocument::m_language, &CFeedDocument::m_docs, &CFeedDocument::m_ttl, &CFeedDocument::m_skipHours,
-        &CFeedDocument::m_skipDays, &CFeedDocument::m_imageUrl, &CFeedDocument::m_imageTitle,
-        &CFeedDocument::m_imageLink, &CFeedDocument::m_imageDescription};
-    static constexpr int CFeedDocument::*kNumbers[] = {
-        &CFeedDocument::m_version, &CFeedDocument::m_imageWidth, &CFeedDocument::m_imageHeight};
-
-    std::vector<std::string> m_strings;
-    std::vector<int> m_numbers;
-    CFeedExtensions m_channelExtensions;
-    CFeedNamespaces m_namespaces;
+    CFeedChannel m_channel;
     size_t m_articleCount;
 };
 
@@ -269,7 +244,7 @@ void KeepChannelExtensions(CFeedDocument& feed, CExtensionReader& kept)
 {
     if (!feed.m_articles.Empty())
         kept.Unanchor(feed.m_articles.Rows().back().m_id);
-    feed.m_channelExtensions = kept.Take();
+    feed.m_channel.m_extensions = kept.Take();
 }
 
 // Walks the document as a stream: the instructions beside the root, the root's version, then
@@ -278,7 +253,7 @@ void KeepChannelExtensions(CFeedDocument& feed, CExtensionReader& kept)
 int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, CExtensionReader& kept, bool& recognised)
 {
     ChannelReader channel(feed);
-    CExtensionReader items(feed.m_namespaces);
+    CExtensionReader items(feed.m_channel.m_namespaces);
     uint8_t place = Place::kChannelStart;
     bool more = xml.Read();
     while (more) {
@@ -293,7 +268,7 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, CExtensionReader& kep
                 return 0;
             recognised = true;
             // Whatever version was read, the feed is held and saved as RSS 2.0 from now on.
-            feed.m_version = CFeedDocument::kVersion20;
+            feed.m_channel.m_version = CFeedDocument::kVersion20;
             kept.DeclareOnRoot(node);
         } else if (depth == 1 && start) {
             if (!node.IsElement("channel")) {
@@ -324,7 +299,7 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, CExtensionReader& kep
         return 0;
     const std::string encoding = xml.DeclaredEncoding();
     if (!encoding.empty())
-        feed.m_encoding = encoding;
+        feed.m_channel.m_encoding = encoding;
     KeepChannelExtensions(feed, kept);
     return 1;
 }
@@ -417,11 +392,11 @@ CFeedArticle CRssReader::ReadItem(const CXmlNode& item, CExtensionReader& kept)
 
 int CRssReader::ReadFeed(CFeedDocument& feed)
 {
-    if (EndsWith(feed.m_fileName, kArchiveEnding))
+    if (EndsWith(feed.m_location.m_fileName, kArchiveEnding))
         return 0;
     const FeedSnapshot before(feed);
     bool recognised = false;
-    CExtensionReader kept(feed.m_namespaces);
+    CExtensionReader kept(feed.m_channel.m_namespaces);
     try {
         CXmlStreamReader xml;
         if (xml.Open(feed.FilePath()) && ReadStream(xml, feed, kept, recognised) == 1)

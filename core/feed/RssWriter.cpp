@@ -70,34 +70,35 @@ void AppendPseudoAttribute(std::string& data, std::string_view name, const std::
 
 void WriteStyleSheet(CXmlStreamWriter& writer, const CFeedDocument& feed)
 {
-    if (feed.m_styleType.empty() || feed.m_styleHref.empty())
+    if (feed.m_channel.m_styleType.empty() || feed.m_channel.m_styleHref.empty())
         return;
     std::string data;
-    AppendPseudoAttribute(data, "type", feed.m_styleType);
-    AppendPseudoAttribute(data, "href", feed.m_styleHref);
-    if (!feed.m_styleTitle.empty())
-        AppendPseudoAttribute(data, "title", feed.m_styleTitle);
-    if (!feed.m_styleCharset.empty())
-        AppendPseudoAttribute(data, "charset", feed.m_styleCharset);
-    if (!feed.m_styleMedia.empty())
-        AppendPseudoAttribute(data, "media", feed.m_styleMedia);
+    AppendPseudoAttribute(data, "type", feed.m_channel.m_styleType);
+    AppendPseudoAttribute(data, "href", feed.m_channel.m_styleHref);
+    if (!feed.m_channel.m_styleTitle.empty())
+        AppendPseudoAttribute(data, "title", feed.m_channel.m_styleTitle);
+    if (!feed.m_channel.m_styleCharset.empty())
+        AppendPseudoAttribute(data, "charset", feed.m_channel.m_styleCharset);
+    if (!feed.m_channel.m_styleMedia.empty())
+        AppendPseudoAttribute(data, "media", feed.m_channel.m_styleMedia);
     writer.ProcessingInstruction("xml-stylesheet", data);
 }
 
 void WriteImage(CXmlStreamWriter& writer, const CFeedDocument& feed)
 {
-    if (feed.m_imageUrl.empty() && feed.m_imageTitle.empty() && feed.m_imageLink.empty()
-        && feed.m_imageDescription.empty() && feed.m_imageWidth == 0 && feed.m_imageHeight == 0)
+    if (feed.m_channel.m_imageUrl.empty() && feed.m_channel.m_imageTitle.empty() && feed.m_channel.m_imageLink.empty()
+        && feed.m_channel.m_imageDescription.empty() && feed.m_channel.m_imageWidth == 0
+        && feed.m_channel.m_imageHeight == 0)
         return;
     writer.StartElement("image");
-    OptionalElement(writer, "url", feed.m_imageUrl);
-    OptionalElement(writer, "title", feed.m_imageTitle);
-    OptionalElement(writer, "link", feed.m_imageLink);
-    OptionalDescription(writer, "description", feed.m_imageDescription);
-    if (feed.m_imageWidth != 0)
-        writer.TextElement("width", std::to_string(feed.m_imageWidth));
-    if (feed.m_imageHeight != 0)
-        writer.TextElement("height", std::to_string(feed.m_imageHeight));
+    OptionalElement(writer, "url", feed.m_channel.m_imageUrl);
+    OptionalElement(writer, "title", feed.m_channel.m_imageTitle);
+    OptionalElement(writer, "link", feed.m_channel.m_imageLink);
+    OptionalDescription(writer, "description", feed.m_channel.m_imageDescription);
+    if (feed.m_channel.m_imageWidth != 0)
+        writer.TextElement("width", std::to_string(feed.m_channel.m_imageWidth));
+    if (feed.m_channel.m_imageHeight != 0)
+        writer.TextElement("height", std::to_string(feed.m_channel.m_imageHeight));
     writer.EndElement();
 }
 
@@ -106,44 +107,44 @@ using Place = CFeedExtensions;
 void WriteChannel(CXmlStreamWriter& writer, const CFeedDocument& feed)
 {
     writer.StartElement("channel");
-    CExtensionWriter kept(writer, feed.m_channelExtensions, feed.m_namespaces);
+    CExtensionWriter kept(writer, feed.m_channel.m_extensions, feed.m_channel.m_namespaces);
     kept.Through(Place::kChannelStart);
-    OptionalElement(writer, "title", feed.m_title);
+    OptionalElement(writer, "title", feed.m_channel.m_title);
     kept.Through(Place::kChannelTitle);
-    OptionalElement(writer, "link", feed.m_link);
+    OptionalElement(writer, "link", feed.m_channel.m_link);
     kept.Through(Place::kChannelLink);
-    OptionalDescription(writer, "description", feed.m_description);
+    OptionalDescription(writer, "description", feed.m_channel.m_description);
     kept.Through(Place::kChannelDescription);
-    OptionalElement(writer, "pubDate", feed.m_pubDate);
+    OptionalElement(writer, "pubDate", feed.m_channel.m_pubDate);
     kept.Through(Place::kChannelPubDate);
-    OptionalElement(writer, "lastBuildDate", feed.m_lastBuildDate);
+    OptionalElement(writer, "lastBuildDate", feed.m_channel.m_lastBuildDate);
     kept.Through(Place::kChannelLastBuildDate);
-    OptionalElement(writer, "managingEditor", feed.m_managingEditor);
+    OptionalElement(writer, "managingEditor", feed.m_channel.m_managingEditor);
     kept.Through(Place::kChannelManagingEditor);
-    OptionalElement(writer, "webMaster", feed.m_webMaster);
+    OptionalElement(writer, "webMaster", feed.m_channel.m_webMaster);
     kept.Through(Place::kChannelWebMaster);
-    OptionalElement(writer, "copyright", feed.m_copyright);
+    OptionalElement(writer, "copyright", feed.m_channel.m_copyright);
     kept.Through(Place::kChannelCopyright);
-    ElementWithAttribute(writer, "category", feed.m_category, "domain", feed.m_categoryDomain);
+    ElementWithAttribute(writer, "category", feed.m_channel.m_category, "domain", feed.m_channel.m_categoryDomain);
     kept.Through(Place::kChannelCategory);
-    OptionalElement(writer, "rating", feed.m_rating);
+    OptionalElement(writer, "rating", feed.m_channel.m_rating);
     kept.Through(Place::kChannelRating);
-    OptionalElement(writer, "generator", feed.m_generator);
+    OptionalElement(writer, "generator", feed.m_channel.m_generator);
     kept.Through(Place::kChannelGenerator);
-    OptionalElement(writer, "language", feed.m_language);
+    OptionalElement(writer, "language", feed.m_channel.m_language);
     kept.Through(Place::kChannelLanguage);
-    OptionalElement(writer, "docs", feed.m_docs);
+    OptionalElement(writer, "docs", feed.m_channel.m_docs);
     kept.Through(Place::kChannelDocs);
-    OptionalElement(writer, "ttl", feed.m_ttl);
+    OptionalElement(writer, "ttl", feed.m_channel.m_ttl);
     kept.Through(Place::kChannelTtl);
-    SplitList(writer, "skipHours", "hour", feed.m_skipHours);
+    SplitList(writer, "skipHours", "hour", feed.m_channel.m_skipHours);
     kept.Through(Place::kChannelSkipHours);
-    SplitList(writer, "skipDays", "day", feed.m_skipDays);
+    SplitList(writer, "skipDays", "day", feed.m_channel.m_skipDays);
     kept.Through(Place::kChannelSkipDays);
     WriteImage(writer, feed);
     kept.Through(Place::kChannelImage);
     for (const CFeedArticle& article : feed.m_articles.Rows()) {
-        CRssWriter::WriteItem(writer, article, feed.m_namespaces);
+        CRssWriter::WriteItem(writer, article, feed.m_channel.m_namespaces);
         kept.AfterArticle(article.m_id);
     }
     kept.Rest();
@@ -204,13 +205,13 @@ int CRssWriter::WriteFeed(CFeedDocument& feed, std::string* cause)
         return 0;
     };
     try {
-        if (!writer.Open(feed.FilePath(), feed.m_encoding))
+        if (!writer.Open(feed.FilePath(), feed.m_channel.m_encoding))
             return failed();
         writer.Declaration();
         WriteStyleSheet(writer, feed);
         writer.StartElement("rss");
         writer.Attribute("version", "2.0");
-        CExtensionWriter::DeclareNamespaces(writer, feed.m_namespaces);
+        CExtensionWriter::DeclareNamespaces(writer, feed.m_channel.m_namespaces);
         WriteChannel(writer, feed);
         writer.EndElement();
     } catch (...) {

@@ -59,9 +59,9 @@ bool CImageCollector::RemoveAll(std::string& text, const std::string& what)
 int CImageCollector::StripImageFolder(CFeedDocument& feed, const std::string& imageFolder)
 {
     int stripped = kNothing;
-    if (RemoveAll(feed.m_description, imageFolder))
+    if (RemoveAll(feed.m_channel.m_description, imageFolder))
         stripped |= kChannelDescription;
-    if (RemoveAll(feed.m_imageDescription, imageFolder))
+    if (RemoveAll(feed.m_channel.m_imageDescription, imageFolder))
         stripped |= kImageDescription;
     for (CFeedArticleList* list : {&feed.m_articles, &feed.m_archive}) {
         for (size_t i = 0; i < list->Count(); ++i) {

@@ -97,45 +97,45 @@ std::string_view FeedValue(const CFeedDocument& feed, int field, std::string& nu
 {
     switch (field) {
     case kFeedTitle:
-        return feed.m_title;
+        return feed.m_channel.m_title;
     case kFeedLink:
-        return feed.m_link;
+        return feed.m_channel.m_link;
     case kFeedDescription:
-        return feed.m_description;
+        return feed.m_channel.m_description;
     case kFeedPubDateTime:
-        return feed.m_pubDate;
+        return feed.m_channel.m_pubDate;
     case kFeedLastMDateTime:
-        return feed.m_lastBuildDate;
+        return feed.m_channel.m_lastBuildDate;
     case kFeedAuthor:
-        return feed.m_managingEditor;
+        return feed.m_channel.m_managingEditor;
     case kFeedWebmaster:
-        return feed.m_webMaster;
+        return feed.m_channel.m_webMaster;
     case kFeedCopyRight:
-        return feed.m_copyright;
+        return feed.m_channel.m_copyright;
     case kFeedEditor:
-        return feed.m_generator;
+        return feed.m_channel.m_generator;
     case kFeedCategory:
-        return feed.m_category;
+        return feed.m_channel.m_category;
     case kFeedCategoryURL:
-        return feed.m_categoryDomain;
+        return feed.m_channel.m_categoryDomain;
     case kFeedRating:
-        return feed.m_rating;
+        return feed.m_channel.m_rating;
     case kFeedLanguage:
-        return feed.m_language;
+        return feed.m_channel.m_language;
     case kFeedDocs:
-        return feed.m_docs;
+        return feed.m_channel.m_docs;
     case kFeedImageURL:
-        return feed.m_imageUrl;
+        return feed.m_channel.m_imageUrl;
     case kFeedImageTitle:
-        return feed.m_imageTitle;
+        return feed.m_channel.m_imageTitle;
     case kFeedImageLink:
-        return feed.m_imageLink;
+        return feed.m_channel.m_imageLink;
     case kFeedImageDesc:
-        return feed.m_imageDescription;
+        return feed.m_channel.m_imageDescription;
     case kFeedImageWidth:
-        return number = NumberOrEmpty(feed.m_imageWidth);
+        return number = NumberOrEmpty(feed.m_channel.m_imageWidth);
     case kFeedImageHeight:
-        return number = NumberOrEmpty(feed.m_imageHeight);
+        return number = NumberOrEmpty(feed.m_channel.m_imageHeight);
     default:
         return {};
     }

@@ -66,9 +66,9 @@ public:
 
     void Run()
     {
-        m_checks.Encoding(m_feed.m_encoding, At({}, {}, FeedField::kEncoding));
-        for (const uint32_t id : m_feed.m_namespaces.RootDeclarations()) {
-            if (m_feed.m_namespaces.At(id).m_uri == CFeedChecks::kItunesNamespace)
+        m_checks.Encoding(m_feed.m_channel.m_encoding, At({}, {}, FeedField::kEncoding));
+        for (const uint32_t id : m_feed.m_channel.m_namespaces.RootDeclarations()) {
+            if (m_feed.m_channel.m_namespaces.At(id).m_uri == CFeedChecks::kItunesNamespace)
                 m_checks.SetPodcast();
         }
         Channel();
@@ -94,46 +94,49 @@ private:
     void Channel()
     {
         const CFeedDocument& feed = m_feed;
-        Required(feed.m_title, kChannelPath, "title", FeedField::kTitle);
-        Required(feed.m_link, kChannelPath, "link", FeedField::kLink);
-        Required(feed.m_description, kChannelPath, "description", FeedField::kDescription);
-        if (!feed.m_title.empty())
-            m_checks.Title(feed.m_title, At(kChannelPath, "title", FeedField::kTitle));
-        if (!feed.m_link.empty())
-            m_checks.Link(feed.m_link, At(kChannelPath, "link", FeedField::kLink));
-        if (!feed.m_description.empty())
-            m_checks.Description(feed.m_description, At(kChannelPath, "description", FeedField::kDescription));
-        if (!feed.m_language.empty())
-            m_checks.Language(feed.m_language, At(kChannelPath, "language", FeedField::kLanguage));
-        if (!feed.m_managingEditor.empty())
-            m_checks.Email(feed.m_managingEditor, At(kChannelPath, "managingEditor", FeedField::kManagingEditor));
-        if (!feed.m_webMaster.empty())
-            m_checks.Email(feed.m_webMaster, At(kChannelPath, "webMaster", FeedField::kWebMaster));
+        Required(feed.m_channel.m_title, kChannelPath, "title", FeedField::kTitle);
+        Required(feed.m_channel.m_link, kChannelPath, "link", FeedField::kLink);
+        Required(feed.m_channel.m_description, kChannelPath, "description", FeedField::kDescription);
+        if (!feed.m_channel.m_title.empty())
+            m_checks.Title(feed.m_channel.m_title, At(kChannelPath, "title", FeedField::kTitle));
+        if (!feed.m_channel.m_link.empty())
+            m_checks.Link(feed.m_channel.m_link, At(kChannelPath, "link", FeedField::kLink));
+        if (!feed.m_channel.m_description.empty())
+            m_checks.Description(
+                feed.m_channel.m_description, At(kChannelPath, "description", FeedField::kDescription));
+        if (!feed.m_channel.m_language.empty())
+            m_checks.Language(feed.m_channel.m_language, At(kChannelPath, "language", FeedField::kLanguage));
+        if (!feed.m_channel.m_managingEditor.empty())
+            m_checks.Email(
+                feed.m_channel.m_managingEditor, At(kChannelPath, "managingEditor", FeedField::kManagingEditor));
+        if (!feed.m_channel.m_webMaster.empty())
+            m_checks.Email(feed.m_channel.m_webMaster, At(kChannelPath, "webMaster", FeedField::kWebMaster));
         std::optional<long long> pubDate;
         std::optional<long long> lastBuildDate;
-        if (!feed.m_pubDate.empty())
-            pubDate = m_checks.Date(feed.m_pubDate, At(kChannelPath, "pubDate", FeedField::kPubDate), false);
+        if (!feed.m_channel.m_pubDate.empty())
+            pubDate = m_checks.Date(feed.m_channel.m_pubDate, At(kChannelPath, "pubDate", FeedField::kPubDate), false);
         const Place lastBuild = At(kChannelPath, "lastBuildDate", FeedField::kLastBuildDate);
-        if (!feed.m_lastBuildDate.empty())
-            lastBuildDate = m_checks.Date(feed.m_lastBuildDate, lastBuild, false);
+        if (!feed.m_channel.m_lastBuildDate.empty())
+            lastBuildDate = m_checks.Date(feed.m_channel.m_lastBuildDate, lastBuild, false);
         m_checks.ChannelDates(pubDate, lastBuildDate, lastBuild);
-        m_checks.Category(
-            feed.m_category, Attribute(feed.m_categoryDomain), At(kChannelPath, "category", FeedField::kCategory));
-        if (!feed.m_docs.empty())
-            m_checks.Link(feed.m_docs, At(kChannelPath, "docs", FeedField::kDocs));
-        if (!feed.m_ttl.empty())
-            m_checks.WholeNumber(feed.m_ttl, At(kChannelPath, "ttl", FeedField::kTtl));
-        if (!feed.m_rating.empty())
-            m_checks.Rating(feed.m_rating, At(kChannelPath, "rating", FeedField::kRating));
+        m_checks.Category(feed.m_channel.m_category, Attribute(feed.m_channel.m_categoryDomain),
+            At(kChannelPath, "category", FeedField::kCategory));
+        if (!feed.m_channel.m_docs.empty())
+            m_checks.Link(feed.m_channel.m_docs, At(kChannelPath, "docs", FeedField::kDocs));
+        if (!feed.m_channel.m_ttl.empty())
+            m_checks.WholeNumber(feed.m_channel.m_ttl, At(kChannelPath, "ttl", FeedField::kTtl));
+        if (!feed.m_channel.m_rating.empty())
+            m_checks.Rating(feed.m_channel.m_rating, At(kChannelPath, "rating", FeedField::kRating));
         std::uint32_t seen = 0;
-        if (!feed.m_skipHours.empty()) {
+        if (!feed.m_channel.m_skipHours.empty()) {
             const Place hour = At("rss/channel/skipHours", "hour", FeedField::kSkipHours);
-            ForEachPart(feed.m_skipHours, [&](std::string_view part) { m_checks.SkipHour(part, hour, seen); });
+            ForEachPart(
+                feed.m_channel.m_skipHours, [&](std::string_view part) { m_checks.SkipHour(part, hour, seen); });
         }
         seen = 0;
-        if (!feed.m_skipDays.empty()) {
+        if (!feed.m_channel.m_skipDays.empty()) {
             const Place day = At("rss/channel/skipDays", "day", FeedField::kSkipDays);
-            ForEachPart(feed.m_skipDays, [&](std::string_view part) { m_checks.SkipDay(part, day, seen); });
+            ForEachPart(feed.m_channel.m_skipDays, [&](std::string_view part) { m_checks.SkipDay(part, day, seen); });
         }
     }
 
@@ -141,28 +144,29 @@ private:
     {
         const CFeedDocument& feed = m_feed;
         // The writer writes the image when any of its fields is set.
-        if (feed.m_imageUrl.empty() && feed.m_imageTitle.empty() && feed.m_imageLink.empty()
-            && feed.m_imageDescription.empty() && feed.m_imageWidth == 0 && feed.m_imageHeight == 0)
+        if (feed.m_channel.m_imageUrl.empty() && feed.m_channel.m_imageTitle.empty()
+            && feed.m_channel.m_imageLink.empty() && feed.m_channel.m_imageDescription.empty()
+            && feed.m_channel.m_imageWidth == 0 && feed.m_channel.m_imageHeight == 0)
             return;
-        Required(feed.m_imageUrl, kImagePath, "url", FeedField::kImageUrl);
-        Required(feed.m_imageTitle, kImagePath, "title", FeedField::kImageTitle);
-        Required(feed.m_imageLink, kImagePath, "link", FeedField::kImageLink);
-        if (!feed.m_imageUrl.empty())
-            m_checks.Link(feed.m_imageUrl, At(kImagePath, "url", FeedField::kImageUrl));
+        Required(feed.m_channel.m_imageUrl, kImagePath, "url", FeedField::kImageUrl);
+        Required(feed.m_channel.m_imageTitle, kImagePath, "title", FeedField::kImageTitle);
+        Required(feed.m_channel.m_imageLink, kImagePath, "link", FeedField::kImageLink);
+        if (!feed.m_channel.m_imageUrl.empty())
+            m_checks.Link(feed.m_channel.m_imageUrl, At(kImagePath, "url", FeedField::kImageUrl));
         const Place title = At(kImagePath, "title", FeedField::kImageTitle);
-        if (!feed.m_imageTitle.empty())
-            m_checks.Title(feed.m_imageTitle, title);
+        if (!feed.m_channel.m_imageTitle.empty())
+            m_checks.Title(feed.m_channel.m_imageTitle, title);
         const Place link = At(kImagePath, "link", FeedField::kImageLink);
-        if (!feed.m_imageLink.empty())
-            m_checks.Link(feed.m_imageLink, link);
-        if (feed.m_imageWidth != 0)
+        if (!feed.m_channel.m_imageLink.empty())
+            m_checks.Link(feed.m_channel.m_imageLink, link);
+        if (feed.m_channel.m_imageWidth != 0)
             m_checks.ImageSize(
-                std::to_string(feed.m_imageWidth), At(kImagePath, "width", FeedField::kImageWidth), true);
-        if (feed.m_imageHeight != 0)
+                std::to_string(feed.m_channel.m_imageWidth), At(kImagePath, "width", FeedField::kImageWidth), true);
+        if (feed.m_channel.m_imageHeight != 0)
             m_checks.ImageSize(
-                std::to_string(feed.m_imageHeight), At(kImagePath, "height", FeedField::kImageHeight), false);
-        m_checks.ImageMatches(feed.m_imageTitle, feed.m_title, "title", title);
-        m_checks.ImageMatches(feed.m_imageLink, feed.m_link, "link", link);
+                std::to_string(feed.m_channel.m_imageHeight), At(kImagePath, "height", FeedField::kImageHeight), false);
+        m_checks.ImageMatches(feed.m_channel.m_imageTitle, feed.m_channel.m_title, "title", title);
+        m_checks.ImageMatches(feed.m_channel.m_imageLink, feed.m_channel.m_link, "link", link);
     }
 
     void Article(long index, const CFeedArticle& article)
@@ -206,18 +210,18 @@ private:
     std::optional<CKeptElement> Kept(const CFeedExtensions& kept, size_t index, bool item)
     {
         const CFeedExtensions::Element element = kept.At(index);
-        const std::string uri = CKeptElement::NamespaceOf(element, m_feed.m_namespaces);
+        const std::string uri = CKeptElement::NamespaceOf(element, m_feed.m_channel.m_namespaces);
         if (uri == CFeedChecks::kItunesNamespace)
             m_checks.SetPodcast();
         const std::string_view name = CKeptElement::LocalName(kept.Name(index));
         if (item ? !ChecksItemElement(uri, name) : !ChecksChannelElement(uri, name))
             return std::nullopt;
-        return CKeptElement(element, m_feed.m_namespaces);
+        return CKeptElement(element, m_feed.m_channel.m_namespaces);
     }
 
     void ChannelExtensions()
     {
-        const CFeedExtensions& kept = m_feed.m_channelExtensions;
+        const CFeedExtensions& kept = m_feed.m_channel.m_extensions;
         const Place channel = At(kChannelPath, {}, FeedField::kNone);
         int selfLinks = 0;
         std::string selfHref;

@@ -32,9 +32,9 @@ std::string* DateField(CFeedDocument& feed, const CFeedProblem& problem)
         return article && problem.m_field == FeedField::kPubDate ? &article->m_pubDate : nullptr;
     }
     if (problem.m_field == FeedField::kPubDate)
-        return &feed.m_pubDate;
+        return &feed.m_channel.m_pubDate;
     if (problem.m_field == FeedField::kLastBuildDate)
-        return &feed.m_lastBuildDate;
+        return &feed.m_channel.m_lastBuildDate;
     return nullptr;
 }
 
@@ -45,7 +45,7 @@ std::optional<size_t> KeptEnclosure(const CFeedDocument& feed, const CFeedArticl
     for (size_t i = 0; i < kept.Count(); ++i) {
         if (kept.Name(i) != "enclosure")
             continue;
-        const CKeptElement element(kept.At(i), feed.m_namespaces);
+        const CKeptElement element(kept.At(i), feed.m_channel.m_namespaces);
         if (element.Uri().empty() && element.Attribute("url").value_or(std::string_view()) == problem.m_value)
             return i;
     }
@@ -54,11 +54,11 @@ std::optional<size_t> KeptEnclosure(const CFeedDocument& feed, const CFeedArticl
 
 bool HasSelfLink(const CFeedDocument& feed)
 {
-    const CFeedExtensions& kept = feed.m_channelExtensions;
+    const CFeedExtensions& kept = feed.m_channel.m_extensions;
     for (size_t i = 0; i < kept.Count(); ++i) {
         if (CKeptElement::LocalName(kept.Name(i)) != "link")
             continue;
-        const CKeptElement element(kept.At(i), feed.m_namespaces);
+        const CKeptElement element(kept.At(i), feed.m_channel.m_namespaces);
         const std::optional<std::string_view> rel = element.Attribute("rel");
         if (element.Uri() == CFeedChecks::kAtomNamespace && rel && CValueChecks::Trim(*rel) == "self")
             return true;
@@ -71,7 +71,7 @@ bool HasSelfLink(const CFeedDocument& feed)
 // that prefix for another namespace: then the element declares it itself.
 void AddSelfLink(CFeedDocument& feed, const std::string& href)
 {
-    CFeedNamespaces& namespaces = feed.m_namespaces;
+    CFeedNamespaces& namespaces = feed.m_channel.m_namespaces;
     std::optional<uint32_t> binding;
     bool atomTaken = false;
     for (const uint32_t id : namespaces.RootDeclarations()) {
@@ -97,11 +97,11 @@ void AddSelfLink(CFeedDocument& feed, const std::string& href)
     if (binding)
         element.m_namespaces = ids;
     element.m_place = CFeedExtensions::kChannelLink;
-    const CFeedExtensions& kept = feed.m_channelExtensions;
+    const CFeedExtensions& kept = feed.m_channel.m_extensions;
     size_t at = 0;
     while (at < kept.Count() && kept.At(at).m_place <= CFeedExtensions::kChannelLink)
         ++at;
-    feed.m_channelExtensions = kept.Inserted(at, element);
+    feed.m_channel.m_extensions = kept.Inserted(at, element);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ CValidationReport CFeedValidator::CheckDocument(const CFeedDocument& feed, const
 CValidationReport CFeedValidator::CheckFeed(const CFeedDocument& feed, const CValidationOptions& options)
 {
     std::error_code error;
-    const bool saved = !feed.m_fileName.empty() && std::filesystem::is_regular_file(feed.FilePath(), error);
+    const bool saved = !feed.m_location.m_fileName.empty() && std::filesystem::is_regular_file(feed.FilePath(), error);
     if (!saved)
         return CheckDocument(feed, options);
     return CheckFeed(feed, CheckFile(feed.FilePath(), options), options);
@@ -47,13 +47,14 @@ CValidationReport CFeedValidator::CheckFeed(
 CValidationOptions CFeedValidator::OptionsFor(const CFeedDocument& feed)
 {
     CValidationOptions options;
-    const std::string_view link = CValueChecks::Trim(feed.m_link);
+    const std::string_view link = CValueChecks::Trim(feed.m_channel.m_link);
     const CUriCheck::Result uri = CUriCheck::Check(link);
-    if (feed.m_fileName.empty() || uri.m_kind != CUriCheck::Kind::kAbsolute
+    if (feed.m_location.m_fileName.empty() || uri.m_kind != CUriCheck::Kind::kAbsolute
         || (uri.m_scheme != "http" && uri.m_scheme != "https") || link.find_first_of("?#") != std::string_view::npos)
         return options;
     const size_t slash = link.rfind('/');
-    if (slash != std::string_view::npos && link.substr(slash + 1) == feed.m_fileName && slash > link.find("://") + 2)
+    if (slash != std::string_view::npos && link.substr(slash + 1) == feed.m_location.m_fileName
+        && slash > link.find("://") + 2)
         options.m_selfUrl = link;
     return options;
 }

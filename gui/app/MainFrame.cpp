@@ -686,7 +686,7 @@ bool CMainFrame::ConfirmExit(bool shutdown)
             continue;
         if (!answer.forAll) {
             answer = prompts.AskSaveFeed(
-                CFeedPromptText::ChangeMessage(context, feed.m_title, context.LangText(16009)), false);
+                CFeedPromptText::ChangeMessage(context, feed.m_channel.m_title, context.LangText(16009)), false);
         }
         if (answer.result == IPrompts::Cancel)
             return false;

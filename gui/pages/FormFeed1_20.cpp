@@ -69,16 +69,16 @@ void CFormFeed1_20::RefreshFromFeed()
     if (!feed)
         return;
     const CFilling filling(*this);
-    m_pTitle->setText(Q(feed->m_title));
-    m_pLink->setText(Q(feed->m_link));
-    m_pDescription->SetText(feed->m_description);
+    m_pTitle->setText(Q(feed->m_channel.m_title));
+    m_pLink->setText(Q(feed->m_channel.m_link));
+    m_pDescription->SetText(feed->m_channel.m_description);
 }
 
 void CFormFeed1_20::EditHtml()
 {
     if (!Accepting())
         return;
-    const std::optional<std::string> html = Host().EditHtml(CurrentFeed()->m_description, this);
+    const std::optional<std::string> html = Host().EditHtml(CurrentFeed()->m_channel.m_description, this);
     if (!html)
         return;
     {
@@ -93,7 +93,7 @@ void CFormFeed1_20::OnTitleEdited(const QString& text)
     if (!Accepting())
         return;
     CFeedDocument& feed = *CurrentFeed();
-    feed.m_title = text.toStdString();
+    feed.m_channel.m_title = text.toStdString();
     Marked(CFeedChange::ChannelTitle(feed, Stamp()));
 }
 
@@ -102,7 +102,7 @@ void CFormFeed1_20::OnLinkEdited(const QString& text)
     if (!Accepting())
         return;
     CFeedDocument& feed = *CurrentFeed();
-    feed.m_link = text.toStdString();
+    feed.m_channel.m_link = text.toStdString();
     Marked(CFeedChange::Channel(feed, Stamp()));
 }
 
@@ -111,6 +111,6 @@ void CFormFeed1_20::WriteDescription()
     if (!Accepting())
         return;
     CFeedDocument& feed = *CurrentFeed();
-    feed.m_description = m_pDescription->Text();
+    feed.m_channel.m_description = m_pDescription->Text();
     Marked(CFeedChange::Channel(feed, Stamp()));
 }

@@ -63,7 +63,7 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
         layout->addLayout(fields, row++, 1);
         AddHelpTip(label, helpKey);
     };
-    const auto textEdit = [&](int labelId, int controlId, std::string CFeedDocument::*field, int helpKey) {
+    const auto textEdit = [&](int labelId, int controlId, std::string CFeedChannel::*field, int helpKey) {
         QLineEdit* edit = AddTextEdit(new QLineEdit(this), controlId, field);
         addRow(MakeLabel(labelId, edit), edit, helpKey);
     };
@@ -80,13 +80,13 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
     addRowLayout(m_pChangeLabel, DateRow(*m_pChangeDate, m_pChangeNow), 26002);
     AddHelpTip(m_pChangeNow, 26016);
 
-    textEdit(1049, kManagingEditorId, &CFeedDocument::m_managingEditor, 26003);
-    textEdit(1050, kWebMasterId, &CFeedDocument::m_webMaster, 26004);
-    textEdit(1051, kCopyrightId, &CFeedDocument::m_copyright, 26005);
+    textEdit(1049, kManagingEditorId, &CFeedChannel::m_managingEditor, 26003);
+    textEdit(1050, kWebMasterId, &CFeedChannel::m_webMaster, 26004);
+    textEdit(1051, kCopyrightId, &CFeedChannel::m_copyright, 26005);
 
     // The category takes the width; its domain keeps its size at the right edge.
-    QLineEdit* category = AddTextEdit(new QLineEdit(this), kCategoryId, &CFeedDocument::m_category);
-    QLineEdit* domain = AddTextEdit(new QLineEdit(this), kCategoryDomainId, &CFeedDocument::m_categoryDomain);
+    QLineEdit* category = AddTextEdit(new QLineEdit(this), kCategoryId, &CFeedChannel::m_category);
+    QLineEdit* domain = AddTextEdit(new QLineEdit(this), kCategoryDomainId, &CFeedChannel::m_categoryDomain);
     domain->setFixedWidth(domain->fontMetrics().averageCharWidth() * 28);
     QLabel* domainLabel = MakeLabel(1084, domain);
     AddHelpTip(domainLabel, 26014);
@@ -96,8 +96,8 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
     categoryRow->addWidget(domain);
     addRowLayout(MakeLabel(1052, category), categoryRow, 26006);
 
-    textEdit(1053, kRatingId, &CFeedDocument::m_rating, 26007);
-    textEdit(1054, kGeneratorId, &CFeedDocument::m_generator, 26008);
+    textEdit(1053, kRatingId, &CFeedChannel::m_rating, 26007);
+    textEdit(1054, kGeneratorId, &CFeedChannel::m_generator, 26008);
 
     m_pLanguage = new QComboBox(this);
     SetControlId(m_pLanguage, kLanguageId);
@@ -107,12 +107,12 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
         m_pLanguage->addItem(QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())));
     addRow(MakeLabel(1055, m_pLanguage), m_pLanguage, 26009);
 
-    textEdit(1056, kDocsId, &CFeedDocument::m_docs, 26010);
+    textEdit(1056, kDocsId, &CFeedChannel::m_docs, 26010);
     m_pTtl = new CDigitEdit(this);
-    AddTextEdit(m_pTtl, kTtlId, &CFeedDocument::m_ttl);
+    AddTextEdit(m_pTtl, kTtlId, &CFeedChannel::m_ttl);
     addRow(MakeLabel(1080, m_pTtl), m_pTtl, 26011);
-    textEdit(1081, kSkipHoursId, &CFeedDocument::m_skipHours, 26012);
-    textEdit(1082, kSkipDaysId, &CFeedDocument::m_skipDays, 26013);
+    textEdit(1081, kSkipHoursId, &CFeedChannel::m_skipHours, 26012);
+    textEdit(1082, kSkipDaysId, &CFeedChannel::m_skipDays, 26013);
     layout->setRowStretch(row, 1);
 
     connect(m_pPubDate, &CDateTimeEdits::Changed, this, &CFormFeed2_20::OnPubDateChanged);
@@ -125,7 +125,7 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
     SetAccessibleNames();
 }
 
-QLineEdit* CFormFeed2_20::AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedDocument::*field)
+QLineEdit* CFormFeed2_20::AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedChannel::*field)
 {
     SetControlId(edit, controlId);
     m_edits.push_back({edit, field});
@@ -133,7 +133,7 @@ QLineEdit* CFormFeed2_20::AddTextEdit(QLineEdit* edit, int controlId, std::strin
         if (!Accepting())
             return;
         CFeedDocument& feed = *CurrentFeed();
-        feed.*field = text.toStdString();
+        feed.m_channel.*field = text.toStdString();
         MarkChanged(feed);
     });
     return edit;
@@ -154,12 +154,12 @@ void CFormFeed2_20::RefreshFromFeed()
     if (!feed)
         return;
     const CFilling filling(*this);
-    m_pPubDate->Fill(feed->m_pubDate);
-    m_pChangeDate->Fill(feed->m_lastBuildDate);
+    m_pPubDate->Fill(feed->m_channel.m_pubDate);
+    m_pChangeDate->Fill(feed->m_channel.m_lastBuildDate);
     for (const TextEdit& text : m_edits)
-        text.edit->setText(Q(feed->*text.field));
+        text.edit->setText(Q(feed->m_channel.*text.field));
     // A language the list doesn't hold shows the first row and stays stored as it is.
-    m_pLanguage->setCurrentIndex(CFeedLanguages::Find(feed->m_language) + 1);
+    m_pLanguage->setCurrentIndex(CFeedLanguages::Find(feed->m_channel.m_language) + 1);
 }
 
 void CFormFeed2_20::ApplyLanguage()
@@ -172,7 +172,7 @@ void CFormFeed2_20::ApplyLanguage()
 void CFormFeed2_20::ShowChangeDate()
 {
     if (const CFeedDocument* feed = CurrentFeed())
-        m_pChangeDate->Fill(feed->m_lastBuildDate);
+        m_pChangeDate->Fill(feed->m_channel.m_lastBuildDate);
 }
 
 void CFormFeed2_20::OnPubDateChanged()
@@ -180,7 +180,7 @@ void CFormFeed2_20::OnPubDateChanged()
     if (!Accepting())
         return;
     CFeedDocument& feed = *CurrentFeed();
-    feed.m_pubDate = m_pPubDate->Compose(Context().m_zoneSuffix);
+    feed.m_channel.m_pubDate = m_pPubDate->Compose(Context().m_zoneSuffix);
     MarkChanged(feed);
 }
 
@@ -189,7 +189,7 @@ void CFormFeed2_20::OnChangeDateChanged()
     if (!Accepting())
         return;
     CFeedDocument& feed = *CurrentFeed();
-    feed.m_lastBuildDate = m_pChangeDate->Compose(Context().m_zoneSuffix);
+    feed.m_channel.m_lastBuildDate = m_pChangeDate->Compose(Context().m_zoneSuffix);
     // The change date itself: marked, never stamped.
     Marked(CFeedChange::ChannelChangeDate(feed));
 }
@@ -216,7 +216,8 @@ void CFormFeed2_20::OnLanguageActivated(int row)
         return;
     CFeedDocument& feed = *CurrentFeed();
     // The first row says no language.
-    feed.m_language = row > 0 ? CFeedLanguages::Code(CFeedLanguages::Rows()[static_cast<size_t>(row - 1)]) : "";
+    feed.m_channel.m_language =
+        row > 0 ? CFeedLanguages::Code(CFeedLanguages::Rows()[static_cast<size_t>(row - 1)]) : "";
     MarkChanged(feed);
 }
 

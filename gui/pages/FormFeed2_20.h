@@ -9,6 +9,7 @@
 class CDateTimeEdits;
 class CDigitEdit;
 class CFeedDocument;
+struct CFeedChannel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -61,10 +62,10 @@ public:
 private:
     struct TextEdit {
         QLineEdit* edit;
-        std::string CFeedDocument::*field;
+        std::string CFeedChannel::*field;
     };
 
-    QLineEdit* AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedDocument::*field);
+    QLineEdit* AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedChannel::*field);
     void OnPubDateChanged();
     void OnChangeDateChanged();
     void OnPubNow();

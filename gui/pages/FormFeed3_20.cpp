@@ -88,11 +88,11 @@ CFormFeed3_20::CFormFeed3_20(IWorkspaceHost& host, QWidget* parent)
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(row, 1);
 
-    BindText(m_pUrl, &CFeedDocument::m_imageUrl);
-    BindText(m_pTitle, &CFeedDocument::m_imageTitle);
-    BindText(m_pLink, &CFeedDocument::m_imageLink);
-    BindSize(m_pHeight, &CFeedDocument::m_imageHeight);
-    BindSize(m_pWidth, &CFeedDocument::m_imageWidth);
+    BindText(m_pUrl, &CFeedChannel::m_imageUrl);
+    BindText(m_pTitle, &CFeedChannel::m_imageTitle);
+    BindText(m_pLink, &CFeedChannel::m_imageLink);
+    BindSize(m_pHeight, &CFeedChannel::m_imageHeight);
+    BindSize(m_pWidth, &CFeedChannel::m_imageWidth);
     // A plain-text edit has no signal for the user's changes alone; the guard keeps the page's
     // own filling out.
     connect(m_pDescription, &QPlainTextEdit::textChanged, this, &CFormFeed3_20::WriteDescription);
@@ -107,19 +107,19 @@ void CFormFeed3_20::RefreshFromFeed()
     if (!feed)
         return;
     const CFilling filling(*this);
-    m_pUrl->setText(Q(feed->m_imageUrl));
-    m_pLink->setText(Q(feed->m_imageLink));
-    m_pTitle->setText(Q(feed->m_imageTitle));
-    m_pDescription->SetText(feed->m_imageDescription);
-    m_pHeight->setText(SizeText(feed->m_imageHeight));
-    m_pWidth->setText(SizeText(feed->m_imageWidth));
+    m_pUrl->setText(Q(feed->m_channel.m_imageUrl));
+    m_pLink->setText(Q(feed->m_channel.m_imageLink));
+    m_pTitle->setText(Q(feed->m_channel.m_imageTitle));
+    m_pDescription->SetText(feed->m_channel.m_imageDescription);
+    m_pHeight->setText(SizeText(feed->m_channel.m_imageHeight));
+    m_pWidth->setText(SizeText(feed->m_channel.m_imageWidth));
 }
 
 void CFormFeed3_20::EditHtml()
 {
     if (!Accepting())
         return;
-    const std::optional<std::string> html = Host().EditHtml(CurrentFeed()->m_imageDescription, this);
+    const std::optional<std::string> html = Host().EditHtml(CurrentFeed()->m_channel.m_imageDescription, this);
     if (!html)
         return;
     {
@@ -129,24 +129,24 @@ void CFormFeed3_20::EditHtml()
     WriteDescription();
 }
 
-void CFormFeed3_20::BindText(QLineEdit* edit, std::string CFeedDocument::*field)
+void CFormFeed3_20::BindText(QLineEdit* edit, std::string CFeedChannel::*field)
 {
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
         if (!Accepting())
             return;
         CFeedDocument& feed = *CurrentFeed();
-        feed.*field = text.toStdString();
+        feed.m_channel.*field = text.toStdString();
         MarkChanged(feed);
     });
 }
 
-void CFormFeed3_20::BindSize(QLineEdit* edit, int CFeedDocument::*field)
+void CFormFeed3_20::BindSize(QLineEdit* edit, int CFeedChannel::*field)
 {
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
         if (!Accepting())
             return;
         CFeedDocument& feed = *CurrentFeed();
-        feed.*field = SizeValue(text);
+        feed.m_channel.*field = SizeValue(text);
         MarkChanged(feed);
     });
 }
@@ -156,7 +156,7 @@ void CFormFeed3_20::WriteDescription()
     if (!Accepting())
         return;
     CFeedDocument& feed = *CurrentFeed();
-    feed.m_imageDescription = m_pDescription->Text();
+    feed.m_channel.m_imageDescription = m_pDescription->Text();
     MarkChanged(feed);
 }
 

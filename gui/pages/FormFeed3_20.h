@@ -8,6 +8,7 @@
 class CDescriptionEdit;
 class CDigitEdit;
 class CFeedDocument;
+struct CFeedChannel;
 class QLineEdit;
 class QPushButton;
 
@@ -40,8 +41,8 @@ public:
     QPushButton* HtmlEditorButton() const { return m_pHtmlEditor; }
 
 private:
-    void BindText(QLineEdit* edit, std::string CFeedDocument::*field);
-    void BindSize(QLineEdit* edit, int CFeedDocument::*field);
+    void BindText(QLineEdit* edit, std::string CFeedChannel::*field);
+    void BindSize(QLineEdit* edit, int CFeedChannel::*field);
     void WriteDescription();
     void MarkChanged(CFeedDocument& feed);
 

@@ -67,17 +67,18 @@ void CFormFeedInfo1::RefreshFromFeed()
         // A long folder shows from its start, as a path is read.
         edit->setCursorPosition(0);
     };
-    show(m_pFileName, Q(feed->m_fileName));
-    show(m_pFolder, Q(feed->m_folder));
+    show(m_pFileName, Q(feed->m_location.m_fileName));
+    show(m_pFolder, Q(feed->m_location.m_folder));
     show(m_pArticles, QString::number(feed->m_articles.Count()));
     show(m_pArchived, QString::number(feed->m_archive.Count()));
     // A feed not read from a file has no format yet: the box keeps what it showed.
-    if (feed->m_version == CFeedDocument::kVersion20)
+    if (feed->m_channel.m_version == CFeedDocument::kVersion20)
         m_pFormat->setChecked(true);
-    else if (feed->m_version == CFeedDocument::kVersion091 || feed->m_version == CFeedDocument::kVersion092)
+    else if (feed->m_channel.m_version == CFeedDocument::kVersion091
+        || feed->m_channel.m_version == CFeedDocument::kVersion092)
         m_pFormat->setChecked(false);
     m_pExtensions->clear();
-    for (const std::string& name : feed->m_channelExtensions.Names())
+    for (const std::string& name : feed->m_channel.m_extensions.Names())
         m_pExtensions->addItem(Q(name));
     m_pExtensions->setVisible(m_pExtensions->count() > 0);
     m_pExtensionsLabel->setVisible(m_pExtensions->count() > 0);

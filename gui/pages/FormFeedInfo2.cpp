@@ -72,15 +72,15 @@ CFormFeedInfo2::CFormFeedInfo2(IWorkspaceHost& host, QWidget* parent) : CFormPag
     grid->addWidget(m_pEncoding, 0, 1, 1, 2);
     connect(m_pEncoding, &QComboBox::activated, this, &CFormFeedInfo2::OnEncodingChosen);
 
-    m_pType = AddChoice(*grid, 1, kTypeId, 1052, 44001, kTypes, &CFeedDocument::m_styleType);
-    m_pHref = AddEdit(*grid, 2, kHrefId, 1053, 44002, &CFeedDocument::m_styleHref, 1);
+    m_pType = AddChoice(*grid, 1, kTypeId, 1052, 44001, kTypes, &CFeedChannel::m_styleType);
+    m_pHref = AddEdit(*grid, 2, kHrefId, 1053, 44002, &CFeedChannel::m_styleHref, 1);
     m_pBrowse = new QPushButton(Q(std::string(CLanguageTexts::WindowGerman(kSectionStyleSheet, kBrowseId))), this);
     SetControlId(m_pBrowse, kBrowseId);
     grid->addWidget(m_pBrowse, 2, 2);
     connect(m_pBrowse, &QPushButton::clicked, this, &CFormFeedInfo2::OnBrowse);
-    m_pTitle = AddEdit(*grid, 3, kTitleId, 1054, 44003, &CFeedDocument::m_styleTitle);
-    m_pMedia = AddChoice(*grid, 4, kMediaId, 1055, 44004, kMedia, &CFeedDocument::m_styleMedia);
-    m_pCharset = AddEdit(*grid, 5, kCharsetId, 1056, 44005, &CFeedDocument::m_styleCharset);
+    m_pTitle = AddEdit(*grid, 3, kTitleId, 1054, 44003, &CFeedChannel::m_styleTitle);
+    m_pMedia = AddChoice(*grid, 4, kMediaId, 1055, 44004, kMedia, &CFeedChannel::m_styleMedia);
+    m_pCharset = AddEdit(*grid, 5, kCharsetId, 1056, 44005, &CFeedChannel::m_styleCharset);
     grid->setRowStretch(6, 1);
 
     FinishInitialUpdate();
@@ -129,12 +129,12 @@ void CFormFeedInfo2::RefreshFromFeed()
     if (!feed)
         return;
     const CFilling filling(*this);
-    m_pEncoding->setCurrentIndex(EncodingRow(Config().m_charsetIds, feed->m_encoding));
-    ShowChoice(m_pType, feed->m_styleType);
-    m_pHref->setText(Q(feed->m_styleHref));
-    m_pTitle->setText(Q(feed->m_styleTitle));
-    ShowChoice(m_pMedia, feed->m_styleMedia);
-    m_pCharset->setText(Q(feed->m_styleCharset));
+    m_pEncoding->setCurrentIndex(EncodingRow(Config().m_charsetIds, feed->m_channel.m_encoding));
+    ShowChoice(m_pType, feed->m_channel.m_styleType);
+    m_pHref->setText(Q(feed->m_channel.m_styleHref));
+    m_pTitle->setText(Q(feed->m_channel.m_styleTitle));
+    ShowChoice(m_pMedia, feed->m_channel.m_styleMedia);
+    m_pCharset->setText(Q(feed->m_channel.m_styleCharset));
 }
 
 void CFormFeedInfo2::Write(Field field, const std::string& value)
@@ -142,9 +142,9 @@ void CFormFeedInfo2::Write(Field field, const std::string& value)
     if (!Accepting())
         return;
     CFeedDocument& feed = *CurrentFeed();
-    if (feed.*field == value)
+    if (feed.m_channel.*field == value)
         return;
-    feed.*field = value;
+    feed.m_channel.*field = value;
     Marked(CFeedChange::StyleSheet(feed));
 }
 
@@ -153,7 +153,7 @@ void CFormFeedInfo2::OnEncodingChosen(int row)
     const std::vector<std::string>& ids = Config().m_charsetIds;
     if (row < 0 || static_cast<size_t>(row) > ids.size())
         return;
-    Write(&CFeedDocument::m_encoding, row == 0 ? std::string() : ids[row - 1]);
+    Write(&CFeedChannel::m_encoding, row == 0 ? std::string() : ids[row - 1]);
 }
 
 void CFormFeedInfo2::OnBrowse()
@@ -175,7 +175,7 @@ void CFormFeedInfo2::OnBrowse()
         return;
     // The outcome is not told: a file of that name beside the feed is most likely this very
     // style sheet picked before, and the href names it either way.
-    CStyleSheetFile::CopyInto(chosen, feed->m_folder);
+    CStyleSheetFile::CopyInto(chosen, feed->m_location.m_folder);
     m_pHref->setText(Q(name));
-    Write(&CFeedDocument::m_styleHref, name);
+    Write(&CFeedChannel::m_styleHref, name);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class CFeedDocument;
+struct CFeedChannel;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -33,7 +34,7 @@ public:
     void RefreshFromFeed() override;
 
 private:
-    using Field = std::string CFeedDocument::*;
+    using Field = std::string CFeedChannel::*;
 
     QLineEdit* AddEdit(QGridLayout& grid, int row, int id, int labelId, int helpKey, Field field, int columns = 2);
     QComboBox* AddChoice(QGridLayout& grid, int row, int id, int labelId, int helpKey,

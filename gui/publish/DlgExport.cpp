@@ -129,7 +129,7 @@ void CDlgExport::OnBrowse()
         return;
     const CAppContext& context = m_host.Context();
     const std::string chosen = context.m_pPrompts->ChooseSaveFile({{context.LangText(17002), "*"}},
-        m_host.Config().m_feedPath, CTemplateExport::ProposedName(m_feed.m_fileName, m_templateExtension));
+        m_host.Config().m_feedPath, CTemplateExport::ProposedName(m_feed.m_location.m_fileName, m_templateExtension));
     if (!chosen.empty())
         m_pTarget->setText(Q(chosen));
 }

@@ -103,11 +103,12 @@ CDlgFTPUpload::CDlgFTPUpload(
         settings.m_proxyPort = source.m_proxyPort;
         return settings;
     };
-    Fill(m_pFeed && !m_pFeed->m_ftpServer.empty() ? settingsOf(*m_pFeed) : settingsOf(m_host.Config()));
+    Fill(m_pFeed && !m_pFeed->m_publishing.m_ftpServer.empty() ? settingsOf(m_pFeed->m_publishing)
+                                                               : settingsOf(m_host.Config()));
     m_pServerPage->SetFileNames(m_fileNames);
     m_pSaveSettings->setVisible(m_pFeed != nullptr);
     m_pSaveSettings->setEnabled(m_pFeed != nullptr);
-    m_pSaveSettings->setChecked(m_pFeed && m_pFeed->m_saveProxy != 0);
+    m_pSaveSettings->setChecked(m_pFeed && m_pFeed->m_publishing.m_saveProxy != 0);
 
     TranslateWindow(this, kLanguageSection, context.m_pLanguageTable);
 }
@@ -202,21 +203,21 @@ void CDlgFTPUpload::StoreSettings()
     if (!m_pFeed)
         return;
     if (!m_pSaveSettings->isChecked()) {
-        m_pFeed->m_saveProxy = 0;
+        m_pFeed->m_publishing.m_saveProxy = 0;
         return;
     }
     CFeedDocument& feed = *m_pFeed;
-    feed.m_saveProxy = 1;
-    feed.m_ftpServer = m_pServerPage->Server()->text().toStdString();
-    feed.m_ftpUser = m_pServerPage->User()->text().toStdString();
-    feed.m_ftpPassword = m_pServerPage->Password()->text().toStdString();
-    feed.m_ftpFolder = m_pServerPage->Folder()->text().toStdString();
-    feed.m_ftpConnection = m_pServerPage->Kind();
-    feed.m_ftpPort = m_pServerPage->Port()->text().toInt();
-    feed.m_ftpKeyFile = m_pServerPage->KeyFile()->text().toStdString();
-    feed.m_ftpFingerprint = Connection().m_fingerprint;
-    feed.m_proxy = m_pProxyPage->Host()->text().toStdString();
-    feed.m_proxyPort = m_pProxyPage->Port()->text().toInt();
+    feed.m_publishing.m_saveProxy = 1;
+    feed.m_publishing.m_ftpServer = m_pServerPage->Server()->text().toStdString();
+    feed.m_publishing.m_ftpUser = m_pServerPage->User()->text().toStdString();
+    feed.m_publishing.m_ftpPassword = m_pServerPage->Password()->text().toStdString();
+    feed.m_publishing.m_ftpFolder = m_pServerPage->Folder()->text().toStdString();
+    feed.m_publishing.m_ftpConnection = m_pServerPage->Kind();
+    feed.m_publishing.m_ftpPort = m_pServerPage->Port()->text().toInt();
+    feed.m_publishing.m_ftpKeyFile = m_pServerPage->KeyFile()->text().toStdString();
+    feed.m_publishing.m_ftpFingerprint = Connection().m_fingerprint;
+    feed.m_publishing.m_proxy = m_pProxyPage->Host()->text().toStdString();
+    feed.m_publishing.m_proxyPort = m_pProxyPage->Port()->text().toInt();
     if (m_pProxyPage->ProxyType() >= 0)
-        feed.m_proxyType = m_pProxyPage->ProxyType();
+        feed.m_publishing.m_proxyType = m_pProxyPage->ProxyType();
 }

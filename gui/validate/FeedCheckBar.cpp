@@ -135,7 +135,7 @@ CValidationReport CFeedCheckBar::Check(const CFeedDocument& feed)
     const CValidationOptions options = CFeedValidator::OptionsFor(feed);
     const std::string path = feed.FilePath();
     std::error_code error;
-    const bool saved = !feed.m_fileName.empty() && std::filesystem::is_regular_file(path, error);
+    const bool saved = !feed.m_location.m_fileName.empty() && std::filesystem::is_regular_file(path, error);
     std::filesystem::file_time_type time {};
     std::uintmax_t size = 0;
     if (saved) {
@@ -280,7 +280,7 @@ void CFeedCheckBar::ShowSummary()
         m_pSummary->clear();
         return;
     }
-    std::string summary = CFeedPromptText::CutTitle(feed->m_title) + ": ";
+    std::string summary = CFeedPromptText::CutTitle(feed->m_channel.m_title) + ": ";
     const std::vector<CFeedProblem>& problems = m_pModel->Problems();
     if (problems.empty()) {
         summary += context.LangText(kNoProblemsKey);

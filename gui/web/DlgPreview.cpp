@@ -50,7 +50,7 @@ constexpr BrowserControl kBrowserControls[] = {
 }  // namespace
 
 CDlgPreview::CDlgPreview(IWorkspaceHost& host, const CFeedDocument& feed, QWidget* parent)
-    : QDialog(parent), m_files(host.Context()), m_feedPath(Q(feed.m_folder + feed.m_fileName)),
+    : QDialog(parent), m_files(host.Context()), m_feedPath(Q(feed.m_location.m_folder + feed.m_location.m_fileName)),
       m_pStyles(new QComboBox(this)), m_pBrowser(new QWebEngineView(this)),
       m_pPage(new CGuardedWebPage(CGuardedWebPage::kPicturesAndStyleSheets, m_pBrowser))
 {

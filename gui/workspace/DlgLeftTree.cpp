@@ -181,7 +181,7 @@ QString CDlgLeftTree::Label(int feedIndex, bool marked) const
     const CFeedDocument* feed = LiveFeed(feedIndex);
     if (!feed)
         return {};
-    return Q(feed->m_title) + (marked ? QStringLiteral("*") : QString());
+    return Q(feed->m_channel.m_title) + (marked ? QStringLiteral("*") : QString());
 }
 
 void CDlgLeftTree::SetFeedLabel(int feedIndex, bool marked)
@@ -258,7 +258,7 @@ void CDlgLeftTree::RebuildTree()
     for (size_t i = 0; i < feeds.size(); ++i) {
         const CFeedDocument* feed = LiveFeed(static_cast<int>(i));
         if (feed)
-            AddFeedNode(static_cast<int>(i), feed->m_changed || feed->m_archiveChanged, feed->m_expanded);
+            AddFeedNode(static_cast<int>(i), feed->m_changed || feed->m_archiveChanged, feed->m_view.m_expanded);
     }
     m_rootItem->setExpanded(true);
 }
@@ -486,7 +486,7 @@ void CDlgLeftTree::StoreExpandedStates()
         CFeedDocument* feed = LiveFeed(static_cast<int>(i));
         const QTreeWidgetItem* node = FeedNode(static_cast<int>(i));
         if (feed && node)
-            feed->m_expanded = node->isExpanded() ? 1 : 0;
+            feed->m_view.m_expanded = node->isExpanded() ? 1 : 0;
     }
 }
 
@@ -522,25 +522,26 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
 {
     CFeedDocument& feed = *LiveFeed(feedIndex);
     const std::string path = Prompts().ChooseSaveFile(Files().Filters(CFeedFiles::kSavePatterns),
-        CLayoutSettings::StartFolder(CLayoutSettings::kSaveFeedFolder, feed.m_folder), feed.m_fileName);
+        CLayoutSettings::StartFolder(CLayoutSettings::kSaveFeedFolder, feed.m_location.m_folder),
+        feed.m_location.m_fileName);
     if (path.empty())
         return;
     CLayoutSettings::RememberFolderOf(CLayoutSettings::kSaveFeedFolder, path);
-    const std::string oldFolder = feed.m_folder;
-    const std::string oldFileName = feed.m_fileName;
+    const std::string oldFolder = feed.m_location.m_folder;
+    const std::string oldFileName = feed.m_location.m_fileName;
     feed.SetFilePath(path);
     if (!Files().SaveFeedFile(feed)) {
-        feed.m_folder = oldFolder;
-        feed.m_fileName = oldFileName;
+        feed.m_location.m_folder = oldFolder;
+        feed.m_location.m_fileName = oldFileName;
         return;
     }
     emit FeedSaved(feedIndex);
     // The style sheet the feed names goes along, unless the new folder has one of that name.
     // Only an href inside the folder is followed: the feed came from elsewhere.
-    if (!feed.m_styleHref.empty() && CRelativePath::StaysInside(feed.m_styleHref)) {
+    if (!feed.m_channel.m_styleHref.empty() && CRelativePath::StaysInside(feed.m_channel.m_styleHref)) {
         std::error_code error;
-        std::filesystem::copy_file(
-            oldFolder + feed.m_styleHref, feed.m_folder + feed.m_styleHref, std::filesystem::copy_options::none, error);
+        std::filesystem::copy_file(oldFolder + feed.m_channel.m_styleHref,
+            feed.m_location.m_folder + feed.m_channel.m_styleHref, std::filesystem::copy_options::none, error);
     }
     if (Files().SaveArchiveFile(feed))
         SetFeedLabel(feedIndex, false);
@@ -575,7 +576,8 @@ void CDlgLeftTree::UploadSelection()
             continue;
         if (!answer.forAll) {
             answer = Prompts().AskSaveFeed(
-                CFeedPromptText::ChangeMessage(Context(), feed.m_title, Context().LangText(16021)), !allFeeds);
+                CFeedPromptText::ChangeMessage(Context(), feed.m_channel.m_title, Context().LangText(16021)),
+                !allFeeds);
         }
         if (answer.result == IPrompts::Cancel)
             return;
@@ -598,15 +600,15 @@ void CDlgLeftTree::UploadSelection()
     std::vector<std::string> files;
     std::vector<std::string> folders;
     for (int index : uploaded) {
-        files.push_back(LiveFeed(index)->m_fileName);
-        folders.push_back(LiveFeed(index)->m_folder);
+        files.push_back(LiveFeed(index)->m_location.m_fileName);
+        folders.push_back(LiveFeed(index)->m_location.m_folder);
     }
     if (!allFeeds) {
         // Archive files stay local, and so do the images of archived articles.
         const CFeedDocument& feed = *LiveFeed(uploaded.front());
         const std::string& imageFolder = Config().m_imageReplPath;
-        CImageCollector::CollectImages(feed.m_description, imageFolder, folders, files);
-        CImageCollector::CollectImages(feed.m_imageDescription, imageFolder, folders, files);
+        CImageCollector::CollectImages(feed.m_channel.m_description, imageFolder, folders, files);
+        CImageCollector::CollectImages(feed.m_channel.m_imageDescription, imageFolder, folders, files);
         for (const CFeedArticle& article : feed.m_articles.Rows())
             CImageCollector::CollectImages(article.m_description, imageFolder, folders, files);
     }
@@ -624,20 +626,20 @@ bool CDlgLeftTree::UploadDespiteErrors(int feedIndex)
     CFeedDocument& feed = *LiveFeed(feedIndex);
     std::error_code error;
     // What goes up is the file; without one the transfer tells what is missing.
-    if (!feed.m_askUploadErrors || !std::filesystem::is_regular_file(feed.FilePath(), error))
+    if (!feed.m_publishing.m_askUploadErrors || !std::filesystem::is_regular_file(feed.FilePath(), error))
         return true;
     const CValidationReport report = CFeedValidator::CheckFile(feed.FilePath(), CFeedValidator::OptionsFor(feed));
     if (!report.HasErrors())
         return true;
     const std::string values[] = {
-        CFeedPromptText::CutTitle(feed.m_title), std::to_string(report.Count(ProblemSeverity::kError))};
+        CFeedPromptText::CutTitle(feed.m_channel.m_title), std::to_string(report.Count(ProblemSeverity::kError))};
     const std::string question =
         CValidationRules::Fill(Context().LangText(CValidationRules::kUploadQuestionKey), values);
     bool dontAskAgain = false;
     if (Prompts().AskUploadWithErrors(question, dontAskAgain) != IPrompts::Yes)
         return false;
     if (dontAskAgain)
-        feed.m_askUploadErrors = 0;
+        feed.m_publishing.m_askUploadErrors = 0;
     return true;
 }
 
@@ -655,7 +657,7 @@ void CDlgLeftTree::PreviewCurrentFeed()
         return;
     if (feed->m_changed) {
         const IPrompts::SaveFeedAnswer answer = Prompts().AskSaveFeed(
-            CFeedPromptText::ChangeMessage(Context(), feed->m_title, Context().LangText(16028)), true);
+            CFeedPromptText::ChangeMessage(Context(), feed->m_channel.m_title, Context().LangText(16028)), true);
         if (answer.result == IPrompts::Cancel)
             return;
         if (answer.save) {

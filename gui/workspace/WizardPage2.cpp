@@ -20,6 +20,6 @@ void CWizardPage2::Activate()
 bool CWizardPage2::validatePage()
 {
     if (!m_pEdit->text().isEmpty())
-        Feed().m_title = m_pEdit->text().toStdString();
+        Feed().m_channel.m_title = m_pEdit->text().toStdString();
     return true;
 }

@@ -18,6 +18,6 @@ void CWizardPage3::Activate()
 
 bool CWizardPage3::validatePage()
 {
-    Feed().m_description = m_pEdit->toPlainText().toStdString();
+    Feed().m_channel.m_description = m_pEdit->toPlainText().toStdString();
     return true;
 }

@@ -18,6 +18,6 @@ void CWizardPage4::Activate()
 
 bool CWizardPage4::validatePage()
 {
-    Feed().m_link = m_pEdit->text().toStdString();
+    Feed().m_channel.m_link = m_pEdit->text().toStdString();
     return true;
 }

@@ -52,7 +52,7 @@ TEST_F(FeedFilesTest, FailedSavesNameTheirCause)
     CFeedDocument& feed = AddFeed("Hafen");
     fs::create_directories(m_feeds.Path() + "locked");
     fs::permissions(m_feeds.Path() + "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    feed.m_folder = m_feeds.Path() + "locked/";
+    feed.m_location.m_folder = m_feeds.Path() + "locked/";
     const std::string denied = std::strerror(EACCES);
 
     EXPECT_FALSE(files.SaveFeedFile(feed));
@@ -65,7 +65,7 @@ TEST_F(FeedFilesTest, FailedSavesNameTheirCause)
 
     const std::string log = TempFolder::Read(m_log.Path());
     EXPECT_NE(log.find("Save failed : " + feed.FilePath() + " : " + denied), std::string::npos) << log;
-    EXPECT_NE(log.find("Save failed : " + m_context.m_userDataFolder + feed.m_archiveFileName + " : "
+    EXPECT_NE(log.find("Save failed : " + m_context.m_userDataFolder + feed.m_location.m_archiveFileName + " : "
                   + std::strerror(ENOENT)),
         std::string::npos)
         << log;

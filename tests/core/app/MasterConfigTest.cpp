@@ -116,8 +116,8 @@ protected:
     {
         config.m_feedList.push_back(std::make_unique<CFeedDocument>(ContextOf(config), file, false));
         CFeedDocument& feed = *config.m_feedList.back();
-        feed.m_folder = m_feeds.Path();
-        feed.m_fileName = file;
+        feed.m_location.m_folder = m_feeds.Path();
+        feed.m_location.m_fileName = file;
         return feed;
     }
 
@@ -302,23 +302,23 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     WriteFeed("hafen.xml");
     WriteFeed("watt.rss");
     CFeedDocument& first = AddFeed(saved, "hafen.xml");
-    first.m_archiveFileName = "4711_Archive.ar";
+    first.m_location.m_archiveFileName = "4711_Archive.ar";
     m_data.Write("4711_Archive.ar", kArchiveWithOneItem);
-    first.m_expanded = 0;
-    first.m_ftpServer = "ftp.hafen.example";
-    first.m_ftpUser = "kapitaen";
-    first.m_ftpPassword = "Anker&Kette";
-    first.m_ftpFolder = "/feeds/";
-    first.m_proxyType = 1;
-    first.m_proxy = "10.0.0.1";
-    first.m_proxyPort = 21;
-    first.m_saveProxy = 0;
-    first.m_ftpConnection = 2;
-    first.m_ftpPort = 990;
-    first.m_ftpFingerprint = "AB:CD:EF";
-    first.m_askUploadErrors = 0;
+    first.m_view.m_expanded = 0;
+    first.m_publishing.m_ftpServer = "ftp.hafen.example";
+    first.m_publishing.m_ftpUser = "kapitaen";
+    first.m_publishing.m_ftpPassword = "Anker&Kette";
+    first.m_publishing.m_ftpFolder = "/feeds/";
+    first.m_publishing.m_proxyType = 1;
+    first.m_publishing.m_proxy = "10.0.0.1";
+    first.m_publishing.m_proxyPort = 21;
+    first.m_publishing.m_saveProxy = 0;
+    first.m_publishing.m_ftpConnection = 2;
+    first.m_publishing.m_ftpPort = 990;
+    first.m_publishing.m_ftpFingerprint = "AB:CD:EF";
+    first.m_publishing.m_askUploadErrors = 0;
     CFeedDocument& second = AddFeed(saved, "watt.rss");
-    const std::string secondArchive = second.m_archiveFileName;
+    const std::string secondArchive = second.m_location.m_archiveFileName;
 
     ASSERT_TRUE(saved.Save(ConfigPath(), ContextOf(saved)));
     const std::string text = TempFolder::Read(ConfigPath());
@@ -362,44 +362,44 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(loaded.LiveFeed(2), nullptr);
     EXPECT_EQ(loaded.LiveFeed(-1), nullptr);
     const CFeedDocument& a = *loaded.m_feedList[0];
-    EXPECT_EQ(a.m_title, "Hafenbericht") << "read from the feed file";
+    EXPECT_EQ(a.m_channel.m_title, "Hafenbericht") << "read from the feed file";
     EXPECT_EQ(a.m_articles.Count(), 1u);
     EXPECT_EQ(a.m_archive.Count(), 1u);
-    EXPECT_EQ(a.m_folder, m_feeds.Path());
-    EXPECT_EQ(a.m_fileName, "hafen.xml");
-    EXPECT_EQ(a.m_archiveFileName, "4711_Archive.ar");
-    EXPECT_EQ(a.m_expanded, 0);
-    EXPECT_EQ(a.m_ftpServer, first.m_ftpServer);
-    EXPECT_EQ(a.m_ftpUser, first.m_ftpUser);
-    EXPECT_EQ(a.m_ftpPassword, "Anker&Kette");
-    EXPECT_EQ(a.m_ftpFolder, first.m_ftpFolder);
-    EXPECT_EQ(a.m_proxyType, 1);
-    EXPECT_EQ(a.m_proxy, first.m_proxy);
-    EXPECT_EQ(a.m_proxyPort, 21);
-    EXPECT_EQ(a.m_saveProxy, 0);
-    EXPECT_EQ(a.m_ftpConnection, 2);
-    EXPECT_EQ(a.m_ftpPort, 990);
-    EXPECT_EQ(a.m_ftpKeyFile, "");
-    EXPECT_EQ(a.m_ftpFingerprint, "AB:CD:EF");
-    EXPECT_EQ(a.m_askUploadErrors, 0);
+    EXPECT_EQ(a.m_location.m_folder, m_feeds.Path());
+    EXPECT_EQ(a.m_location.m_fileName, "hafen.xml");
+    EXPECT_EQ(a.m_location.m_archiveFileName, "4711_Archive.ar");
+    EXPECT_EQ(a.m_view.m_expanded, 0);
+    EXPECT_EQ(a.m_publishing.m_ftpServer, first.m_publishing.m_ftpServer);
+    EXPECT_EQ(a.m_publishing.m_ftpUser, first.m_publishing.m_ftpUser);
+    EXPECT_EQ(a.m_publishing.m_ftpPassword, "Anker&Kette");
+    EXPECT_EQ(a.m_publishing.m_ftpFolder, first.m_publishing.m_ftpFolder);
+    EXPECT_EQ(a.m_publishing.m_proxyType, 1);
+    EXPECT_EQ(a.m_publishing.m_proxy, first.m_publishing.m_proxy);
+    EXPECT_EQ(a.m_publishing.m_proxyPort, 21);
+    EXPECT_EQ(a.m_publishing.m_saveProxy, 0);
+    EXPECT_EQ(a.m_publishing.m_ftpConnection, 2);
+    EXPECT_EQ(a.m_publishing.m_ftpPort, 990);
+    EXPECT_EQ(a.m_publishing.m_ftpKeyFile, "");
+    EXPECT_EQ(a.m_publishing.m_ftpFingerprint, "AB:CD:EF");
+    EXPECT_EQ(a.m_publishing.m_askUploadErrors, 0);
     const CFeedDocument& b = *loaded.m_feedList[1];
-    EXPECT_EQ(b.m_fileName, "watt.rss");
-    EXPECT_EQ(b.m_archiveFileName, secondArchive);
-    EXPECT_EQ(b.m_expanded, 1);
-    EXPECT_EQ(b.m_ftpPassword, "");
-    EXPECT_EQ(b.m_proxyType, -1);
-    EXPECT_EQ(b.m_proxyPort, -1);
-    EXPECT_EQ(b.m_saveProxy, 1);
-    EXPECT_EQ(b.m_ftpConnection, 0);
-    EXPECT_EQ(b.m_ftpPort, 0);
-    EXPECT_EQ(b.m_askUploadErrors, 1);
+    EXPECT_EQ(b.m_location.m_fileName, "watt.rss");
+    EXPECT_EQ(b.m_location.m_archiveFileName, secondArchive);
+    EXPECT_EQ(b.m_view.m_expanded, 1);
+    EXPECT_EQ(b.m_publishing.m_ftpPassword, "");
+    EXPECT_EQ(b.m_publishing.m_proxyType, -1);
+    EXPECT_EQ(b.m_publishing.m_proxyPort, -1);
+    EXPECT_EQ(b.m_publishing.m_saveProxy, 1);
+    EXPECT_EQ(b.m_publishing.m_ftpConnection, 0);
+    EXPECT_EQ(b.m_publishing.m_ftpPort, 0);
+    EXPECT_EQ(b.m_publishing.m_askUploadErrors, 1);
 }
 
 TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
 {
     CMasterConfig& config = NewConfig();
     WriteFeed("hafen.xml");
-    AddFeed(config, "hafen.xml").m_archiveFileName = "12_Archive.ar";
+    AddFeed(config, "hafen.xml").m_location.m_archiveFileName = "12_Archive.ar";
     ASSERT_TRUE(config.Save(ConfigPath(), ContextOf(config)));
 
     CXmlDocument document;
@@ -470,16 +470,16 @@ TEST_F(MasterConfigTest, AnyEntryNameIsAFeedAndValuesAreChecked)
     CMasterConfig& config = LoadText(ConfigText("<!-- a note -->" + entry));
     ASSERT_EQ(config.m_feedList.size(), 1u);
     const CFeedDocument& feed = *config.m_feedList[0];
-    EXPECT_EQ(feed.m_title, "Hafenbericht");
-    EXPECT_EQ(feed.m_expanded, 0);
-    EXPECT_EQ(feed.m_proxyType, -1);
-    EXPECT_EQ(feed.m_proxyPort, -1);
-    EXPECT_EQ(feed.m_ftpConnection, 0) << "an unknown connection kind is plain FTP";
-    EXPECT_EQ(feed.m_ftpPort, 0);
-    EXPECT_EQ(feed.m_askUploadErrors, 1) << "a file from before the question asks it";
-    EXPECT_NE(feed.m_archiveFileName.find("_Archive.ar"), std::string::npos)
+    EXPECT_EQ(feed.m_channel.m_title, "Hafenbericht");
+    EXPECT_EQ(feed.m_view.m_expanded, 0);
+    EXPECT_EQ(feed.m_publishing.m_proxyType, -1);
+    EXPECT_EQ(feed.m_publishing.m_proxyPort, -1);
+    EXPECT_EQ(feed.m_publishing.m_ftpConnection, 0) << "an unknown connection kind is plain FTP";
+    EXPECT_EQ(feed.m_publishing.m_ftpPort, 0);
+    EXPECT_EQ(feed.m_publishing.m_askUploadErrors, 1) << "a file from before the question asks it";
+    EXPECT_NE(feed.m_location.m_archiveFileName.find("_Archive.ar"), std::string::npos)
         << "an archive name that leaves the user data folder is not taken";
-    EXPECT_EQ(feed.m_archiveFileName.find('/'), std::string::npos);
+    EXPECT_EQ(feed.m_location.m_archiveFileName.find('/'), std::string::npos);
 }
 
 // The file may only be out of reach (an unmounted disk): the archived articles stay on disk.
@@ -523,13 +523,13 @@ TEST_F(MasterConfigTest, SharedArchiveIsCopiedForTheLaterEntry)
     CMasterConfig& first = LoadText(ConfigText(unreadable + live));
     ASSERT_EQ(first.m_feedList.size(), 2u);
     CFeedDocument& later = *first.m_feedList[1];
-    EXPECT_NE(later.m_archiveFileName, "5_Archive.ar");
+    EXPECT_NE(later.m_location.m_archiveFileName, "5_Archive.ar");
     EXPECT_EQ(later.m_archive.Count(), 50u);
     EXPECT_EQ(later.m_archiveChanged, 0) << "the copy is written at once";
     first.m_feedList[0]->Discard();
     EXPECT_FALSE(std::filesystem::exists(shared)) << "no live entry holds it any more";
     CFeedDocument reread(ContextOf(first), "", false);
-    reread.m_archiveFileName = later.m_archiveFileName;
+    reread.m_location.m_archiveFileName = later.m_location.m_archiveFileName;
     ASSERT_EQ(CArchiveFile::ReadArchive(reread), 1);
     EXPECT_EQ(reread.m_archive.Count(), 50u);
 
@@ -539,9 +539,9 @@ TEST_F(MasterConfigTest, SharedArchiveIsCopiedForTheLaterEntry)
     m_prompts.SetNextPath("");
     CMasterConfig& second = LoadText(ConfigText(live + unreadable));
     ASSERT_EQ(second.m_feedList.size(), 2u);
-    EXPECT_EQ(second.m_feedList[0]->m_archiveFileName, "5_Archive.ar");
+    EXPECT_EQ(second.m_feedList[0]->m_location.m_archiveFileName, "5_Archive.ar");
     EXPECT_EQ(second.m_feedList[0]->m_archive.Count(), 50u);
-    EXPECT_EQ(second.m_feedList[1]->m_archiveFileName, "5_Archive.ar");
+    EXPECT_EQ(second.m_feedList[1]->m_location.m_archiveFileName, "5_Archive.ar");
     second.m_feedList[1]->Discard();
     EXPECT_TRUE(std::filesystem::exists(shared));
     second.m_feedList[0]->Discard();
@@ -562,7 +562,8 @@ TEST_F(MasterConfigTest, OnlyArchiveNamesAreTakenAndDeleted)
         CMasterConfig& config = LoadText(ConfigText(Entry("Feed1", m_feeds.Path(), "hafen.xml", name)));
         ASSERT_EQ(config.m_feedList.size(), 1u);
         CFeedDocument& feed = *config.m_feedList[0];
-        EXPECT_TRUE(CArchiveFile::IsArchiveName(feed.m_archiveFileName)) << feed.m_archiveFileName;
+        EXPECT_TRUE(CArchiveFile::IsArchiveName(feed.m_location.m_archiveFileName))
+            << feed.m_location.m_archiveFileName;
         feed.Discard();
         for (const std::string& kept : {ConfigPath(), key, bak, m_log.Path()})
             EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
@@ -589,23 +590,23 @@ TEST_F(MasterConfigTest, LocatingAFeed)
         {"found elsewhere", moved,
             [&](const CFeedDocument& feed) {
                 EXPECT_EQ(feed.m_removed, 0);
-                EXPECT_EQ(feed.m_folder, m_feeds.Path() + "neu/");
-                EXPECT_EQ(feed.m_fileName, "hafen.xml");
-                EXPECT_EQ(feed.m_title, "Hafenbericht");
+                EXPECT_EQ(feed.m_location.m_folder, m_feeds.Path() + "neu/");
+                EXPECT_EQ(feed.m_location.m_fileName, "hafen.xml");
+                EXPECT_EQ(feed.m_channel.m_title, "Hafenbericht");
                 EXPECT_EQ(feed.m_archive.Count(), 1u);
             },
             {"yesno", "open"}},
         {"cancelled", "",
             [&](const CFeedDocument& feed) {
                 EXPECT_EQ(feed.m_removed, 0);
-                EXPECT_EQ(feed.m_title, "Feed2") << "the entry name stays the title of an unread feed";
-                EXPECT_EQ(feed.m_fileName, "alt.xml");
+                EXPECT_EQ(feed.m_channel.m_title, "Feed2") << "the entry name stays the title of an unread feed";
+                EXPECT_EQ(feed.m_location.m_fileName, "alt.xml");
             },
             {"yesno", "open"}},
         {"already open", m_feeds.Path() + "./andere.xml",
             [&](const CFeedDocument& feed) {
                 EXPECT_EQ(feed.m_removed, 0);
-                EXPECT_EQ(feed.m_fileName, "alt.xml");
+                EXPECT_EQ(feed.m_location.m_fileName, "alt.xml");
             },
             {"yesno", "open"}},
         {"not a feed", notRss,

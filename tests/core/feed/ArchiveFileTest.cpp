@@ -29,9 +29,9 @@ protected:
     std::unique_ptr<CFeedDocument> Feed(const std::string& archiveName = "123_Archive.ar")
     {
         auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
-        feed->m_folder = m_feeds.Path();
-        feed->m_fileName = "feed.xml";
-        feed->m_archiveFileName = archiveName;
+        feed->m_location.m_folder = m_feeds.Path();
+        feed->m_location.m_fileName = "feed.xml";
+        feed->m_location.m_archiveFileName = archiveName;
         return feed;
     }
 
@@ -84,11 +84,11 @@ TEST_F(ArchiveFileTest, CorruptArchiveFailsToLoad)
 TEST_F(ArchiveFileTest, ArchivedArticleSurvivesSaveAndReopen)
 {
     auto feed = Feed();
-    feed->m_title = "Caf\xC3\xA9";
-    feed->m_encoding = "ISO-8859-1";  // the archive is UTF-8 whatever the feed uses
-    feed->m_styleType = "text/xsl";
-    feed->m_styleHref = "s.xsl";
-    feed->m_link = "http://example.com/";
+    feed->m_channel.m_title = "Caf\xC3\xA9";
+    feed->m_channel.m_encoding = "ISO-8859-1";  // the archive is UTF-8 whatever the feed uses
+    feed->m_channel.m_styleType = "text/xsl";
+    feed->m_channel.m_styleHref = "s.xsl";
+    feed->m_channel.m_link = "http://example.com/";
     feed->AppendArticle(CFeedDocument::kArticles, Article("only"));
     feed->ArchiveArticle(feed->m_articles.At(0).m_id);
     feed->m_changed = feed->m_archiveChanged = 1;
@@ -145,7 +145,7 @@ TEST_F(ArchiveFileTest, ReadAppendsItemsInOrderWithIdsDistinctFromTheArticles)
     ASSERT_EQ(feed->m_archive.Count(), 2u);
     EXPECT_EQ(feed->m_archive.At(0).m_title, "a");
     EXPECT_EQ(feed->m_archive.At(1).m_description, "x\r\ny");
-    EXPECT_EQ(feed->m_title, "");  // the archive's channel title is not read
+    EXPECT_EQ(feed->m_channel.m_title, "");  // the archive's channel title is not read
     std::set<uint32_t> ids;
     for (const CFeedArticle& row : feed->m_articles.Rows())
         ids.insert(row.m_id);
@@ -181,11 +181,11 @@ TEST_F(ArchiveFileTest, ArchiveAndRestoreKeepEveryKeptElement)
         const auto mode = KeptElements::Mode::Exclusive;
         const KeptElements source = KeptElements::FromFile(data + file, mode);
         auto feed = Feed();
-        feed->m_folder = data;
-        feed->m_fileName = file;
+        feed->m_location.m_folder = data;
+        feed->m_location.m_fileName = file;
         ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-        feed->m_folder = m_feeds.Path();
-        feed->m_fileName = "feed.xml";
+        feed->m_location.m_folder = m_feeds.Path();
+        feed->m_location.m_fileName = "feed.xml";
         while (!feed->m_articles.Empty())
             feed->ArchiveArticle(feed->m_articles.At(0).m_id);
         ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
@@ -197,7 +197,7 @@ TEST_F(ArchiveFileTest, ArchiveAndRestoreKeepEveryKeptElement)
         ASSERT_EQ(CArchiveFile::ReadArchive(*reopened), 1);
         while (!reopened->m_archive.Empty())
             reopened->RestoreArticle(reopened->m_archive.At(0).m_id);
-        reopened->m_fileName = "restored.xml";
+        reopened->m_location.m_fileName = "restored.xml";
         ASSERT_EQ(CRssWriter::WriteFeed(*reopened), 1);
         EXPECT_EQ(KeptElements::FromFile(reopened->FilePath(), mode), source);
     }

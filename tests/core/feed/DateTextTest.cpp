@@ -147,12 +147,12 @@ TEST(DateTextTest, TouchLastBuildDateFollowsTheSetting)
 {
     CAppContext context;
     CFeedDocument feed(context, "F", false);
-    feed.m_lastBuildDate = "old";
+    feed.m_channel.m_lastBuildDate = "old";
     CDateText::TouchLastBuildDate(feed, false, " +0100");
-    EXPECT_EQ(feed.m_lastBuildDate, "old");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, "old");
     CDateText::TouchLastBuildDate(feed, true, " +0100");
-    EXPECT_NE(feed.m_lastBuildDate, "old");
-    EXPECT_EQ(feed.m_lastBuildDate.substr(feed.m_lastBuildDate.size() - 6), " +0100");
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, "old");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate.substr(feed.m_channel.m_lastBuildDate.size() - 6), " +0100");
 }
 
 }  // namespace

@@ -56,11 +56,12 @@ TEST(FeedChangeTest, EachRuleSetsItsFlagsLabelAndStamp)
             CFeedDocument feed(context, "News", false);
             feed.m_changed = c.changed;
             feed.m_archiveChanged = c.archiveChanged;
-            feed.m_lastBuildDate = kOldDate;
+            feed.m_channel.m_lastBuildDate = kOldDate;
             EXPECT_EQ(c.rule(feed, {autoLastModified, " +0100"}), c.relabel);
             EXPECT_EQ(feed.m_changed, c.changedAfter);
             EXPECT_EQ(feed.m_archiveChanged, c.archiveChangedAfter);
-            EXPECT_EQ(feed.m_lastBuildDate != kOldDate, c.stamped && autoLastModified) << feed.m_lastBuildDate;
+            EXPECT_EQ(feed.m_channel.m_lastBuildDate != kOldDate, c.stamped && autoLastModified)
+                << feed.m_channel.m_lastBuildDate;
         }
     }
 }

@@ -49,14 +49,14 @@ protected:
 TEST_F(FeedDocumentTest, NewFeedGetsDefaultsWhenAutoFillIsOn)
 {
     CFeedDocument feed(m_context, "News", true);
-    EXPECT_EQ(feed.m_fileName, "News.xml");
-    EXPECT_EQ(feed.m_language, "de");
-    EXPECT_EQ(feed.m_generator, "Morvane Tidewright");
-    EXPECT_FALSE(feed.m_docs.empty());
-    EXPECT_EQ(feed.m_pubDate, feed.m_lastBuildDate);
-    EXPECT_EQ(feed.m_pubDate.substr(feed.m_pubDate.size() - 6), " +0100");
-    EXPECT_EQ(feed.m_folder, m_feeds.Path());
-    EXPECT_EQ(feed.m_version, -1);
+    EXPECT_EQ(feed.m_location.m_fileName, "News.xml");
+    EXPECT_EQ(feed.m_channel.m_language, "de");
+    EXPECT_EQ(feed.m_channel.m_generator, "Morvane Tidewright");
+    EXPECT_FALSE(feed.m_channel.m_docs.empty());
+    EXPECT_EQ(feed.m_channel.m_pubDate, feed.m_channel.m_lastBuildDate);
+    EXPECT_EQ(feed.m_channel.m_pubDate.substr(feed.m_channel.m_pubDate.size() - 6), " +0100");
+    EXPECT_EQ(feed.m_location.m_folder, m_feeds.Path());
+    EXPECT_EQ(feed.m_channel.m_version, -1);
 }
 
 TEST_F(FeedDocumentTest, AutoFillOffAndMissingFeedFolder)
@@ -64,28 +64,28 @@ TEST_F(FeedDocumentTest, AutoFillOffAndMissingFeedFolder)
     m_config.m_autoFillLanguage = m_config.m_autoFillEditor = m_config.m_autoFillDocs = 0;
     m_config.m_feedPath = m_feeds.Path() + "missing";
     CFeedDocument feed(m_context, "News", true);
-    EXPECT_TRUE(feed.m_language.empty());
-    EXPECT_TRUE(feed.m_generator.empty());
-    EXPECT_TRUE(feed.m_docs.empty());
-    EXPECT_EQ(feed.m_folder, m_feeds.Path());
+    EXPECT_TRUE(feed.m_channel.m_language.empty());
+    EXPECT_TRUE(feed.m_channel.m_generator.empty());
+    EXPECT_TRUE(feed.m_channel.m_docs.empty());
+    EXPECT_EQ(feed.m_location.m_folder, m_feeds.Path());
 
     m_config.m_feedPath = m_data.Path().substr(0, m_data.Path().size() - 1);  // without the slash
     CFeedDocument second(m_context, "Other", true);
-    EXPECT_EQ(second.m_folder, m_data.Path());
+    EXPECT_EQ(second.m_location.m_folder, m_data.Path());
 }
 
 TEST_F(FeedDocumentTest, FeedToBeReadHasOnlyPlainValues)
 {
     CFeedDocument feed(m_context, "Name", false);
-    EXPECT_EQ(feed.m_title, "Name");
-    EXPECT_TRUE(feed.m_fileName.empty());
-    EXPECT_TRUE(feed.m_folder.empty());
-    EXPECT_TRUE(feed.m_pubDate.empty());
-    EXPECT_EQ(feed.m_proxyType, -1);
-    EXPECT_EQ(feed.m_proxyPort, -1);
-    EXPECT_EQ(feed.m_saveProxy, 1);
-    EXPECT_EQ(feed.m_expanded, 1);
-    EXPECT_NE(feed.m_archiveFileName.find("_Archive.ar"), std::string::npos);
+    EXPECT_EQ(feed.m_channel.m_title, "Name");
+    EXPECT_TRUE(feed.m_location.m_fileName.empty());
+    EXPECT_TRUE(feed.m_location.m_folder.empty());
+    EXPECT_TRUE(feed.m_channel.m_pubDate.empty());
+    EXPECT_EQ(feed.m_publishing.m_proxyType, -1);
+    EXPECT_EQ(feed.m_publishing.m_proxyPort, -1);
+    EXPECT_EQ(feed.m_publishing.m_saveProxy, 1);
+    EXPECT_EQ(feed.m_view.m_expanded, 1);
+    EXPECT_NE(feed.m_location.m_archiveFileName.find("_Archive.ar"), std::string::npos);
 }
 
 TEST_F(FeedDocumentTest, ArchiveNumbersAvoidExistingFilesAndOtherFeeds)
@@ -94,7 +94,7 @@ TEST_F(FeedDocumentTest, ArchiveNumbersAvoidExistingFilesAndOtherFeeds)
     std::set<std::string> names;
     for (int i = 0; i < 200; ++i) {
         m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, "F", false));
-        const std::string& name = m_config.m_feedList.back()->m_archiveFileName;
+        const std::string& name = m_config.m_feedList.back()->m_location.m_archiveFileName;
         EXPECT_NE(name, "123_Archive.ar");
         EXPECT_TRUE(names.insert(name).second) << "duplicate archive name " << name;
     }
@@ -199,22 +199,22 @@ TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
     CFeedDocument feed(m_context, "News", true);
     feed.NewArticle(CFeedDocument::kArticles);
     feed.NewArticle(CFeedDocument::kArchive);
-    feed.m_channelExtensions = Kept("<cloud/>");
-    feed.m_namespaces.DeclareOnRoot("x", "urn:x");
+    feed.m_channel.m_extensions = Kept("<cloud/>");
+    feed.m_channel.m_namespaces.DeclareOnRoot("x", "urn:x");
     const std::string archive = feed.ArchivePath();
-    m_data.Write(feed.m_archiveFileName, "<rss/>");
+    m_data.Write(feed.m_location.m_archiveFileName, "<rss/>");
 
     feed.Discard();
     EXPECT_EQ(feed.m_removed, 1);
-    EXPECT_TRUE(feed.m_fileName.empty());
-    EXPECT_TRUE(feed.m_archiveFileName.empty());
-    EXPECT_TRUE(feed.m_title.empty());
-    EXPECT_EQ(feed.m_expanded, 0);
-    EXPECT_EQ(feed.m_saveProxy, 0);
+    EXPECT_TRUE(feed.m_location.m_fileName.empty());
+    EXPECT_TRUE(feed.m_location.m_archiveFileName.empty());
+    EXPECT_TRUE(feed.m_channel.m_title.empty());
+    EXPECT_EQ(feed.m_view.m_expanded, 0);
+    EXPECT_EQ(feed.m_publishing.m_saveProxy, 0);
     EXPECT_TRUE(feed.m_articles.Empty());
     EXPECT_TRUE(feed.m_archive.Empty());
-    EXPECT_TRUE(feed.m_channelExtensions.Empty());
-    EXPECT_EQ(feed.m_namespaces.Count(), 0u);
+    EXPECT_TRUE(feed.m_channel.m_extensions.Empty());
+    EXPECT_EQ(feed.m_channel.m_namespaces.Count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(archive));
 }
 

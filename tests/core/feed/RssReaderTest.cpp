@@ -31,8 +31,8 @@ protected:
     std::unique_ptr<CFeedDocument> Feed(const std::string& folder, const std::string& file)
     {
         auto feed = std::make_unique<CFeedDocument>(m_context, "Constructed", false);
-        feed->m_folder = folder;
-        feed->m_fileName = file;
+        feed->m_location.m_folder = folder;
+        feed->m_location.m_fileName = file;
         return feed;
     }
 
@@ -64,9 +64,9 @@ TEST_F(RssReaderTest, ReadsFilesInTheirDeclaredEncoding)
     for (const Case& c : cases) {
         auto feed = Fixture(c.file);
         ASSERT_EQ(CRssReader::ReadFeed(*feed), 1) << c.file;
-        EXPECT_EQ(feed->m_version, CFeedDocument::kVersion20) << c.file;
-        EXPECT_EQ(feed->m_encoding, c.encoding);
-        EXPECT_EQ(feed->m_title, c.title);
+        EXPECT_EQ(feed->m_channel.m_version, CFeedDocument::kVersion20) << c.file;
+        EXPECT_EQ(feed->m_channel.m_encoding, c.encoding);
+        EXPECT_EQ(feed->m_channel.m_title, c.title);
     }
 }
 
@@ -92,8 +92,8 @@ TEST_F(RssReaderTest, RefusesWhatIsNoRssFeedOfAKnownVersion)
         auto feed = Feed(c.folder, c.file);
         EXPECT_EQ(CRssReader::ReadFeed(*feed), c.result) << c.file;
         if (c.result == 0) {
-            EXPECT_EQ(feed->m_version, CFeedDocument::kVersionUnknown) << c.file;
-            EXPECT_EQ(feed->m_title, "Constructed") << c.file;
+            EXPECT_EQ(feed->m_channel.m_version, CFeedDocument::kVersionUnknown) << c.file;
+            EXPECT_EQ(feed->m_channel.m_title, "Constructed") << c.file;
         }
     }
 }
@@ -118,51 +118,51 @@ TEST_F(RssReaderTest, UnsafeOrBrokenFilesLeaveTheFeedAsItWas)
     for (const Case& c : cases) {
         auto feed = Feed(c.folder, c.file);
         EXPECT_EQ(CRssReader::ReadFeed(*feed), 0) << c.file;
-        EXPECT_EQ(feed->m_title, "Constructed") << c.file;
-        EXPECT_EQ(feed->m_encoding, "") << c.file;
-        EXPECT_EQ(feed->m_version, CFeedDocument::kVersionUnknown) << c.file;
+        EXPECT_EQ(feed->m_channel.m_title, "Constructed") << c.file;
+        EXPECT_EQ(feed->m_channel.m_encoding, "") << c.file;
+        EXPECT_EQ(feed->m_channel.m_version, CFeedDocument::kVersionUnknown) << c.file;
         EXPECT_TRUE(feed->m_articles.Empty()) << c.file;
     }
 
     // External entities are never fetched; internal ones resolve.
     auto feed = Fixture("external-entity.xml");
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    EXPECT_EQ(feed->m_title, "[] Tidewright");
+    EXPECT_EQ(feed->m_channel.m_title, "[] Tidewright");
 }
 
 TEST_F(RssReaderTest, ReadsEveryChannelElementAndOnlyTheFirstOfEach)
 {
     auto feed = Fixture("channel-full.xml");
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    EXPECT_EQ(feed->m_encoding, "UTF-8");
-    EXPECT_EQ(feed->m_styleType, "text/xsl");
-    EXPECT_EQ(feed->m_styleHref, "style.xsl");
-    EXPECT_EQ(feed->m_styleTitle, "Plain");
-    EXPECT_EQ(feed->m_styleCharset, "UTF-8");
-    EXPECT_EQ(feed->m_styleMedia, "screen");
-    EXPECT_EQ(feed->m_title, "Full & complete");
-    EXPECT_EQ(feed->m_link, "http://example.com/");
-    EXPECT_EQ(feed->m_description, "First line\r\nsecond line");
-    EXPECT_EQ(feed->m_pubDate, "Mon, 01 Jan 2024 10:00:00 +0100");
-    EXPECT_EQ(feed->m_lastBuildDate, "Tue, 02 Jan 2024 11:00:00 +0100");
-    EXPECT_EQ(feed->m_managingEditor, "editor@example.com");
-    EXPECT_EQ(feed->m_webMaster, "web@example.com");
-    EXPECT_EQ(feed->m_copyright, "(c) 2024");
-    EXPECT_EQ(feed->m_category, "News");
-    EXPECT_EQ(feed->m_categoryDomain, "http://example.com/cats");
-    EXPECT_EQ(feed->m_rating, "PICS");
-    EXPECT_EQ(feed->m_generator, "Hand");
-    EXPECT_EQ(feed->m_language, "en");
-    EXPECT_EQ(feed->m_docs, "http://example.com/docs");
-    EXPECT_EQ(feed->m_ttl, "60");
-    EXPECT_EQ(feed->m_skipHours, "0;23");
-    EXPECT_EQ(feed->m_skipDays, "Saturday;Sunday");
-    EXPECT_EQ(feed->m_imageUrl, "http://example.com/logo.png");
-    EXPECT_EQ(feed->m_imageTitle, "Logo");
-    EXPECT_EQ(feed->m_imageLink, "http://example.com/");
-    EXPECT_EQ(feed->m_imageDescription, "Logo\r\ntext");
-    EXPECT_EQ(feed->m_imageWidth, 88);
-    EXPECT_EQ(feed->m_imageHeight, 31);
+    EXPECT_EQ(feed->m_channel.m_encoding, "UTF-8");
+    EXPECT_EQ(feed->m_channel.m_styleType, "text/xsl");
+    EXPECT_EQ(feed->m_channel.m_styleHref, "style.xsl");
+    EXPECT_EQ(feed->m_channel.m_styleTitle, "Plain");
+    EXPECT_EQ(feed->m_channel.m_styleCharset, "UTF-8");
+    EXPECT_EQ(feed->m_channel.m_styleMedia, "screen");
+    EXPECT_EQ(feed->m_channel.m_title, "Full & complete");
+    EXPECT_EQ(feed->m_channel.m_link, "http://example.com/");
+    EXPECT_EQ(feed->m_channel.m_description, "First line\r\nsecond line");
+    EXPECT_EQ(feed->m_channel.m_pubDate, "Mon, 01 Jan 2024 10:00:00 +0100");
+    EXPECT_EQ(feed->m_channel.m_lastBuildDate, "Tue, 02 Jan 2024 11:00:00 +0100");
+    EXPECT_EQ(feed->m_channel.m_managingEditor, "editor@example.com");
+    EXPECT_EQ(feed->m_channel.m_webMaster, "web@example.com");
+    EXPECT_EQ(feed->m_channel.m_copyright, "(c) 2024");
+    EXPECT_EQ(feed->m_channel.m_category, "News");
+    EXPECT_EQ(feed->m_channel.m_categoryDomain, "http://example.com/cats");
+    EXPECT_EQ(feed->m_channel.m_rating, "PICS");
+    EXPECT_EQ(feed->m_channel.m_generator, "Hand");
+    EXPECT_EQ(feed->m_channel.m_language, "en");
+    EXPECT_EQ(feed->m_channel.m_docs, "http://example.com/docs");
+    EXPECT_EQ(feed->m_channel.m_ttl, "60");
+    EXPECT_EQ(feed->m_channel.m_skipHours, "0;23");
+    EXPECT_EQ(feed->m_channel.m_skipDays, "Saturday;Sunday");
+    EXPECT_EQ(feed->m_channel.m_imageUrl, "http://example.com/logo.png");
+    EXPECT_EQ(feed->m_channel.m_imageTitle, "Logo");
+    EXPECT_EQ(feed->m_channel.m_imageLink, "http://example.com/");
+    EXPECT_EQ(feed->m_channel.m_imageDescription, "Logo\r\ntext");
+    EXPECT_EQ(feed->m_channel.m_imageWidth, 88);
+    EXPECT_EQ(feed->m_channel.m_imageHeight, 31);
     EXPECT_EQ(feed->m_articles.Count(), 0u);
     EXPECT_EQ(feed->m_changed, 0);
 }
@@ -171,13 +171,13 @@ TEST_F(RssReaderTest, MissingChannelElementsKeepTheirValues)
 {
     auto feed =
         FromText("<rss version='0.92'><channel><link>l</link><image><width>wide</width></image></channel></rss>");
-    feed->m_encoding = "kept";
+    feed->m_channel.m_encoding = "kept";
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    EXPECT_EQ(feed->m_title, "Constructed");
-    EXPECT_EQ(feed->m_encoding, "kept");  // no declaration names one
-    EXPECT_EQ(feed->m_link, "l");
-    EXPECT_EQ(feed->m_imageWidth, 0);
-    EXPECT_EQ(feed->m_category, "");
+    EXPECT_EQ(feed->m_channel.m_title, "Constructed");
+    EXPECT_EQ(feed->m_channel.m_encoding, "kept");  // no declaration names one
+    EXPECT_EQ(feed->m_channel.m_link, "l");
+    EXPECT_EQ(feed->m_channel.m_imageWidth, 0);
+    EXPECT_EQ(feed->m_channel.m_category, "");
 }
 
 TEST_F(RssReaderTest, ReadsItemColumnsWithTheirDefaults)
@@ -234,10 +234,10 @@ TEST_F(RssReaderTest, StyleSheetValuesRunToTheQuoteThatOpenedThem)
         auto feed =
             FromText(std::string("<?xml version='1.0'?>") + c.instructions + "<rss version='2.0'><channel/></rss>");
         ASSERT_EQ(CRssReader::ReadFeed(*feed), 1) << c.instructions;
-        EXPECT_EQ(feed->m_styleType, c.type) << c.instructions;
-        EXPECT_EQ(feed->m_styleHref, c.href) << c.instructions;
-        EXPECT_EQ(feed->m_styleTitle, c.title) << c.instructions;
-        EXPECT_EQ(feed->m_styleMedia, "") << c.instructions;
+        EXPECT_EQ(feed->m_channel.m_styleType, c.type) << c.instructions;
+        EXPECT_EQ(feed->m_channel.m_styleHref, c.href) << c.instructions;
+        EXPECT_EQ(feed->m_channel.m_styleTitle, c.title) << c.instructions;
+        EXPECT_EQ(feed->m_channel.m_styleMedia, "") << c.instructions;
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(RssReaderTest, LineFeedsBecomeCrLfWithoutDoublingACarriageReturn)
     auto feed = FromText("<rss version='2.0'><channel><description>x&#13;\ny</description>"
                          "<item><description>one&#10;two&#13;&#10;three</description></item></channel></rss>");
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    EXPECT_EQ(feed->m_description, "x\r\ny");
+    EXPECT_EQ(feed->m_channel.m_description, "x\r\ny");
     EXPECT_EQ(feed->m_articles.At(0).m_description, "one\r\ntwo\r\nthree");
 }
 
@@ -302,9 +302,9 @@ TEST_F(RssReaderTest, KeepsWhatItDoesNotModelAndDropsWhatRssDoesNotDefine)
 </channel>
 </rss>)");
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    EXPECT_EQ(feed->m_title, "T");
-    EXPECT_EQ(feed->m_category, "one");
-    EXPECT_EQ(feed->m_channelExtensions.Names(),
+    EXPECT_EQ(feed->m_channel.m_title, "T");
+    EXPECT_EQ(feed->m_channel.m_category, "one");
+    EXPECT_EQ(feed->m_channel.m_extensions.Names(),
         (std::vector<std::string> {"x:first", "cloud", "category", "textInput", "local", "x:after"}));
     ASSERT_EQ(feed->m_articles.Count(), 1u);
     const CFeedArticle& item = feed->m_articles.At(0);
@@ -321,11 +321,11 @@ TEST_F(RssReaderTest, FeedWithoutKeptElementsHoldsNone)
     auto feed = FromText(R"(<rss version="2.0" xmlns="http://backend.userland.com/rss2">
 <channel><title>T</title><item><title>I</title><category>c</category></item></channel></rss>)");
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    EXPECT_EQ(feed->m_title, "T");
+    EXPECT_EQ(feed->m_channel.m_title, "T");
     EXPECT_EQ(feed->m_articles.At(0).m_category, "c");
-    EXPECT_TRUE(feed->m_channelExtensions.Empty());
+    EXPECT_TRUE(feed->m_channel.m_extensions.Empty());
     EXPECT_TRUE(feed->m_articles.At(0).m_extensions.Empty());
-    EXPECT_EQ(feed->m_namespaces.Count(), 0u);
+    EXPECT_EQ(feed->m_channel.m_namespaces.Count(), 0u);
 }
 
 TEST_F(RssReaderTest, HostileExtensionsAreRefusedOrKeptWithoutBlowUp)
@@ -342,10 +342,10 @@ TEST_F(RssReaderTest, HostileExtensionsAreRefusedOrKeptWithoutBlowUp)
     for (const std::string& text : {deep, bomb}) {
         auto feed = FromText(text);
         EXPECT_EQ(CRssReader::ReadFeed(*feed), 0);
-        EXPECT_EQ(feed->m_title, "Constructed");
+        EXPECT_EQ(feed->m_channel.m_title, "Constructed");
         EXPECT_TRUE(feed->m_articles.Empty());
-        EXPECT_TRUE(feed->m_channelExtensions.Empty());
-        EXPECT_EQ(feed->m_namespaces.Count(), 0u);
+        EXPECT_TRUE(feed->m_channel.m_extensions.Empty());
+        EXPECT_EQ(feed->m_channel.m_namespaces.Count(), 0u);
     }
 
     // Thousands of declarations on rss and on one element, and thousands of prefixes in use:
@@ -363,10 +363,10 @@ TEST_F(RssReaderTest, HostileExtensionsAreRefusedOrKeptWithoutBlowUp)
     many += "</x:wide></item></channel></rss>";
     auto feed = FromText(many);
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    EXPECT_EQ(feed->m_namespaces.RootDeclarations().size(), static_cast<size_t>(kDeclarations));
+    EXPECT_EQ(feed->m_channel.m_namespaces.RootDeclarations().size(), static_cast<size_t>(kDeclarations));
     ASSERT_EQ(feed->m_articles.At(0).m_extensions.Count(), 1u);
     EXPECT_EQ(feed->m_articles.At(0).m_extensions.At(0).m_namespaces.size(), static_cast<size_t>(kDeclarations));
-    feed->m_fileName = "saved.xml";
+    feed->m_location.m_fileName = "saved.xml";
     ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
     const auto mode = KeptElements::Mode::Exclusive;
     EXPECT_EQ(

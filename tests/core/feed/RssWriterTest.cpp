@@ -39,8 +39,8 @@ protected:
     std::unique_ptr<CFeedDocument> Feed(const std::string& file = "feed.xml")
     {
         auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
-        feed->m_folder = m_feeds.Path();
-        feed->m_fileName = file;
+        feed->m_location.m_folder = m_feeds.Path();
+        feed->m_location.m_fileName = file;
         feed->m_changed = 1;
         return feed;
     }
@@ -48,8 +48,8 @@ protected:
     std::unique_ptr<CFeedDocument> ReadBack(const std::string& file = "feed.xml")
     {
         auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
-        feed->m_folder = m_feeds.Path();
-        feed->m_fileName = file;
+        feed->m_location.m_folder = m_feeds.Path();
+        feed->m_location.m_fileName = file;
         EXPECT_EQ(CRssReader::ReadFeed(*feed), 1);
         return feed;
     }
@@ -86,35 +86,35 @@ protected:
 
     static void FillChannel(CFeedDocument& feed)
     {
-        feed.m_encoding = "UTF-8";
-        feed.m_styleType = "text/xsl";
-        feed.m_styleHref = "style.xsl";
-        feed.m_styleTitle = "Mike's style";
-        feed.m_styleCharset = "UTF-8";
-        feed.m_styleMedia = "screen";
-        feed.m_title = "Caf\xC3\xA9 & Bar";
-        feed.m_link = "http://example.com/";
-        feed.m_description = "Two\r\nlines";
-        feed.m_pubDate = "Mon, 01 Jan 2024 10:00:00 +0100";
-        feed.m_lastBuildDate = "Tue, 02 Jan 2024 11:00:00 +0100";
-        feed.m_managingEditor = "editor@example.com";
-        feed.m_webMaster = "web@example.com";
-        feed.m_copyright = "(c)";
-        feed.m_category = "News";
-        feed.m_categoryDomain = "http://example.com/cats";
-        feed.m_rating = "PICS";
-        feed.m_generator = "Generator";
-        feed.m_language = "de";
-        feed.m_docs = "http://example.com/docs";
-        feed.m_ttl = "60";
-        feed.m_skipHours = "0;;12";
-        feed.m_skipDays = "Saturday;Sunday";
-        feed.m_imageUrl = "http://example.com/logo.png";
-        feed.m_imageTitle = "Logo";
-        feed.m_imageLink = "http://example.com/";
-        feed.m_imageDescription = "Image\r\ntext";
-        feed.m_imageWidth = 88;
-        feed.m_imageHeight = 31;
+        feed.m_channel.m_encoding = "UTF-8";
+        feed.m_channel.m_styleType = "text/xsl";
+        feed.m_channel.m_styleHref = "style.xsl";
+        feed.m_channel.m_styleTitle = "Mike's style";
+        feed.m_channel.m_styleCharset = "UTF-8";
+        feed.m_channel.m_styleMedia = "screen";
+        feed.m_channel.m_title = "Caf\xC3\xA9 & Bar";
+        feed.m_channel.m_link = "http://example.com/";
+        feed.m_channel.m_description = "Two\r\nlines";
+        feed.m_channel.m_pubDate = "Mon, 01 Jan 2024 10:00:00 +0100";
+        feed.m_channel.m_lastBuildDate = "Tue, 02 Jan 2024 11:00:00 +0100";
+        feed.m_channel.m_managingEditor = "editor@example.com";
+        feed.m_channel.m_webMaster = "web@example.com";
+        feed.m_channel.m_copyright = "(c)";
+        feed.m_channel.m_category = "News";
+        feed.m_channel.m_categoryDomain = "http://example.com/cats";
+        feed.m_channel.m_rating = "PICS";
+        feed.m_channel.m_generator = "Generator";
+        feed.m_channel.m_language = "de";
+        feed.m_channel.m_docs = "http://example.com/docs";
+        feed.m_channel.m_ttl = "60";
+        feed.m_channel.m_skipHours = "0;;12";
+        feed.m_channel.m_skipDays = "Saturday;Sunday";
+        feed.m_channel.m_imageUrl = "http://example.com/logo.png";
+        feed.m_channel.m_imageTitle = "Logo";
+        feed.m_channel.m_imageLink = "http://example.com/";
+        feed.m_channel.m_imageDescription = "Image\r\ntext";
+        feed.m_channel.m_imageWidth = 88;
+        feed.m_channel.m_imageHeight = 31;
     }
 
     static std::vector<CFeedArticle> RowsWithoutIds(const CFeedArticleList& list)
@@ -151,19 +151,19 @@ TEST_F(RssWriterTest, RoundTripGivesBackEveryField)
     const std::string firstBytes = TempFolder::Read(feed->FilePath());
 
     auto back = ReadBack();
-    EXPECT_EQ(back->m_version, CFeedDocument::kVersion20);
-    for (auto member : {&CFeedDocument::m_encoding, &CFeedDocument::m_styleType, &CFeedDocument::m_styleHref,
-             &CFeedDocument::m_styleTitle, &CFeedDocument::m_styleCharset, &CFeedDocument::m_styleMedia,
-             &CFeedDocument::m_title, &CFeedDocument::m_link, &CFeedDocument::m_description, &CFeedDocument::m_pubDate,
-             &CFeedDocument::m_lastBuildDate, &CFeedDocument::m_managingEditor, &CFeedDocument::m_webMaster,
-             &CFeedDocument::m_copyright, &CFeedDocument::m_category, &CFeedDocument::m_categoryDomain,
-             &CFeedDocument::m_rating, &CFeedDocument::m_generator, &CFeedDocument::m_language, &CFeedDocument::m_docs,
-             &CFeedDocument::m_ttl, &CFeedDocument::m_skipHours, &CFeedDocument::m_skipDays, &CFeedDocument::m_imageUrl,
-             &CFeedDocument::m_imageTitle, &CFeedDocument::m_imageLink, &CFeedDocument::m_imageDescription}) {
-        EXPECT_EQ((*back).*member, (*feed).*member);
+    EXPECT_EQ(back->m_channel.m_version, CFeedDocument::kVersion20);
+    for (auto member : {&CFeedChannel::m_encoding, &CFeedChannel::m_styleType, &CFeedChannel::m_styleHref,
+             &CFeedChannel::m_styleTitle, &CFeedChannel::m_styleCharset, &CFeedChannel::m_styleMedia,
+             &CFeedChannel::m_title, &CFeedChannel::m_link, &CFeedChannel::m_description, &CFeedChannel::m_pubDate,
+             &CFeedChannel::m_lastBuildDate, &CFeedChannel::m_managingEditor, &CFeedChannel::m_webMaster,
+             &CFeedChannel::m_copyright, &CFeedChannel::m_category, &CFeedChannel::m_categoryDomain,
+             &CFeedChannel::m_rating, &CFeedChannel::m_generator, &CFeedChannel::m_language, &CFeedChannel::m_docs,
+             &CFeedChannel::m_ttl, &CFeedChannel::m_skipHours, &CFeedChannel::m_skipDays, &CFeedChannel::m_imageUrl,
+             &CFeedChannel::m_imageTitle, &CFeedChannel::m_imageLink, &CFeedChannel::m_imageDescription}) {
+        EXPECT_EQ(back->m_channel.*member, feed->m_channel.*member);
     }
-    EXPECT_EQ(back->m_imageWidth, 88);
-    EXPECT_EQ(back->m_imageHeight, 31);
+    EXPECT_EQ(back->m_channel.m_imageWidth, 88);
+    EXPECT_EQ(back->m_channel.m_imageHeight, 31);
     EXPECT_EQ(RowsWithoutIds(back->m_articles), RowsWithoutIds(feed->m_articles));
 
     // Saving what was read gives the same bytes: CR LF survives the parser's line-end handling.
@@ -175,18 +175,18 @@ TEST_F(RssWriterTest, RoundTripGivesBackEveryField)
 TEST_F(RssWriterTest, OldVersionIsSavedAsRss20)
 {
     auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
-    feed->m_folder = kData;
-    feed->m_fileName = "rss091-latin1.xml";
+    feed->m_location.m_folder = kData;
+    feed->m_location.m_fileName = "rss091-latin1.xml";
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
-    feed->m_folder = m_feeds.Path();
-    feed->m_fileName = "feed.xml";
+    feed->m_location.m_folder = m_feeds.Path();
+    feed->m_location.m_fileName = "feed.xml";
     auto document = Saved(*feed);
     EXPECT_EQ(document->SelectSingleNode("rss").Attribute("version"), "2.0");
     EXPECT_EQ(document->DeclaredEncoding(), "ISO-8859-1");
 
     auto back = ReadBack();
-    EXPECT_EQ(back->m_title, feed->m_title);
-    EXPECT_EQ(back->m_language, "de");
+    EXPECT_EQ(back->m_channel.m_title, feed->m_channel.m_title);
+    EXPECT_EQ(back->m_channel.m_language, "de");
     EXPECT_EQ(RowsWithoutIds(back->m_articles), RowsWithoutIds(feed->m_articles));
 }
 
@@ -195,34 +195,34 @@ TEST_F(RssWriterTest, CarriageReturnsSurviveASaveExactly)
     // A parser reads a plain CR LF as LF: outside descriptions every CR has to be written as a
     // reference, and a description's "\r\r\n" must keep both CRs.
     auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
-    feed->m_folder = kData;
-    feed->m_fileName = "carriage-returns.xml";
+    feed->m_location.m_folder = kData;
+    feed->m_location.m_fileName = "carriage-returns.xml";
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
     ASSERT_EQ(feed->m_articles.Count(), 1u);
-    EXPECT_EQ(feed->m_title, "Two\r\nlines");
-    EXPECT_EQ(feed->m_description, "Kept\r\r\nbreak");
+    EXPECT_EQ(feed->m_channel.m_title, "Two\r\nlines");
+    EXPECT_EQ(feed->m_channel.m_description, "Kept\r\r\nbreak");
     EXPECT_EQ(feed->m_articles.At(0).m_title, "Lone\rcr");
     EXPECT_EQ(feed->m_articles.At(0).m_description, "one\r\ntwo\r\r\nthree");
     EXPECT_EQ(feed->m_articles.At(0).m_guid, "g\r\n1");
 
-    feed->m_folder = m_feeds.Path();
-    feed->m_fileName = "feed.xml";
+    feed->m_location.m_folder = m_feeds.Path();
+    feed->m_location.m_fileName = "feed.xml";
     ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
     // Description line breaks stay plain CR LF in the file.
     EXPECT_NE(TempFolder::Read(feed->FilePath()).find("one\r\ntwo"), std::string::npos);
     auto back = ReadBack();
-    EXPECT_EQ(back->m_title, feed->m_title);
-    EXPECT_EQ(back->m_description, feed->m_description);
+    EXPECT_EQ(back->m_channel.m_title, feed->m_channel.m_title);
+    EXPECT_EQ(back->m_channel.m_description, feed->m_channel.m_description);
     EXPECT_EQ(RowsWithoutIds(back->m_articles), RowsWithoutIds(feed->m_articles));
 }
 
 TEST_F(RssWriterTest, EmptyFieldsWriteNoElement)
 {
     auto feed = Feed();
-    feed->m_title = "Only a title";
-    feed->m_styleType = "text/xsl";  // no href: no instruction
-    feed->m_imageWidth = 88;
-    feed->m_skipHours = "0;6;12";
+    feed->m_channel.m_title = "Only a title";
+    feed->m_channel.m_styleType = "text/xsl";  // no href: no instruction
+    feed->m_channel.m_imageWidth = 88;
+    feed->m_channel.m_skipHours = "0;6;12";
     CFeedArticle article;
     article.m_isPermaLink = 0;  // no guid text: no guid whatever the flag
     article.m_sourceUrl = "http://lost.example.com/";
@@ -264,8 +264,8 @@ TEST_F(RssWriterTest, AttributesFollowTheirColumns)
     notPermaLink.m_isPermaLink = 0;
     feed->AppendArticle(CFeedDocument::kArticles, permaLink);
     feed->AppendArticle(CFeedDocument::kArticles, notPermaLink);
-    feed->m_styleType = "text/css";
-    feed->m_styleHref = "a.css";
+    feed->m_channel.m_styleType = "text/css";
+    feed->m_channel.m_styleHref = "a.css";
 
     auto document = Saved(*feed);
     EXPECT_EQ(document->ChildNodes()[0].Text(), "type='text/css' href='a.css'");
@@ -282,15 +282,15 @@ TEST_F(RssWriterTest, AttributesFollowTheirColumns)
 TEST_F(RssWriterTest, SavesInTheEncodingTheFeedNames)
 {
     auto feed = Feed();
-    feed->m_encoding = "ISO-8859-1";
-    feed->m_title = "Caf\xC3\xA9 \xCE\xA9";  // Café Ω: Ω is not in Latin-1
+    feed->m_channel.m_encoding = "ISO-8859-1";
+    feed->m_channel.m_title = "Caf\xC3\xA9 \xCE\xA9";  // Café Ω: Ω is not in Latin-1
     ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
     const std::string bytes = TempFolder::Read(feed->FilePath());
     EXPECT_EQ(bytes.rfind("<?xml version='1.0' encoding='ISO-8859-1'?>", 0), 0u);
     EXPECT_NE(bytes.find("<title>Caf\xE9 &#937;</title>"), std::string::npos) << bytes;
     auto back = ReadBack();
-    EXPECT_EQ(back->m_title, feed->m_title);
-    EXPECT_EQ(back->m_encoding, "ISO-8859-1");
+    EXPECT_EQ(back->m_channel.m_title, feed->m_channel.m_title);
+    EXPECT_EQ(back->m_channel.m_encoding, "ISO-8859-1");
 }
 
 TEST_F(RssWriterTest, UnwritableContentFailsAndKeepsTheOldFile)
@@ -307,11 +307,11 @@ TEST_F(RssWriterTest, UnwritableContentFailsAndKeepsTheOldFile)
     const std::string old = m_feeds.Write("feed.xml", "old bytes");
     for (const Case& c : cases) {
         auto feed = Feed();
-        feed->m_title = "T";
-        feed->m_encoding = c.encoding;
-        feed->m_styleType = "text/xsl";
-        feed->m_styleHref = "s.xsl";
-        feed->m_styleTitle = c.styleTitle;
+        feed->m_channel.m_title = "T";
+        feed->m_channel.m_encoding = c.encoding;
+        feed->m_channel.m_styleType = "text/xsl";
+        feed->m_channel.m_styleHref = "s.xsl";
+        feed->m_channel.m_styleTitle = c.styleTitle;
         EXPECT_EQ(CRssWriter::WriteFeed(*feed), 0) << c.name;
         EXPECT_EQ(feed->m_changed, 1) << c.name;
         EXPECT_EQ(TempFolder::Read(old), "old bytes") << c.name;
@@ -361,8 +361,8 @@ TEST_F(RssWriterTest, FailedSaveLeavesTheTargetAsItWas)
     };
     for (const Case& c : cases) {
         auto feed = Feed();
-        feed->m_folder = c.folder;
-        feed->m_title = "New";
+        feed->m_location.m_folder = c.folder;
+        feed->m_channel.m_title = "New";
         std::string cause;
         EXPECT_EQ(CRssWriter::WriteFeed(*feed, &cause), 0) << c.name;
         EXPECT_EQ(cause, std::strerror(c.cause)) << c.name;
@@ -412,7 +412,7 @@ TEST_F(RssWriterTest, SaveKeepsPermissionsAndSymbolicLinks)
     fs::permissions(real, mode);
     fs::create_symlink(real, m_feeds.Path() + "feed.xml");
     auto feed = Feed();
-    feed->m_title = "New";
+    feed->m_channel.m_title = "New";
     ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
     EXPECT_TRUE(fs::is_symlink(feed->FilePath()));
     EXPECT_EQ(fs::status(real).permissions(), mode);
@@ -464,18 +464,18 @@ TEST_F(RssWriterTest, KeptElementsTakeTheFeedsEncoding)
         "<?xml version='1.0' encoding='ISO-8859-1'?><rss version='2.0' xmlns:x='urn:x'>"
         "<channel><x:m\xE4rz a='\xE9'>\xE4 &#937;</x:m\xE4rz></channel></rss>");
     auto feed = ReadBack("source.xml");
-    feed->m_fileName = "feed.xml";
+    feed->m_location.m_fileName = "feed.xml";
     ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
     EXPECT_NE(TempFolder::Read(feed->FilePath()).find("<x:m\xE4rz a=\"&#233;\">&#228; &#937;</x:m\xE4rz>"),
         std::string::npos);
     auto back = ReadBack("feed.xml");
-    EXPECT_EQ(back->m_channelExtensions, feed->m_channelExtensions);
+    EXPECT_EQ(back->m_channel.m_extensions, feed->m_channel.m_extensions);
 
-    feed->m_encoding = "US-ASCII";
+    feed->m_channel.m_encoding = "US-ASCII";
     feed->m_changed = 1;
     EXPECT_EQ(CRssWriter::WriteFeed(*feed), 0);
     EXPECT_EQ(feed->m_changed, 1);
-    EXPECT_EQ(ReadBack("feed.xml")->m_channelExtensions, back->m_channelExtensions);
+    EXPECT_EQ(ReadBack("feed.xml")->m_channel.m_extensions, back->m_channel.m_extensions);
 }
 
 // Read, edit one title, save, read, save: every kept element survives as canonical XML (the
@@ -499,15 +499,15 @@ TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
-        feed->m_folder = kData;
-        feed->m_fileName = c.file;
+        feed->m_location.m_folder = kData;
+        feed->m_location.m_fileName = c.file;
         ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
         if (feed->m_articles.Empty())
-            feed->m_title = "Edited";
+            feed->m_channel.m_title = "Edited";
         else
             feed->m_articles.At(0).m_title = "Edited";
-        feed->m_folder = m_feeds.Path();
-        feed->m_fileName = "saved.xml";
+        feed->m_location.m_folder = m_feeds.Path();
+        feed->m_location.m_fileName = "saved.xml";
         ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
 
         for (const auto mode : {KeptElements::Mode::Exclusive, KeptElements::Mode::Inclusive}) {
@@ -519,9 +519,9 @@ TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
         }
 
         auto back = ReadBack("saved.xml");
-        EXPECT_EQ(back->m_articles.Empty() ? back->m_title : back->m_articles.At(0).m_title, "Edited");
-        EXPECT_EQ(back->m_encoding, feed->m_encoding);
-        back->m_fileName = "saved-again.xml";
+        EXPECT_EQ(back->m_articles.Empty() ? back->m_channel.m_title : back->m_articles.At(0).m_title, "Edited");
+        EXPECT_EQ(back->m_channel.m_encoding, feed->m_channel.m_encoding);
+        back->m_location.m_fileName = "saved-again.xml";
         ASSERT_EQ(CRssWriter::WriteFeed(*back), 1);
         EXPECT_EQ(TempFolder::Read(back->FilePath()), TempFolder::Read(feed->FilePath()));
     }
@@ -551,7 +551,7 @@ TEST_F(RssWriterTest, DanglingAndLoopingLinksAreNeverReplaced)
         for (const auto& [name, to] : c.links)
             fs::create_symlink(to, m_feeds.Path() + name);
         auto feed = Feed();
-        feed->m_title = "New";
+        feed->m_channel.m_title = "New";
         std::string cause;
         EXPECT_EQ(CRssWriter::WriteFeed(*feed, &cause), c.written.empty() ? 0 : 1);
         for (const auto& [name, to] : c.links) {

@@ -74,8 +74,8 @@ TEST(ImageCollectorTest, StripRemovesTheImageFolderFromEveryDescription)
     CAppContext context;
     CFeedDocument feed(context, "Alpha", false);
     const std::string folder = "/home/u/Bilder/";
-    feed.m_description = R"(<img src="/home/u/Bilder/a.gif"><img src="/home/u/Bilder/b.gif">)";
-    feed.m_imageDescription = "plain";
+    feed.m_channel.m_description = R"(<img src="/home/u/Bilder/a.gif"><img src="/home/u/Bilder/b.gif">)";
+    feed.m_channel.m_imageDescription = "plain";
     feed.NewArticle(CFeedDocument::kArticles);
     feed.NewArticle(CFeedDocument::kArchive);
     feed.m_archive.At(0).m_description = R"(<img src="/home/u/Bilder/z.gif">)";
@@ -85,7 +85,7 @@ TEST(ImageCollectorTest, StripRemovesTheImageFolderFromEveryDescription)
 
     const int stripped = CImageCollector::StripImageFolder(feed, folder);
     EXPECT_EQ(stripped, CImageCollector::kChannelDescription | CImageCollector::kArticleDescriptions);
-    EXPECT_EQ(feed.m_description, R"(<img src="a.gif"><img src="b.gif">)");
+    EXPECT_EQ(feed.m_channel.m_description, R"(<img src="a.gif"><img src="b.gif">)");
     EXPECT_EQ(feed.m_archive.At(0).m_description, R"(<img src="z.gif">)");
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(feed.m_archiveChanged, 0);

@@ -22,8 +22,8 @@ protected:
     {
         m_context.m_userDataFolder = m_data.Path();
         m_context.m_pConfig = &m_config;
-        m_feed.m_title = "Hafen";
-        m_feed.m_link = "https://hafen.example";
+        m_feed.m_channel.m_title = "Hafen";
+        m_feed.m_channel.m_link = "https://hafen.example";
         CFeedArticle article;
         article.m_title = "Eins";
         m_feed.AppendArticle(CFeedDocument::kArticles, article);

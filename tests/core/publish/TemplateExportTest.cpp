@@ -73,7 +73,7 @@ class TemplateExportFileTest : public testing::Test {
 protected:
     TemplateExportFileTest() : m_feed(m_context, "Hafen", false)
     {
-        m_feed.m_title = "Hafen & Co";
+        m_feed.m_channel.m_title = "Hafen & Co";
         CFeedArticle article;
         article.m_title = "Grüße";
         m_feed.AppendArticle(CFeedDocument::kArticles, article);
@@ -281,11 +281,11 @@ TEST_F(ShippedTemplatesTest, HtmlPagesParseCleanlyWithOneEntryPerArticle)
     ASSERT_EQ(ParsedHtml("<p>a & b</p><article>c</article>").errors.size(), 2u) << "the check sees errors";
     for (const Page& page : pages) {
         for (const auto& feed : m_feeds) {
-            SCOPED_TRACE(std::string(page.name) + " with " + feed->m_fileName);
+            SCOPED_TRACE(std::string(page.name) + " with " + feed->m_location.m_fileName);
             const ParsedHtml html(Exported(*feed, page.name));
             ASSERT_TRUE(html.document);
             EXPECT_EQ(html.errors, std::vector<std::string> {});
-            EXPECT_EQ(html.Texts("/html/head/title"), std::vector<std::string> {feed->m_title});
+            EXPECT_EQ(html.Texts("/html/head/title"), std::vector<std::string> {feed->m_channel.m_title});
             EXPECT_EQ(html.Texts(page.entries).size(), feed->m_articles.Count());
             std::vector<std::string> titles;
             for (const CFeedArticle& article : feed->m_articles.Rows())
@@ -298,7 +298,7 @@ TEST_F(ShippedTemplatesTest, HtmlPagesParseCleanlyWithOneEntryPerArticle)
 TEST_F(ShippedTemplatesTest, CsvHasAHeaderAndOneRecordPerArticle)
 {
     for (const auto& feed : m_feeds) {
-        SCOPED_TRACE(feed->m_fileName);
+        SCOPED_TRACE(feed->m_location.m_fileName);
         const auto records = ReadCsv(Exported(*feed, "CSV Datei.csv"));
         ASSERT_TRUE(records);
         ASSERT_EQ(records->size(), feed->m_articles.Count() + 1);
@@ -316,9 +316,9 @@ TEST_F(ShippedTemplatesTest, CsvHasAHeaderAndOneRecordPerArticle)
 TEST_F(ShippedTemplatesTest, TextFileHoldsTheArticlesAsPlainText)
 {
     for (const auto& feed : m_feeds) {
-        SCOPED_TRACE(feed->m_fileName);
+        SCOPED_TRACE(feed->m_location.m_fileName);
         const std::string text = Exported(*feed, "Text Datei.txt");
-        EXPECT_TRUE(text.starts_with(PlainText(feed->m_title) + "\n"));
+        EXPECT_TRUE(text.starts_with(PlainText(feed->m_channel.m_title) + "\n"));
         size_t at = 0;
         for (const CFeedArticle& article : feed->m_articles.Rows()) {
             const std::string entry =
@@ -333,7 +333,7 @@ TEST_F(ShippedTemplatesTest, TextFileHoldsTheArticlesAsPlainText)
 TEST_F(ShippedTemplatesTest, TextThatLooksLikeMarkupStaysText)
 {
     CFeedDocument feed(m_context, "", false);
-    feed.m_title = "<script>alert(1)</script> & \"Co\"";
+    feed.m_channel.m_title = "<script>alert(1)</script> & \"Co\"";
     CFeedArticle article;
     article.m_title = "a < b, \"c\"";
     article.m_link = "https://a.example/?x=1&y=\"2\"";
@@ -345,7 +345,7 @@ TEST_F(ShippedTemplatesTest, TextThatLooksLikeMarkupStaysText)
         const std::string page = Exported(feed, name);
         const ParsedHtml html(page);
         EXPECT_EQ(html.errors, std::vector<std::string> {});
-        EXPECT_EQ(html.Texts("//h1"), std::vector<std::string> {feed.m_title});
+        EXPECT_EQ(html.Texts("//h1"), std::vector<std::string> {feed.m_channel.m_title});
         EXPECT_EQ(html.Texts("//script"), std::vector<std::string> {});
         EXPECT_NE(page.find("href=\"" + Html(article.m_link) + "\""), std::string::npos);
     }

@@ -49,7 +49,7 @@ TEST_F(TemplateSubstitutionTest, BlockRepeatsPerArticleInOrderWithFeedFieldsArou
 
 TEST_F(TemplateSubstitutionTest, ValuesGoInExactlyAsHeld)
 {
-    m_feed.m_title = "Fish & Chips";
+    m_feed.m_channel.m_title = "Fish & Chips";
     Add("A&B", "", "<p>Erste Zeile</p>\r\n<b>fett</b>").m_pubDate = "Sun, 02 Mar 2025 18:00:00 +0100";
 
     EXPECT_EQ(Export("#FeedTitle##ArticleBegin#[#ArticleTitle#|#ArticleDescription#|#ArticleDateTime#]#ArticleEnd#"),
@@ -60,35 +60,35 @@ TEST_F(TemplateSubstitutionTest, EveryFeedPlaceholderHasItsField)
 {
     struct Case {
         const char* placeholder;
-        std::string CFeedDocument::*field;
+        std::string CFeedChannel::*field;
     };
     const Case cases[] = {
-        {"FeedTitle", &CFeedDocument::m_title},
-        {"FeedLink", &CFeedDocument::m_link},
-        {"FeedDescription", &CFeedDocument::m_description},
-        {"FeedPubDateTime", &CFeedDocument::m_pubDate},
-        {"FeedLastMDateTime", &CFeedDocument::m_lastBuildDate},
-        {"FeedAuthor", &CFeedDocument::m_managingEditor},
-        {"FeedWebmaster", &CFeedDocument::m_webMaster},
-        {"FeedCopyRight", &CFeedDocument::m_copyright},
-        {"FeedEditor", &CFeedDocument::m_generator},
-        {"FeedCategory", &CFeedDocument::m_category},
-        {"FeedCategoryURL", &CFeedDocument::m_categoryDomain},
-        {"FeedRating", &CFeedDocument::m_rating},
-        {"FeedLanguage", &CFeedDocument::m_language},
-        {"FeedDocs", &CFeedDocument::m_docs},
-        {"FeedImageURL", &CFeedDocument::m_imageUrl},
-        {"FeedImageTitle", &CFeedDocument::m_imageTitle},
-        {"FeedImageLink", &CFeedDocument::m_imageLink},
-        {"FeedImageDesc", &CFeedDocument::m_imageDescription},
+        {"FeedTitle", &CFeedChannel::m_title},
+        {"FeedLink", &CFeedChannel::m_link},
+        {"FeedDescription", &CFeedChannel::m_description},
+        {"FeedPubDateTime", &CFeedChannel::m_pubDate},
+        {"FeedLastMDateTime", &CFeedChannel::m_lastBuildDate},
+        {"FeedAuthor", &CFeedChannel::m_managingEditor},
+        {"FeedWebmaster", &CFeedChannel::m_webMaster},
+        {"FeedCopyRight", &CFeedChannel::m_copyright},
+        {"FeedEditor", &CFeedChannel::m_generator},
+        {"FeedCategory", &CFeedChannel::m_category},
+        {"FeedCategoryURL", &CFeedChannel::m_categoryDomain},
+        {"FeedRating", &CFeedChannel::m_rating},
+        {"FeedLanguage", &CFeedChannel::m_language},
+        {"FeedDocs", &CFeedChannel::m_docs},
+        {"FeedImageURL", &CFeedChannel::m_imageUrl},
+        {"FeedImageTitle", &CFeedChannel::m_imageTitle},
+        {"FeedImageLink", &CFeedChannel::m_imageLink},
+        {"FeedImageDesc", &CFeedChannel::m_imageDescription},
     };
     for (const Case& c : cases) {
-        m_feed.*c.field = std::string("Wert von ") + c.placeholder;
+        m_feed.m_channel.*c.field = std::string("Wert von ") + c.placeholder;
         EXPECT_EQ(Export(std::string("[#") + c.placeholder + "#]"), std::string("[Wert von ") + c.placeholder + "]");
-        m_feed.*c.field = "";
+        m_feed.m_channel.*c.field = "";
     }
-    m_feed.m_imageWidth = 0;
-    m_feed.m_imageHeight = 88;
+    m_feed.m_channel.m_imageWidth = 0;
+    m_feed.m_channel.m_imageHeight = 88;
     EXPECT_EQ(Export("[#FeedImageWidth#][#FeedImageHeight#]"), "[][88]");
 
     CFeedArticle& article = Add("T", "L", "D");
@@ -104,8 +104,8 @@ TEST_F(TemplateSubstitutionTest, EveryFeedPlaceholderHasItsField)
 
 TEST_F(TemplateSubstitutionTest, FeedTextIsNeverReadAsTemplate)
 {
-    m_feed.m_title = "Titel mit #FeedLink# und #ArticleBegin#";
-    m_feed.m_link = "https://hafen.example";
+    m_feed.m_channel.m_title = "Titel mit #FeedLink# und #ArticleBegin#";
+    m_feed.m_channel.m_link = "https://hafen.example";
     Add("Artikel #ArticleLink# #FeedTitle#", "https://a.example/1", "#ArticleTitle#");
 
     EXPECT_EQ(Export("#FeedTitle# #FeedLink##ArticleBegin#|#ArticleTitle#|#ArticleLink#|#ArticleDescription#"
@@ -116,7 +116,7 @@ TEST_F(TemplateSubstitutionTest, FeedTextIsNeverReadAsTemplate)
 
 TEST_F(TemplateSubstitutionTest, PlaceholdersOnlyWhereTheyBelong)
 {
-    m_feed.m_title = "Hafen";
+    m_feed.m_channel.m_title = "Hafen";
     Add("Eins");
     // Feed placeholders inside the block and article placeholders outside it stay as written;
     // so do unknown names, wrong case and lone or stray "#"s.
@@ -131,7 +131,7 @@ TEST_F(TemplateSubstitutionTest, PlaceholdersOnlyWhereTheyBelong)
 
 TEST_F(TemplateSubstitutionTest, TemplateWithoutABlockGivesThePageAlone)
 {
-    m_feed.m_title = "Hafen";
+    m_feed.m_channel.m_title = "Hafen";
     Add("Eins");
     EXPECT_EQ(Export("<h1>#FeedTitle#</h1>"), "<h1>Hafen</h1>");
     EXPECT_EQ(Export("a#ArticleBegin#b#ArticleTitle#c"), "ab#ArticleTitle#c");
@@ -142,7 +142,7 @@ TEST_F(TemplateSubstitutionTest, TemplateWithoutABlockGivesThePageAlone)
 
 TEST_F(TemplateSubstitutionTest, EscapeSuffixes)
 {
-    m_feed.m_title = "Tom & \"Jerry\"";
+    m_feed.m_channel.m_title = "Tom & \"Jerry\"";
     CFeedArticle& article = Add("<b>Grüße</b> & 'mehr'", "https://a.example/?a=1&b=2", "<p>Fish &amp; Chips</p>");
     article.m_author = "a,b";
 
@@ -157,9 +157,9 @@ TEST_F(TemplateSubstitutionTest, EscapeSuffixes)
 
 TEST_F(TemplateSubstitutionTest, PreviewFillsOnlyTitlesDescriptionsLinksAndDates)
 {
-    m_feed.m_title = "Hafen";
-    m_feed.m_description = "Neues";
-    m_feed.m_link = "https://hafen.example";
+    m_feed.m_channel.m_title = "Hafen";
+    m_feed.m_channel.m_description = "Neues";
+    m_feed.m_channel.m_link = "https://hafen.example";
     CFeedArticle& article = Add("Eins", "https://a.example/1", "Text");
     article.m_pubDate = "Mon, 03 Mar 2025 08:00:00 +0100";
     article.m_author = "Anna";

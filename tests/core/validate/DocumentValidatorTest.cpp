@@ -23,9 +23,9 @@ protected:
     std::unique_ptr<CFeedDocument> Clean() const
     {
         auto feed = std::make_unique<CFeedDocument>(m_context, "Lindenau", false);
-        feed->m_link = "https://example.org/";
-        feed->m_description = "Nachrichten";
-        feed->m_pubDate = "Sat, 01 Mar 2025 00:00:00 +0000";
+        feed->m_channel.m_link = "https://example.org/";
+        feed->m_channel.m_description = "Nachrichten";
+        feed->m_channel.m_pubDate = "Sat, 01 Mar 2025 00:00:00 +0000";
         for (int i = 0; i < 2; ++i) {
             CFeedArticle article;
             article.m_title = "Artikel " + std::to_string(i);
@@ -38,7 +38,7 @@ protected:
                                      "href=\"https://example.org/feed.xml\" rel=\"self\"/>";
         const CFeedExtensions::Entry entry {
             static_cast<uint32_t>(selfLink.size()), 0, 0, CFeedExtensions::kChannelLink, 0};
-        feed->m_channelExtensions = CFeedExtensions(selfLink, {&entry, 1}, {});
+        feed->m_channel.m_extensions = CFeedExtensions(selfLink, {&entry, 1}, {});
         return feed;
     }
 
@@ -69,32 +69,32 @@ TEST_F(DocumentValidatorTest, ProblemsNameFieldAndArticle)
         long m_article;
         std::string m_path;
     } cases[] = {
-        {"title emptied", [](CFeedDocument& f) { f.m_title = " "; }, Rule::kRequiredMissing, FeedField::kTitle, -1,
-            "rss/channel/title"},
-        {"encoding", [](CFeedDocument& f) { f.m_encoding = "ISO-8859-1"; }, Rule::kEncodingNotUtf8,
+        {"title emptied", [](CFeedDocument& f) { f.m_channel.m_title = " "; }, Rule::kRequiredMissing,
+            FeedField::kTitle, -1, "rss/channel/title"},
+        {"encoding", [](CFeedDocument& f) { f.m_channel.m_encoding = "ISO-8859-1"; }, Rule::kEncodingNotUtf8,
             FeedField::kEncoding, -1, ""},
-        {"channel date", [](CFeedDocument& f) { f.m_lastBuildDate = "gestern"; }, Rule::kDateInvalid,
+        {"channel date", [](CFeedDocument& f) { f.m_channel.m_lastBuildDate = "gestern"; }, Rule::kDateInvalid,
             FeedField::kLastBuildDate, -1, "rss/channel/lastBuildDate"},
-        {"hours split at ;", [](CFeedDocument& f) { f.m_skipHours = "1;23;1"; }, Rule::kSkipHourDuplicate,
+        {"hours split at ;", [](CFeedDocument& f) { f.m_channel.m_skipHours = "1;23;1"; }, Rule::kSkipHourDuplicate,
             FeedField::kSkipHours, -1, "rss/channel/skipHours/hour"},
-        {"empty hour", [](CFeedDocument& f) { f.m_skipHours = "1;"; }, Rule::kSkipHourInvalid, FeedField::kSkipHours,
-            -1, "rss/channel/skipHours/hour"},
+        {"empty hour", [](CFeedDocument& f) { f.m_channel.m_skipHours = "1;"; }, Rule::kSkipHourInvalid,
+            FeedField::kSkipHours, -1, "rss/channel/skipHours/hour"},
         {"image without title and link",
             [](CFeedDocument& f) {
-                f.m_imageUrl = "https://example.org/logo.png";
-                f.m_imageWidth = 88;
-                f.m_imageLink = f.m_link;
+                f.m_channel.m_imageUrl = "https://example.org/logo.png";
+                f.m_channel.m_imageWidth = 88;
+                f.m_channel.m_imageLink = f.m_channel.m_link;
             },
             Rule::kRequiredMissing, FeedField::kImageTitle, -1, "rss/channel/image/title"},
         {"image width",
             [](CFeedDocument& f) {
-                f.m_imageUrl = "https://example.org/logo.png";
-                f.m_imageTitle = f.m_title;
-                f.m_imageLink = f.m_link;
-                f.m_imageWidth = -3;
+                f.m_channel.m_imageUrl = "https://example.org/logo.png";
+                f.m_channel.m_imageTitle = f.m_channel.m_title;
+                f.m_channel.m_imageLink = f.m_channel.m_link;
+                f.m_channel.m_imageWidth = -3;
             },
             Rule::kNumberInvalid, FeedField::kImageWidth, -1, "rss/channel/image/width"},
-        {"domain without category", [](CFeedDocument& f) { f.m_categoryDomain = "https://example.org/t"; },
+        {"domain without category", [](CFeedDocument& f) { f.m_channel.m_categoryDomain = "https://example.org/t"; },
             Rule::kAttributeWithoutText, FeedField::kCategory, -1, "rss/channel/category"},
         {"article without title",
             [](CFeedDocument& f) {

@@ -22,8 +22,8 @@ protected:
     FeedFixTest()
     {
         m_context.m_userDataFolder = m_folder.Path();
-        m_feed.m_link = "https://example.org/";
-        m_feed.m_description = "Nachrichten";
+        m_feed.m_channel.m_link = "https://example.org/";
+        m_feed.m_channel.m_description = "Nachrichten";
         CFeedArticle article;
         article.m_title = "Eins";
         article.m_guid = "eins";
@@ -37,7 +37,7 @@ protected:
                                      "href=\"https://example.org/feed.xml\" rel=\"self\"/>";
         const CFeedExtensions::Entry entry {
             static_cast<uint32_t>(selfLink.size()), 0, 0, CFeedExtensions::kChannelLink, 0};
-        m_feed.m_channelExtensions = CFeedExtensions(selfLink, {&entry, 1}, {});
+        m_feed.m_channel.m_extensions = CFeedExtensions(selfLink, {&entry, 1}, {});
     }
 
     // The first problem of the rule in the document as it stands.
@@ -101,13 +101,13 @@ TEST_F(FeedFixTest, NormalisesADateOnlyWhileItIsUnchanged)
 
 TEST_F(FeedFixTest, ChannelDatesAndTheLastBuildDate)
 {
-    m_feed.m_lastBuildDate = "Sat, 01 Mar 2025 10:00:00 MEZ";
+    m_feed.m_channel.m_lastBuildDate = "Sat, 01 Mar 2025 10:00:00 MEZ";
     const CFeedProblem zone = Problem(Rule::kDateZoneNonstandard);
     EXPECT_EQ(zone.m_field, FeedField::kLastBuildDate);
     // The change date itself never gets stamped over by the fix's own change.
     const CFeedChange::Stamp stamping {true, " +0100"};
     EXPECT_TRUE(CFeedFix::Apply(m_feed, zone, stamping).m_applied);
-    EXPECT_EQ(m_feed.m_lastBuildDate, "Sat, 01 Mar 2025 10:00:00 +0100");
+    EXPECT_EQ(m_feed.m_channel.m_lastBuildDate, "Sat, 01 Mar 2025 10:00:00 +0100");
 }
 
 TEST_F(FeedFixTest, GivesAGuidOrTakesThePermalinkAway)
@@ -144,7 +144,7 @@ TEST_F(FeedFixTest, DroppingADuplicateMarksTheFeedForSaving)
     const CFeedFix::Outcome outcome = CFeedFix::Apply(m_feed, duplicate, m_stamp);
     EXPECT_TRUE(outcome.m_applied);
     EXPECT_TRUE(outcome.m_relabel);
-    EXPECT_EQ(m_feed.m_title, "Lindenau");
+    EXPECT_EQ(m_feed.m_channel.m_title, "Lindenau");
     EXPECT_EQ(m_feed.m_changed, 1);
 
     CFeedProblem none;
@@ -170,8 +170,8 @@ TEST_F(FeedFixTest, TheSelfLinkIsOfferedOnlyForACertainAddress)
         {"https://feed.xml", "feed.xml", ""},
     };
     for (const auto& c : cases) {
-        m_feed.m_link = c.m_link;
-        m_feed.m_fileName = c.m_file;
+        m_feed.m_channel.m_link = c.m_link;
+        m_feed.m_location.m_fileName = c.m_file;
         EXPECT_EQ(CFeedValidator::OptionsFor(m_feed).m_selfUrl, c.m_selfUrl) << c.m_link;
     }
 }

@@ -429,7 +429,7 @@ TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
     const CFeedFix::Outcome outcome = CFeedFix::Apply(feed, date, {false, ""});
     EXPECT_TRUE(outcome.m_applied);
     EXPECT_TRUE(outcome.m_relabel);
-    EXPECT_EQ(feed.m_pubDate, "Tue, 31 Dec 2024 18:00:00 +0100");
+    EXPECT_EQ(feed.m_channel.m_pubDate, "Tue, 31 Dec 2024 18:00:00 +0100");
     EXPECT_EQ(Rules(CFeedValidator::CheckFeed(feed, options)),
         (std::multiset<Rule> {Rule::kHtmlScript, Rule::kItemTitleMissing, Rule::kGuidDuplicate}));
 }

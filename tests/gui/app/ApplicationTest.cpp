@@ -65,9 +65,9 @@ TEST_F(ApplicationTest, FirstStartReadsNoConfigurationAndStartsWithFeed1)
     // Without a wizard to show, the workspace gets its starter feed.
     ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
     const CFeedDocument& feed = *app.m_config.m_feedList[0];
-    EXPECT_EQ(feed.m_title, "Feed 1");
-    EXPECT_EQ(feed.m_fileName, "Feed 1.xml");
-    EXPECT_EQ(feed.m_version, CFeedDocument::kVersion20);
+    EXPECT_EQ(feed.m_channel.m_title, "Feed 1");
+    EXPECT_EQ(feed.m_location.m_fileName, "Feed 1.xml");
+    EXPECT_EQ(feed.m_channel.m_version, CFeedDocument::kVersion20);
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(feed.m_articles.Count(), 1u);
     EXPECT_EQ(app.m_config.LiveFeedCount(), 1);
@@ -147,7 +147,7 @@ TEST_F(ApplicationTest, EmptyWorkspaceFromConfigurationGetsFeed1AndNoWizard)
     EXPECT_EQ(app.m_showWizardAtStart, 0);
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_title, "Feed 1");
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_channel.m_title, "Feed 1");
 }
 
 TEST_F(ApplicationTest, StarterFeedPassesOverAFileOfItsNameInTheFeedFolder)
@@ -159,7 +159,7 @@ TEST_F(ApplicationTest, StarterFeedPassesOverAFileOfItsNameInTheFeedFolder)
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
     const CFeedDocument& feed = *app.m_config.m_feedList[0];
-    EXPECT_EQ(feed.m_title, "Feed 2");
+    EXPECT_EQ(feed.m_channel.m_title, "Feed 2");
     EXPECT_EQ(feed.FilePath(), feeds.Path() + "Feed 2.xml");
 }
 
@@ -169,7 +169,7 @@ TEST_F(ApplicationTest, ConfigurationFeedsAreRestoredWithoutStarterFeed)
     WriteConfig({news});
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_title, "News");
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_channel.m_title, "News");
 }
 
 TEST_F(ApplicationTest, CommandLineFileAlreadyInWorkspaceOpensNothingNew)
@@ -192,9 +192,9 @@ TEST_F(ApplicationTest, CommandLineFileJoinsTheWorkspace)
     ASSERT_TRUE(app.LoadWorkspace(sport));
     ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
     const CFeedDocument& feed = *app.m_config.m_feedList[1];
-    EXPECT_EQ(feed.m_title, "Sport");
-    EXPECT_EQ(feed.m_folder, feeds.Path());
-    EXPECT_EQ(feed.m_fileName, "sport.rss");
+    EXPECT_EQ(feed.m_channel.m_title, "Sport");
+    EXPECT_EQ(feed.m_location.m_folder, feeds.Path());
+    EXPECT_EQ(feed.m_location.m_fileName, "sport.rss");
     EXPECT_EQ(feed.m_changed, 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(ApplicationTest, CommandLineFileOnFirstStartIsOpenedInsteadOfTheWizard)
     ASSERT_TRUE(app.LoadWorkspace(news));
     EXPECT_EQ(app.m_showWizardAtStart, 0);
     ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_title, "News");
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_channel.m_title, "News");
 }
 
 TEST_F(ApplicationTest, CommandLineFileThatIsNoFeedEndsTheStart)
@@ -278,7 +278,7 @@ TEST_F(ApplicationTest, MissingFeedFolderFallsBackToTheUserDataFolder)
     app.m_context.m_defaultFeedFolder = feeds.Path() + "gone/";
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     EXPECT_EQ(app.m_context.m_defaultFeedFolder, userData.Path());
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_folder, userData.Path());
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_location.m_folder, userData.Path());
 }
 
 TEST_F(ApplicationTest, FoldersFollowTheXdgFolders)
@@ -373,7 +373,7 @@ TEST_F(ApplicationTest, HandOverOffersTheFileOnceTheFrameExists)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Count("open") == 1; }, 5000));
     EXPECT_EQ(prompts.Log().back().text, news);
     ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
-    EXPECT_EQ(app.m_config.m_feedList[1]->m_title, "News");
+    EXPECT_EQ(app.m_config.m_feedList[1]->m_channel.m_title, "News");
     EXPECT_NE(app.m_pMainFrame->LeftTree()->FeedNode(1), nullptr);
 
     // A later hand-over of a file already open asks again and opens nothing new.

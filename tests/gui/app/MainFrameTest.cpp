@@ -94,7 +94,7 @@ protected:
     {
         app.m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(app.m_context, title, true));
         CFeedDocument& feed = *app.m_config.m_feedList.back();
-        feed.m_version = CFeedDocument::kVersion20;
+        feed.m_channel.m_version = CFeedDocument::kVersion20;
         feed.m_changed = changed ? 1 : 0;
         return feed;
     }
@@ -226,8 +226,8 @@ TEST_F(MainFrameTest, EnabledStatesFollowTheSelection)
 TEST_F(MainFrameTest, HtmlEditorFollowsTheTabShown)
 {
     CFeedDocument& news = AddFeed("News");
-    news.m_description = "Kanal";
-    news.m_imageDescription = "Bild";
+    news.m_channel.m_description = "Kanal";
+    news.m_channel.m_imageDescription = "Bild";
     news.NewArticle(CFeedDocument::kArticles);
     news.m_articles.At(0).m_description = "Artikel";
     std::vector<std::string> asked;
@@ -252,8 +252,8 @@ TEST_F(MainFrameTest, HtmlEditorFollowsTheTabShown)
     EXPECT_FALSE(editor->isEnabled());
 
     EXPECT_EQ(asked, (std::vector<std::string> {"Kanal", "Bild", "Artikel"}));
-    EXPECT_EQ(news.m_description, "<b>Kanal</b>");
-    EXPECT_EQ(news.m_imageDescription, "<b>Bild</b>");
+    EXPECT_EQ(news.m_channel.m_description, "<b>Kanal</b>");
+    EXPECT_EQ(news.m_channel.m_imageDescription, "<b>Bild</b>");
     EXPECT_EQ(news.m_articles.At(0).m_description, "<b>Artikel</b>");
     EXPECT_EQ(news.m_changed, 1);
     EXPECT_EQ(Tree().FeedNode(0)->text(0), QStringLiteral("News*"));
@@ -270,7 +270,7 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommands)
 
     QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
-    EXPECT_EQ(app.m_config.m_feedList[1]->m_title, "Feed 2");
+    EXPECT_EQ(app.m_config.m_feedList[1]->m_channel.m_title, "Feed 2");
     // The new feed is unsaved: Nein lets the window close.
     prompts.SetNextSaveFeedAnswer({IPrompts::Ok, 0, 0});
     QTest::keyClick(&Frame(), Qt::Key_Q, Qt::ControlModifier);
@@ -484,7 +484,7 @@ TEST_F(MainFrameTest, ExitWithoutQuestionOrChangesClosesAndStoresEverything)
     Command(CMainFrame::kExit)->trigger();
     EXPECT_FALSE(Frame().isVisible());
     EXPECT_TRUE(prompts.Log().empty());
-    EXPECT_EQ(feed.m_expanded, 0);
+    EXPECT_EQ(feed.m_view.m_expanded, 0);
     EXPECT_TRUE(ConfigWritten());
     EXPECT_FALSE(CLayoutSettings::MainWindowState().isEmpty());
 
@@ -559,7 +559,7 @@ TEST_F(MainFrameTest, AbbrechenInTheSecondPromptKeepsRunningWithTheFirstSaved)
 TEST_F(MainFrameTest, FailedWriteIsReportedAndTheExitGoesOn)
 {
     CFeedDocument& feed = AddFeed("Alpha", true);
-    feed.m_folder = feeds.Path() + "gone/";
+    feed.m_location.m_folder = feeds.Path() + "gone/";
     MakeFrame();
     Frame().show();
     prompts.SetNextSaveFeedAnswer({IPrompts::Ok, 0, 1});
@@ -577,7 +577,7 @@ TEST_F(MainFrameTest, SessionEndSavesEveryChangedFeedWithoutAnyDialog)
     CFeedDocument& first = AddFeed("Alpha", true);
     CFeedDocument& second = AddFeed("Beta", true);
     CFeedDocument& broken = AddFeed("Broken", true);
-    broken.m_folder = feeds.Path() + "gone/";
+    broken.m_location.m_folder = feeds.Path() + "gone/";
     CFeedDocument& archived = AddFeed("Archived");
     archived.m_archiveChanged = 1;
     MakeFrame();
@@ -710,8 +710,8 @@ TEST_F(MainFrameTest, AboutBoxNamesVersionLinksAndTranslator)
 // Upload, export and preview open their dialogs: export once per feed from the root.
 TEST_F(MainFrameTest, PublishingCommandsOpenTheirDialogs)
 {
-    AddFeed("News").m_fileName = "news.xml";
-    AddFeed("Hafen").m_fileName = "hafen.xml";
+    AddFeed("News").m_location.m_fileName = "news.xml";
+    AddFeed("Hafen").m_location.m_fileName = "hafen.xml";
     MakeFrame();
     QStringList opened;
     ModalCloser closer([&](QDialog& dialog) {

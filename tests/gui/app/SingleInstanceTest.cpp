@@ -218,7 +218,7 @@ TEST(SingleInstanceTest, SecondStartHandsItsFileToTheRunningProgram)
     std::multiset<std::string> titles;
     for (const auto& feed : config.m_feedList) {
         if (!feed->m_removed)
-            titles.insert(feed->m_title);
+            titles.insert(feed->m_channel.m_title);
     }
     EXPECT_EQ(titles, (std::multiset<std::string> {"Feed 1", "Handed"}));
     EXPECT_TRUE(prompts.Log().empty());

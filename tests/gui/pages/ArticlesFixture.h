@@ -39,7 +39,7 @@ protected:
             article.m_title = title;
             feed.AppendArticle(CFeedDocument::kArchive, article);
         }
-        feed.m_lastBuildDate = "untouched";
+        feed.m_channel.m_lastBuildDate = "untouched";
         return feed;
     }
 

@@ -88,7 +88,7 @@ TEST_F(FormFeedArticlesTest, NewArticleGoesOnTopSelectedAndMarksTheFeed)
     EXPECT_TRUE(view.Page1()->TitleEdit()->isEnabled());
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(feed.m_archiveChanged, 0);
-    EXPECT_NE(feed.m_lastBuildDate, "untouched");
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, "untouched");
     ASSERT_EQ(m_marked->count(), 1);
     EXPECT_EQ(m_marked->at(0).at(0).toInt(), app.m_currentFeed);
 
@@ -191,12 +191,12 @@ TEST_F(FormFeedArticlesTest, ArchiveAndRestoreMoveTheArticleAndSetBothFlags)
     EXPECT_EQ(SelectedRow(), 0);
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(feed.m_archiveChanged, 1);
-    EXPECT_NE(feed.m_lastBuildDate, "untouched");
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(m_marked->count(), 1);
 
     // Restoring stamps the date too, from the archive.
     feed.m_changed = feed.m_archiveChanged = 0;
-    feed.m_lastBuildDate = "untouched";
+    feed.m_channel.m_lastBuildDate = "untouched";
     Show(CFeedDocument::kArchive);
     SelectRow(1);
     Click(CFormFeedArticles::kArchiveId);
@@ -207,7 +207,7 @@ TEST_F(FormFeedArticlesTest, ArchiveAndRestoreMoveTheArticleAndSetBothFlags)
     EXPECT_EQ(view.Page1()->TitleEdit()->text(), "X");
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(feed.m_archiveChanged, 1);
-    EXPECT_NE(feed.m_lastBuildDate, "untouched");
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(m_marked->count(), 2);
 }
 
@@ -218,7 +218,7 @@ TEST_F(FormFeedArticlesTest, ArchiveAndRestoreLeaveTheDateWithoutAutoLMDate)
     Show();
     Click(CFormFeedArticles::kArchiveId);
     EXPECT_EQ(feed.m_archiveChanged, 1);
-    EXPECT_EQ(feed.m_lastBuildDate, "untouched");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, "untouched");
 }
 
 TEST_F(FormFeedArticlesTest, ChangesInTheArchiveSetOnlyTheArchiveFlagAndNeverStamp)
@@ -235,7 +235,7 @@ TEST_F(FormFeedArticlesTest, ChangesInTheArchiveSetOnlyTheArchiveFlagAndNeverSta
     EXPECT_EQ(Titles(feed.m_archive), (Names {"X1", "Y"}));
     EXPECT_EQ(feed.m_changed, 0);
     EXPECT_EQ(feed.m_archiveChanged, 1);
-    EXPECT_EQ(feed.m_lastBuildDate, "untouched");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(m_marked->count(), 1);
 }
 
@@ -244,12 +244,12 @@ TEST_F(FormFeedArticlesTest, CloneInTheArchiveStampsOnlyTheFirstChange)
     CFeedDocument& feed = AddFeedWith({}, {"X"});
     Show(CFeedDocument::kArchive);
     Click(CFormFeedArticles::kCloneId);
-    EXPECT_NE(feed.m_lastBuildDate, "untouched");
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(feed.m_changed, 0);
 
-    feed.m_lastBuildDate = "untouched";
+    feed.m_channel.m_lastBuildDate = "untouched";
     Click(CFormFeedArticles::kCloneId);
-    EXPECT_EQ(feed.m_lastBuildDate, "untouched");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(feed.m_archive.Count(), 3u);
 }
 
@@ -300,13 +300,13 @@ TEST_F(FormFeedArticlesTest, AKeystrokeInTheTitleChangesOnlyItsRowAndMarksTheFee
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(SelectedRow(), 1);
     EXPECT_EQ(feed.m_changed, 1);
-    EXPECT_NE(feed.m_lastBuildDate, "untouched");
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(m_marked->count(), 1);
 
     // Every keystroke in the articles stamps the date again; the mark is set only once.
-    feed.m_lastBuildDate = "untouched";
+    feed.m_channel.m_lastBuildDate = "untouched";
     QTest::keyClicks(view.Page1()->TitleEdit(), "y");
-    EXPECT_NE(feed.m_lastBuildDate, "untouched");
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(m_marked->count(), 1);
 }
 

@@ -118,7 +118,7 @@ TEST_F(FormFeedInfoTest, FormatBoxFollowsTheVersionCode)
         {CFeedDocument::kVersionUnknown, false}, {CFeedDocument::kVersion20, true},
         {CFeedDocument::kVersionUnknown, true}, {CFeedDocument::kVersion092, false}};
     for (const Step& step : steps) {
-        feed.m_version = step.version;
+        feed.m_channel.m_version = step.version;
         View().RefreshFromFeed();
         EXPECT_EQ(Format()->isChecked(), step.checked) << "version " << step.version;
     }
@@ -145,10 +145,10 @@ TEST_F(FormFeedInfoTest, EncodingSelectsItsRowInAnyLetterCase)
         {"", 0},
     };
     for (const Case& c : cases) {
-        feed.m_encoding = c.stored;
+        feed.m_channel.m_encoding = c.stored;
         View().RefreshFromFeed();
         EXPECT_EQ(encoding->currentIndex(), c.row) << c.stored;
-        EXPECT_EQ(feed.m_encoding, c.stored);
+        EXPECT_EQ(feed.m_channel.m_encoding, c.stored);
     }
     EXPECT_EQ(feed.m_changed, 0);
     EXPECT_EQ(Marks(), 0);
@@ -157,20 +157,20 @@ TEST_F(FormFeedInfoTest, EncodingSelectsItsRowInAnyLetterCase)
 TEST_F(FormFeedInfoTest, ChoosingARowWritesItsIdentifierAndNoneEmptiesTheEncoding)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_encoding = "UTF-8";
-    feed.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_encoding = "UTF-8";
+    feed.m_channel.m_lastBuildDate = kOldDate;
     QComboBox* encoding = Box(CFormFeedInfo2::kEncodingId);
     Shown();
 
     QTest::keyClick(encoding, Qt::Key_Home);
     EXPECT_EQ(encoding->currentIndex(), 0);
-    EXPECT_EQ(feed.m_encoding, "");
+    EXPECT_EQ(feed.m_channel.m_encoding, "");
     EXPECT_EQ(feed.m_changed, 1);
 
     QTest::keyClick(encoding, Qt::Key_End);
-    EXPECT_EQ(feed.m_encoding, app.m_config.m_charsetIds.back());
+    EXPECT_EQ(feed.m_channel.m_encoding, app.m_config.m_charsetIds.back());
     EXPECT_EQ(Marks(), 1);
-    EXPECT_EQ(feed.m_lastBuildDate, kOldDate);
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, kOldDate);
 }
 
 TEST_F(FormFeedInfoTest, ListsSelectTheLowerCaseEntryOrShowTheStoredText)
@@ -189,19 +189,19 @@ TEST_F(FormFeedInfoTest, ListsSelectTheLowerCaseEntryOrShowTheStoredText)
     const Case types[] = {{"Text/XSL", 0, "text/xsl"}, {"TEXT/CSS", 1, "text/css"}, {"text/plain", -1, "text/plain"},
         {"text/dsssl", 3, "text/dsssl"}, {"", -1, ""}};
     for (const Case& c : types) {
-        feed.m_styleType = c.stored;
+        feed.m_channel.m_styleType = c.stored;
         View().RefreshFromFeed();
         EXPECT_EQ(type->currentIndex(), c.index) << c.stored;
         EXPECT_EQ(type->currentText().toStdString(), c.shown);
-        EXPECT_EQ(feed.m_styleType, c.stored);
+        EXPECT_EQ(feed.m_channel.m_styleType, c.stored);
     }
     const Case media_[] = {{"PRINT", 5, "print"}, {"speech", -1, "speech"}, {"Screen", 0, "screen"}};
     for (const Case& c : media_) {
-        feed.m_styleMedia = c.stored;
+        feed.m_channel.m_styleMedia = c.stored;
         View().RefreshFromFeed();
         EXPECT_EQ(media->currentIndex(), c.index) << c.stored;
         EXPECT_EQ(media->currentText().toStdString(), c.shown);
-        EXPECT_EQ(feed.m_styleMedia, c.stored);
+        EXPECT_EQ(feed.m_channel.m_styleMedia, c.stored);
     }
     EXPECT_EQ(feed.m_changed, 0);
 }
@@ -210,8 +210,8 @@ TEST_F(FormFeedInfoTest, TypingWritesEachFieldAndMarksTheFeedOnce)
 {
     app.m_config.m_autoLastModified = 1;
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_lastBuildDate = kOldDate;
-    feed.m_styleType = "text/plain";
+    feed.m_channel.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_styleType = "text/plain";
     Shown().show();
 
     QTest::keyClicks(Edit(CFormFeedInfo2::kHrefId), "feed.xsl");
@@ -220,15 +220,15 @@ TEST_F(FormFeedInfoTest, TypingWritesEachFieldAndMarksTheFeedOnce)
     QTest::keyClicks(Box(CFormFeedInfo2::kMediaId)->lineEdit(), "Beamer");
     QTest::keyClick(Box(CFormFeedInfo2::kTypeId)->lineEdit(), Qt::Key_Backspace);
 
-    EXPECT_EQ(feed.m_styleHref, "feed.xsl");
-    EXPECT_EQ(feed.m_styleTitle, "Hell");
-    EXPECT_EQ(feed.m_styleCharset, "ISO-8859-1");
-    EXPECT_EQ(feed.m_styleMedia, "Beamer");
-    EXPECT_EQ(feed.m_styleType, "text/plai");
+    EXPECT_EQ(feed.m_channel.m_styleHref, "feed.xsl");
+    EXPECT_EQ(feed.m_channel.m_styleTitle, "Hell");
+    EXPECT_EQ(feed.m_channel.m_styleCharset, "ISO-8859-1");
+    EXPECT_EQ(feed.m_channel.m_styleMedia, "Beamer");
+    EXPECT_EQ(feed.m_channel.m_styleType, "text/plai");
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(Marks(), 1);
     EXPECT_EQ(m_marked->at(0).at(0).toInt(), 0);
-    EXPECT_EQ(feed.m_lastBuildDate, kOldDate);
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, kOldDate);
 
     // Typed text stays as typed: Enter neither completes it to an entry nor adds one.
     QComboBox* type = Box(CFormFeedInfo2::kTypeId);
@@ -236,21 +236,21 @@ TEST_F(FormFeedInfoTest, TypingWritesEachFieldAndMarksTheFeedOnce)
     QTest::keyClicks(type, "text/c");
     QTest::keyClicks(type, "SS");
     QTest::keyClick(type, Qt::Key_Return);
-    EXPECT_EQ(feed.m_styleType, "text/cSS");
+    EXPECT_EQ(feed.m_channel.m_styleType, "text/cSS");
     EXPECT_EQ(type->currentText(), QStringLiteral("text/cSS"));
     EXPECT_EQ(type->count(), 4);
     // Choosing from a list writes the entry, from the keyboard too.
     QTest::keyClick(type, Qt::Key_Down);
-    EXPECT_EQ(feed.m_styleType, "text/xsl");
+    EXPECT_EQ(feed.m_channel.m_styleType, "text/xsl");
     QTest::keyClick(Box(CFormFeedInfo2::kMediaId), Qt::Key_Down);
-    EXPECT_EQ(feed.m_styleMedia, "screen");
+    EXPECT_EQ(feed.m_channel.m_styleMedia, "screen");
     EXPECT_EQ(Marks(), 1);
 }
 
 TEST_F(FormFeedInfoTest, SearchCopiesTheStyleSheetBesideTheFeed)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_lastBuildDate = kOldDate;
     TempFolder templates;
     const std::string source = templates.Write("style.xsl", "<xsl:stylesheet/>");
     Shown();
@@ -269,10 +269,10 @@ TEST_F(FormFeedInfoTest, SearchCopiesTheStyleSheetBesideTheFeed)
 
     EXPECT_EQ(TempFolder::Read(feeds.Path() + "style.xsl"), "<xsl:stylesheet/>");
     EXPECT_EQ(Edit(CFormFeedInfo2::kHrefId)->text(), QStringLiteral("style.xsl"));
-    EXPECT_EQ(feed.m_styleHref, "style.xsl");
+    EXPECT_EQ(feed.m_channel.m_styleHref, "style.xsl");
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(Marks(), 1);
-    EXPECT_EQ(feed.m_lastBuildDate, kOldDate);
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, kOldDate);
 }
 
 TEST_F(FormFeedInfoTest, SearchKeepsAFileOfThatNameAndCreatesNoFolder)
@@ -286,27 +286,27 @@ TEST_F(FormFeedInfoTest, SearchKeepsAFileOfThatNameAndCreatesNoFolder)
     prompts.SetNextPath(source);
     QTest::mouseClick(Browse(), Qt::LeftButton);
     EXPECT_EQ(TempFolder::Read(feeds.Path() + "style.css"), "mine");
-    EXPECT_EQ(feed.m_styleHref, "style.css");
+    EXPECT_EQ(feed.m_channel.m_styleHref, "style.css");
 
     // A feed folder removed since: nothing is copied and no folder made, the href is set all the same.
-    feed.m_folder = feeds.Path() + "gone/";
+    feed.m_location.m_folder = feeds.Path() + "gone/";
     const std::string other = templates.Write("other.xsl", "x");
     prompts.SetNextPath(other);
     QTest::mouseClick(Browse(), Qt::LeftButton);
-    EXPECT_FALSE(std::filesystem::exists(feed.m_folder));
-    EXPECT_EQ(feed.m_styleHref, "other.xsl");
+    EXPECT_FALSE(std::filesystem::exists(feed.m_location.m_folder));
+    EXPECT_EQ(feed.m_channel.m_styleHref, "other.xsl");
 }
 
 TEST_F(FormFeedInfoTest, CancelledSearchChangesNothing)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_styleHref = "old.css";
+    feed.m_channel.m_styleHref = "old.css";
     Shown();
 
     QTest::mouseClick(Browse(), Qt::LeftButton);
     EXPECT_EQ(prompts.Log().size(), 1u);
     EXPECT_EQ(Edit(CFormFeedInfo2::kHrefId)->text(), QStringLiteral("old.css"));
-    EXPECT_EQ(feed.m_styleHref, "old.css");
+    EXPECT_EQ(feed.m_channel.m_styleHref, "old.css");
     EXPECT_EQ(feed.m_changed, 0);
     EXPECT_EQ(Marks(), 0);
 }
@@ -314,7 +314,7 @@ TEST_F(FormFeedInfoTest, CancelledSearchChangesNothing)
 TEST_F(FormFeedInfoTest, EditsWhileFillingOrWithoutACurrentFeedWriteNothing)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_encoding = "utf-8";
+    feed.m_channel.m_encoding = "utf-8";
     Shown();
     TempFolder templates;
     const std::string source = templates.Write("style.xsl", "x");
@@ -343,10 +343,10 @@ TEST_F(FormFeedInfoTest, EditsWhileFillingOrWithoutACurrentFeedWriteNothing)
         QTest::keyClick(Box(CFormFeedInfo2::kEncodingId), Qt::Key_Home);
         QTest::mouseClick(Browse(), Qt::LeftButton);
 
-        EXPECT_EQ(feed.m_styleHref, "");
-        EXPECT_EQ(feed.m_styleTitle, "");
-        EXPECT_EQ(feed.m_styleType, "");
-        EXPECT_EQ(feed.m_encoding, "utf-8");
+        EXPECT_EQ(feed.m_channel.m_styleHref, "");
+        EXPECT_EQ(feed.m_channel.m_styleTitle, "");
+        EXPECT_EQ(feed.m_channel.m_styleType, "");
+        EXPECT_EQ(feed.m_channel.m_encoding, "utf-8");
         EXPECT_EQ(feed.m_changed, 0);
         EXPECT_TRUE(prompts.Log().empty());
         EXPECT_FALSE(std::filesystem::exists(feeds.Path() + "style.xsl"));
@@ -382,7 +382,7 @@ TEST_F(FormFeedInfoTest, TabReachesEveryFieldInScreenOrder)
 
 TEST_F(FormFeedInfoTest, HelpTipsAndLanguageSwitch)
 {
-    AddFeed("Alpha").m_styleHref = "feed.xsl";
+    AddFeed("Alpha").m_channel.m_styleHref = "feed.xsl";
     Shown();
     View().ApplyHelpTips(true);
     const QLabel* fileLabel = Control<QLabel>(View().Page1(), 1032);

@@ -71,28 +71,28 @@ protected:
     CFeedDocument& AddFilledFeed(const std::string& title, const std::string& tag)
     {
         CFeedDocument& feed = AddFeed(title);
-        feed.m_link = "http://" + tag + ".example/";
-        feed.m_description = "About " + tag + "\r\nsecond line";
-        feed.m_pubDate = "Sat, 01 Jan 2005 10:00:00 +0100";
-        feed.m_lastBuildDate = "Mon, 03 Jan 2005 07:00:00 GMT";
-        feed.m_managingEditor = tag + "@editor";
-        feed.m_webMaster = tag + "@web";
-        feed.m_copyright = "(c) " + tag;
-        feed.m_category = tag + "/cat";
-        feed.m_categoryDomain = "http://dmoz." + tag;
-        feed.m_rating = "pics " + tag;
-        feed.m_generator = "gen " + tag;
-        feed.m_language = "de-ch";
-        feed.m_docs = "http://docs." + tag;
-        feed.m_ttl = "60";
-        feed.m_skipHours = "1;2";
-        feed.m_skipDays = "Monday";
-        feed.m_imageUrl = "http://" + tag + ".example/logo.png";
-        feed.m_imageTitle = "Logo " + tag;
-        feed.m_imageLink = "http://" + tag + ".example/home";
-        feed.m_imageDescription = "Image of " + tag;
-        feed.m_imageHeight = 31;
-        feed.m_imageWidth = 88;
+        feed.m_channel.m_link = "http://" + tag + ".example/";
+        feed.m_channel.m_description = "About " + tag + "\r\nsecond line";
+        feed.m_channel.m_pubDate = "Sat, 01 Jan 2005 10:00:00 +0100";
+        feed.m_channel.m_lastBuildDate = "Mon, 03 Jan 2005 07:00:00 GMT";
+        feed.m_channel.m_managingEditor = tag + "@editor";
+        feed.m_channel.m_webMaster = tag + "@web";
+        feed.m_channel.m_copyright = "(c) " + tag;
+        feed.m_channel.m_category = tag + "/cat";
+        feed.m_channel.m_categoryDomain = "http://dmoz." + tag;
+        feed.m_channel.m_rating = "pics " + tag;
+        feed.m_channel.m_generator = "gen " + tag;
+        feed.m_channel.m_language = "de-ch";
+        feed.m_channel.m_docs = "http://docs." + tag;
+        feed.m_channel.m_ttl = "60";
+        feed.m_channel.m_skipHours = "1;2";
+        feed.m_channel.m_skipDays = "Monday";
+        feed.m_channel.m_imageUrl = "http://" + tag + ".example/logo.png";
+        feed.m_channel.m_imageTitle = "Logo " + tag;
+        feed.m_channel.m_imageLink = "http://" + tag + ".example/home";
+        feed.m_channel.m_imageDescription = "Image of " + tag;
+        feed.m_channel.m_imageHeight = 31;
+        feed.m_channel.m_imageWidth = 88;
         return feed;
     }
 
@@ -221,9 +221,9 @@ TEST_F(FormFeedTest, SelectingAnotherFeedFillsAllPagesWithoutMarkingEither)
 {
     CFeedDocument& alpha = AddFilledFeed("Alpha", "alpha");
     CFeedDocument& beta = AddFilledFeed("Beta", "beta");
-    beta.m_language = "en-gb";
-    beta.m_imageWidth = 0;
-    beta.m_pubDate = "Wed, 02 Feb 2011 03:04:05 +0100";
+    beta.m_channel.m_language = "en-gb";
+    beta.m_channel.m_imageWidth = 0;
+    beta.m_channel.m_pubDate = "Wed, 02 Feb 2011 03:04:05 +0100";
     app.m_currentFeed = 0;
     CFormFeed& form = MakeView();
     EXPECT_EQ(Str(form.Page1()->TitleEdit()->text()), "Alpha");
@@ -232,44 +232,44 @@ TEST_F(FormFeedTest, SelectingAnotherFeedFillsAllPagesWithoutMarkingEither)
     form.RefreshFromFeed();
 
     EXPECT_EQ(Str(form.Page1()->TitleEdit()->text()), "Beta");
-    EXPECT_EQ(Str(form.Page1()->LinkEdit()->text()), beta.m_link);
-    EXPECT_EQ(form.Page1()->DescriptionEdit()->Text(), beta.m_description);
+    EXPECT_EQ(Str(form.Page1()->LinkEdit()->text()), beta.m_channel.m_link);
+    EXPECT_EQ(form.Page1()->DescriptionEdit()->Text(), beta.m_channel.m_description);
     EXPECT_EQ(form.Page1()->DescriptionEdit()->blockCount(), 2);
     CFormFeed2_20& optional = *form.Page2();
     EXPECT_EQ(optional.PubDate()->DateEdit()->date(), QDate(2011, 2, 2));
     EXPECT_EQ(optional.PubDate()->TimeEdit()->time(), QTime(3, 4, 5));
     EXPECT_EQ(optional.ChangeDate()->DateEdit()->date(), QDate(2005, 1, 3));
     EXPECT_EQ(optional.ChangeDate()->TimeEdit()->time(), QTime(7, 0, 0));
-    const std::pair<int, std::string CFeedDocument::*> edits[] = {
-        {1037, &CFeedDocument::m_managingEditor},
-        {1038, &CFeedDocument::m_webMaster},
-        {1039, &CFeedDocument::m_copyright},
-        {1040, &CFeedDocument::m_category},
-        {1083, &CFeedDocument::m_categoryDomain},
-        {1041, &CFeedDocument::m_rating},
-        {1042, &CFeedDocument::m_generator},
-        {1044, &CFeedDocument::m_docs},
-        {1079, &CFeedDocument::m_ttl},
-        {1077, &CFeedDocument::m_skipHours},
-        {1078, &CFeedDocument::m_skipDays},
+    const std::pair<int, std::string CFeedChannel::*> edits[] = {
+        {1037, &CFeedChannel::m_managingEditor},
+        {1038, &CFeedChannel::m_webMaster},
+        {1039, &CFeedChannel::m_copyright},
+        {1040, &CFeedChannel::m_category},
+        {1083, &CFeedChannel::m_categoryDomain},
+        {1041, &CFeedChannel::m_rating},
+        {1042, &CFeedChannel::m_generator},
+        {1044, &CFeedChannel::m_docs},
+        {1079, &CFeedChannel::m_ttl},
+        {1077, &CFeedChannel::m_skipHours},
+        {1078, &CFeedChannel::m_skipDays},
     };
     for (const auto& [id, field] : edits) {
         ASSERT_NE(optional.Edit(id), nullptr) << id;
-        EXPECT_EQ(Str(optional.Edit(id)->text()), beta.*field) << id;
+        EXPECT_EQ(Str(optional.Edit(id)->text()), beta.m_channel.*field) << id;
     }
     EXPECT_EQ(Str(optional.LanguageList()->currentText()), "English (United Kingdom): en-gb");
     CFormFeed3_20& image = *form.Page3();
-    EXPECT_EQ(Str(image.UrlEdit()->text()), beta.m_imageUrl);
-    EXPECT_EQ(Str(image.TitleEdit()->text()), beta.m_imageTitle);
-    EXPECT_EQ(Str(image.LinkEdit()->text()), beta.m_imageLink);
-    EXPECT_EQ(image.DescriptionEdit()->Text(), beta.m_imageDescription);
+    EXPECT_EQ(Str(image.UrlEdit()->text()), beta.m_channel.m_imageUrl);
+    EXPECT_EQ(Str(image.TitleEdit()->text()), beta.m_channel.m_imageTitle);
+    EXPECT_EQ(Str(image.LinkEdit()->text()), beta.m_channel.m_imageLink);
+    EXPECT_EQ(image.DescriptionEdit()->Text(), beta.m_channel.m_imageDescription);
     EXPECT_EQ(Str(image.HeightEdit()->text()), "31");
     EXPECT_EQ(Str(image.WidthEdit()->text()), "");
 
     EXPECT_EQ(alpha.m_changed, 0);
     EXPECT_EQ(beta.m_changed, 0);
-    EXPECT_EQ(beta.m_pubDate, "Wed, 02 Feb 2011 03:04:05 +0100");
-    EXPECT_EQ(beta.m_lastBuildDate, "Mon, 03 Jan 2005 07:00:00 GMT");
+    EXPECT_EQ(beta.m_channel.m_pubDate, "Wed, 02 Feb 2011 03:04:05 +0100");
+    EXPECT_EQ(beta.m_channel.m_lastBuildDate, "Mon, 03 Jan 2005 07:00:00 GMT");
     EXPECT_EQ(Marks(), 0);
 }
 
@@ -284,20 +284,20 @@ TEST_F(FormFeedTest, EveryEditWritesItsOwnField)
     CFormFeed2_20& optional = *form.Page2();
     CFormFeed3_20& image = *form.Page3();
     const Case cases[] = {
-        {form.Page1()->LinkEdit(), [&] { return feed.m_link; }},
-        {optional.Edit(1037), [&] { return feed.m_managingEditor; }},
-        {optional.Edit(1038), [&] { return feed.m_webMaster; }},
-        {optional.Edit(1039), [&] { return feed.m_copyright; }},
-        {optional.Edit(1040), [&] { return feed.m_category; }},
-        {optional.Edit(1083), [&] { return feed.m_categoryDomain; }},
-        {optional.Edit(1041), [&] { return feed.m_rating; }},
-        {optional.Edit(1042), [&] { return feed.m_generator; }},
-        {optional.Edit(1044), [&] { return feed.m_docs; }},
-        {optional.Edit(1077), [&] { return feed.m_skipHours; }},
-        {optional.Edit(1078), [&] { return feed.m_skipDays; }},
-        {image.UrlEdit(), [&] { return feed.m_imageUrl; }},
-        {image.TitleEdit(), [&] { return feed.m_imageTitle; }},
-        {image.LinkEdit(), [&] { return feed.m_imageLink; }},
+        {form.Page1()->LinkEdit(), [&] { return feed.m_channel.m_link; }},
+        {optional.Edit(1037), [&] { return feed.m_channel.m_managingEditor; }},
+        {optional.Edit(1038), [&] { return feed.m_channel.m_webMaster; }},
+        {optional.Edit(1039), [&] { return feed.m_channel.m_copyright; }},
+        {optional.Edit(1040), [&] { return feed.m_channel.m_category; }},
+        {optional.Edit(1083), [&] { return feed.m_channel.m_categoryDomain; }},
+        {optional.Edit(1041), [&] { return feed.m_channel.m_rating; }},
+        {optional.Edit(1042), [&] { return feed.m_channel.m_generator; }},
+        {optional.Edit(1044), [&] { return feed.m_channel.m_docs; }},
+        {optional.Edit(1077), [&] { return feed.m_channel.m_skipHours; }},
+        {optional.Edit(1078), [&] { return feed.m_channel.m_skipDays; }},
+        {image.UrlEdit(), [&] { return feed.m_channel.m_imageUrl; }},
+        {image.TitleEdit(), [&] { return feed.m_channel.m_imageTitle; }},
+        {image.LinkEdit(), [&] { return feed.m_channel.m_imageLink; }},
     };
     for (const Case& one : cases) {
         const std::string before = one.field();
@@ -308,8 +308,8 @@ TEST_F(FormFeedTest, EveryEditWritesItsOwnField)
     // Stored exactly as typed, not checked.
     Key(optional.TtlEdit(), Qt::Key_End);
     Type(optional.TtlEdit(), QStringLiteral("5"));
-    EXPECT_EQ(feed.m_ttl, "605");
-    EXPECT_EQ(feed.m_title, "Alpha");
+    EXPECT_EQ(feed.m_channel.m_ttl, "605");
+    EXPECT_EQ(feed.m_channel.m_title, "Alpha");
 }
 
 TEST_F(FormFeedTest, TitleRelabelsOnEveryKeystrokeOtherFieldsOnlyOnTheFirstChange)
@@ -318,7 +318,7 @@ TEST_F(FormFeedTest, TitleRelabelsOnEveryKeystrokeOtherFieldsOnlyOnTheFirstChang
     CFormFeed& form = MakeView();
 
     Type(form.Page1()->TitleEdit(), QStringLiteral("xyz"));
-    EXPECT_EQ(feed.m_title, "Alphaxyz");
+    EXPECT_EQ(feed.m_channel.m_title, "Alphaxyz");
     EXPECT_EQ(feed.m_changed, 1);
     ASSERT_EQ(Marks(), 3);
     for (const QList<QVariant>& signal : *marked)
@@ -354,8 +354,8 @@ TEST_F(FormFeedTest, WithoutCurrentFeedNothingIsWrittenOrMarked)
     form.EditHtml();
     form.RefreshFromFeed();
 
-    EXPECT_EQ(feed.m_title, "Alpha");
-    EXPECT_EQ(feed.m_imageHeight, 0);
+    EXPECT_EQ(feed.m_channel.m_title, "Alpha");
+    EXPECT_EQ(feed.m_channel.m_imageHeight, 0);
     EXPECT_EQ(feed.m_changed, 0);
     EXPECT_TRUE(m_htmlAsked.empty());
     EXPECT_EQ(Marks(), 0);
@@ -364,7 +364,7 @@ TEST_F(FormFeedTest, WithoutCurrentFeedNothingIsWrittenOrMarked)
 TEST_F(FormFeedTest, FirstChangeStampsTheChangeDateAndThePickersShowIt)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_lastBuildDate = kOldDate;
     CFormFeed& form = MakeView();
     CDateTimeEdits& change = *form.Page2()->ChangeDate();
     ASSERT_EQ(change.DateEdit()->date(), QDate(2026, 12, 13));
@@ -373,36 +373,37 @@ TEST_F(FormFeedTest, FirstChangeStampsTheChangeDateAndThePickersShowIt)
     for (QWidget* edit : std::initializer_list<QWidget*> {
              form.Page1()->LinkEdit(), form.Page2()->Edit(1039), form.Page3()->WidthEdit()}) {
         feed.m_changed = 0;
-        feed.m_lastBuildDate = kOldDate;
+        feed.m_channel.m_lastBuildDate = kOldDate;
         form.Page2()->RefreshFromFeed();
         Type(edit, QStringLiteral("1"));
-        EXPECT_NE(feed.m_lastBuildDate, kOldDate) << ControlId(edit);
-        EXPECT_EQ(feed.m_lastBuildDate, CDateText::NowText(" +0100").substr(0, 16) + feed.m_lastBuildDate.substr(16));
-        EXPECT_EQ(change.DateEdit()->date(), DateOf(feed.m_lastBuildDate)) << ControlId(edit);
+        EXPECT_NE(feed.m_channel.m_lastBuildDate, kOldDate) << ControlId(edit);
+        EXPECT_EQ(feed.m_channel.m_lastBuildDate,
+            CDateText::NowText(" +0100").substr(0, 16) + feed.m_channel.m_lastBuildDate.substr(16));
+        EXPECT_EQ(change.DateEdit()->date(), DateOf(feed.m_channel.m_lastBuildDate)) << ControlId(edit);
 
         // Later changes leave the date alone until the next save.
-        feed.m_lastBuildDate = kOldDate;
+        feed.m_channel.m_lastBuildDate = kOldDate;
         Type(edit, QStringLiteral("2"));
-        EXPECT_EQ(feed.m_lastBuildDate, kOldDate) << ControlId(edit);
+        EXPECT_EQ(feed.m_channel.m_lastBuildDate, kOldDate) << ControlId(edit);
     }
     // Every keystroke in the title stamps again.
     Type(form.Page1()->TitleEdit(), QStringLiteral("a"));
-    EXPECT_NE(feed.m_lastBuildDate, kOldDate);
-    feed.m_lastBuildDate = kOldDate;
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, kOldDate);
+    feed.m_channel.m_lastBuildDate = kOldDate;
     Type(form.Page1()->TitleEdit(), QStringLiteral("b"));
-    EXPECT_NE(feed.m_lastBuildDate, kOldDate);
-    EXPECT_EQ(change.DateEdit()->date(), DateOf(feed.m_lastBuildDate));
+    EXPECT_NE(feed.m_channel.m_lastBuildDate, kOldDate);
+    EXPECT_EQ(change.DateEdit()->date(), DateOf(feed.m_channel.m_lastBuildDate));
 }
 
 TEST_F(FormFeedTest, WithAutoLastModifiedOffNothingStamps)
 {
     app.m_config.m_autoLastModified = 0;
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_lastBuildDate = kOldDate;
     CFormFeed& form = MakeView();
     Type(form.Page1()->TitleEdit(), QStringLiteral("ab"));
     Type(form.Page2()->Edit(1037), QStringLiteral("c"));
-    EXPECT_EQ(feed.m_lastBuildDate, kOldDate);
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, kOldDate);
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(Marks(), 2);
 }
@@ -410,34 +411,34 @@ TEST_F(FormFeedTest, WithAutoLastModifiedOffNothingStamps)
 TEST_F(FormFeedTest, DatePickersComposeTheirFieldAndTheChangeDateNeverStamps)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_pubDate = kOldDate;
-    feed.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_pubDate = kOldDate;
+    feed.m_channel.m_lastBuildDate = kOldDate;
     CFormFeed& form = MakeView();
     CDateTimeEdits& pub = *form.Page2()->PubDate();
     CDateTimeEdits& change = *form.Page2()->ChangeDate();
 
     // The change date's own pickers mark the feed on every change, but stamp nothing.
     Key(change.TimeEdit(), Qt::Key_Up);
-    EXPECT_EQ(feed.m_lastBuildDate, "Sun, 13 Dec 2026 23:14:02 +0100");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, "Sun, 13 Dec 2026 23:14:02 +0100");
     EXPECT_EQ(feed.m_changed, 1);
     Key(change.DateEdit(), Qt::Key_Down);
-    EXPECT_EQ(feed.m_lastBuildDate.substr(0, 5), "Sat, ");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate.substr(0, 5), "Sat, ");
     EXPECT_EQ(Marks(), 2);
 
     // The publication date: the first change after a save stamps the change date.
     feed.m_changed = 0;
     Key(pub.TimeEdit(), Qt::Key_Down);
-    EXPECT_EQ(feed.m_pubDate, "Sun, 13 Dec 2026 21:14:02 +0100");
-    EXPECT_EQ(DateOf(feed.m_lastBuildDate), QDate::currentDate());
-    EXPECT_EQ(change.DateEdit()->date(), DateOf(feed.m_lastBuildDate));
+    EXPECT_EQ(feed.m_channel.m_pubDate, "Sun, 13 Dec 2026 21:14:02 +0100");
+    EXPECT_EQ(DateOf(feed.m_channel.m_lastBuildDate), QDate::currentDate());
+    EXPECT_EQ(change.DateEdit()->date(), DateOf(feed.m_channel.m_lastBuildDate));
     EXPECT_EQ(Marks(), 3);
 }
 
 TEST_F(FormFeedTest, NowButtonsSetTheirPickersAndFieldToTheCurrentTime)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_pubDate = kOldDate;
-    feed.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_pubDate = kOldDate;
+    feed.m_channel.m_lastBuildDate = kOldDate;
     CFormFeed& form = MakeView();
     form.Tabs()->setCurrentIndex(1);
     CDateTimeEdits& pub = *form.Page2()->PubDate();
@@ -447,15 +448,15 @@ TEST_F(FormFeedTest, NowButtonsSetTheirPickersAndFieldToTheCurrentTime)
     const QDateTime shown(pub.DateEdit()->date(), pub.TimeEdit()->time());
     EXPECT_GE(shown, before);
     EXPECT_LE(shown, QDateTime::currentDateTime());
-    EXPECT_EQ(feed.m_pubDate, pub.Compose(" +0100"));
-    EXPECT_EQ(feed.m_pubDate.substr(feed.m_pubDate.size() - 6), " +0100");
+    EXPECT_EQ(feed.m_channel.m_pubDate, pub.Compose(" +0100"));
+    EXPECT_EQ(feed.m_channel.m_pubDate.substr(feed.m_channel.m_pubDate.size() - 6), " +0100");
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(Marks(), 1);
 
-    feed.m_lastBuildDate = kOldDate;
+    feed.m_channel.m_lastBuildDate = kOldDate;
     QTest::mouseClick(form.Page2()->ChangeNowButton(), Qt::LeftButton);
-    EXPECT_EQ(feed.m_lastBuildDate, form.Page2()->ChangeDate()->Compose(" +0100"));
-    EXPECT_EQ(DateOf(feed.m_lastBuildDate), QDate::currentDate());
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, form.Page2()->ChangeDate()->Compose(" +0100"));
+    EXPECT_EQ(DateOf(feed.m_channel.m_lastBuildDate), QDate::currentDate());
     EXPECT_EQ(Marks(), 2);
 }
 
@@ -477,30 +478,30 @@ TEST_F(FormFeedTest, LanguageListShowsOnlyAnExactCodeAndChoosingWritesTheCode)
         {"", "Nichts angeben"},
     };
     for (const auto& [language, shown] : cases) {
-        feed.m_language = language;
+        feed.m_channel.m_language = language;
         form.RefreshFromFeed();
         EXPECT_EQ(Str(list.currentText()), shown) << language;
-        EXPECT_EQ(feed.m_language, language);
+        EXPECT_EQ(feed.m_channel.m_language, language);
     }
     EXPECT_EQ(feed.m_changed, 0);
 
     // With DE-CH kept behind "Nichts angeben", choosing rows by keyboard writes their codes.
-    feed.m_language = "DE-CH";
+    feed.m_channel.m_language = "DE-CH";
     form.RefreshFromFeed();
     Key(&list, Qt::Key_Down);
-    EXPECT_EQ(feed.m_language, "af");
+    EXPECT_EQ(feed.m_channel.m_language, "af");
     Key(&list, Qt::Key_Home);
-    EXPECT_EQ(feed.m_language, "");
+    EXPECT_EQ(feed.m_channel.m_language, "");
     EXPECT_EQ(feed.m_changed, 1);
     Key(&list, Qt::Key_End);
-    EXPECT_EQ(feed.m_language, "uk");
+    EXPECT_EQ(feed.m_channel.m_language, "uk");
 }
 
 TEST_F(FormFeedTest, ImageSizesShowZeroEmptyAndStoreWhatAtoiReads)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_imageWidth = 0;
-    feed.m_imageHeight = 31;
+    feed.m_channel.m_imageWidth = 0;
+    feed.m_channel.m_imageHeight = 31;
     CFormFeed& form = MakeView();
     CFormFeed3_20& image = *form.Page3();
     EXPECT_EQ(Str(image.WidthEdit()->text()), "");
@@ -509,7 +510,7 @@ TEST_F(FormFeedTest, ImageSizesShowZeroEmptyAndStoreWhatAtoiReads)
     // Typing keeps the digits only; pasting takes anything, read as atoi reads it.
     Type(image.WidthEdit(), QStringLiteral("-8x8"));
     EXPECT_EQ(Str(image.WidthEdit()->text()), "88");
-    EXPECT_EQ(feed.m_imageWidth, 88);
+    EXPECT_EQ(feed.m_channel.m_imageWidth, 88);
     const struct {
         const char* pasted;
         int stored;
@@ -519,17 +520,17 @@ TEST_F(FormFeedTest, ImageSizesShowZeroEmptyAndStoreWhatAtoiReads)
         image.HeightEdit()->selectAll();
         Key(image.HeightEdit(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Str(image.HeightEdit()->text()), paste.pasted);
-        EXPECT_EQ(feed.m_imageHeight, paste.stored) << paste.pasted;
+        EXPECT_EQ(feed.m_channel.m_imageHeight, paste.stored) << paste.pasted;
     }
     Key(image.HeightEdit(), Qt::Key_A, Qt::ControlModifier);
     Key(image.HeightEdit(), Qt::Key_Backspace);
-    EXPECT_EQ(feed.m_imageHeight, 0);
+    EXPECT_EQ(feed.m_channel.m_imageHeight, 0);
 }
 
 TEST_F(FormFeedTest, DescriptionKeepsItsLineBreaksAsCrLf)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_description = "one\r\ntwo";
+    feed.m_channel.m_description = "one\r\ntwo";
     CFormFeed& form = MakeView();
     CDescriptionEdit& edit = *form.Page1()->DescriptionEdit();
     EXPECT_EQ(edit.blockCount(), 2);
@@ -537,29 +538,29 @@ TEST_F(FormFeedTest, DescriptionKeepsItsLineBreaksAsCrLf)
     Key(&edit, Qt::Key_End, Qt::ControlModifier);
     Key(&edit, Qt::Key_Return);
     Type(&edit, QStringLiteral("three"));
-    EXPECT_EQ(feed.m_description, "one\r\ntwo\r\nthree");
+    EXPECT_EQ(feed.m_channel.m_description, "one\r\ntwo\r\nthree");
     EXPECT_EQ(feed.m_changed, 1);
 }
 
 TEST_F(FormFeedTest, HtmlEditorReplacesTheDescriptionOnOkOnly)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_description = "old\r\ntext";
-    feed.m_imageDescription = "old image";
+    feed.m_channel.m_description = "old\r\ntext";
+    feed.m_channel.m_imageDescription = "old image";
     CFormFeed& form = MakeView();
 
     // Cancel: nothing changes.
     QTest::mouseClick(form.Page1()->HtmlEditorButton(), Qt::LeftButton);
     ASSERT_EQ(m_htmlAsked, std::vector<std::string> {"old\r\ntext"});
-    EXPECT_EQ(feed.m_description, "old\r\ntext");
+    EXPECT_EQ(feed.m_channel.m_description, "old\r\ntext");
     EXPECT_EQ(feed.m_changed, 0);
     EXPECT_EQ(Marks(), 0);
 
     // OK: the edit shows the result and the feed holds it, line breaks as CR LF.
     m_htmlAnswers = {"<p>new</p>\n<p>html</p>"};
     QTest::mouseClick(form.Page1()->HtmlEditorButton(), Qt::LeftButton);
-    EXPECT_EQ(feed.m_description, "<p>new</p>\r\n<p>html</p>");
-    EXPECT_EQ(form.Page1()->DescriptionEdit()->Text(), feed.m_description);
+    EXPECT_EQ(feed.m_channel.m_description, "<p>new</p>\r\n<p>html</p>");
+    EXPECT_EQ(form.Page1()->DescriptionEdit()->Text(), feed.m_channel.m_description);
     EXPECT_EQ(feed.m_changed, 1);
     EXPECT_EQ(Marks(), 1);
 
@@ -567,15 +568,15 @@ TEST_F(FormFeedTest, HtmlEditorReplacesTheDescriptionOnOkOnly)
     form.Tabs()->setCurrentIndex(2);
     QTest::mouseClick(form.Page3()->HtmlEditorButton(), Qt::LeftButton);
     EXPECT_EQ(m_htmlAsked.back(), "old image");
-    EXPECT_EQ(feed.m_imageDescription, "<i>image</i>");
+    EXPECT_EQ(feed.m_channel.m_imageDescription, "<i>image</i>");
     EXPECT_EQ(Str(form.Page3()->DescriptionEdit()->toPlainText()), "<i>image</i>");
 }
 
 TEST_F(FormFeedTest, HtmlEditorCommandFollowsTheTabShown)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_description = "channel";
-    feed.m_imageDescription = "image";
+    feed.m_channel.m_description = "channel";
+    feed.m_channel.m_imageDescription = "image";
     CFormFeed& form = MakeView();
     const std::pair<int, std::vector<std::string>> cases[] = {
         {0, {"channel"}},
@@ -663,8 +664,8 @@ TEST_F(FormFeedTest, EveryControlHasAnAccessibleNameAndTheTabOrderFollowsTheScre
 TEST_F(FormFeedTest, LanguageSwitchTranslatesEverythingWithoutWritingBack)
 {
     CFeedDocument& feed = AddFeed("Alpha");
-    feed.m_description = "kept";
-    feed.m_imageDescription = "kept too";
+    feed.m_channel.m_description = "kept";
+    feed.m_channel.m_imageDescription = "kept too";
     CFormFeed& form = MakeView();
     // A file that even names the description edits (the view's section reaches both): their
     // texts must neither reach the feed nor stay in the edits for the next keystroke to write.
@@ -690,8 +691,8 @@ TEST_F(FormFeedTest, LanguageSwitchTranslatesEverythingWithoutWritingBack)
     EXPECT_EQ(Str(AccessibleName(form.Page2()->PubDate()->TimeEdit())), "Published:");
     EXPECT_EQ(Str(AccessibleName(form.Page2()->PubNowButton())), "Publish now");
     EXPECT_EQ(Str(ById<QLabel>(form.Page1(), 1027)->toolTip()), "<b>Title:</b><br>The feed's name.");
-    EXPECT_EQ(feed.m_description, "kept");
-    EXPECT_EQ(feed.m_imageDescription, "kept too");
+    EXPECT_EQ(feed.m_channel.m_description, "kept");
+    EXPECT_EQ(feed.m_channel.m_imageDescription, "kept too");
     EXPECT_EQ(form.Page1()->DescriptionEdit()->Text(), "kept");
     EXPECT_EQ(form.Page3()->DescriptionEdit()->Text(), "kept too");
     EXPECT_EQ(feed.m_changed, 0);

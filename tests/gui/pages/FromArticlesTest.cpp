@@ -203,7 +203,7 @@ TEST_F(FromArticlesTest, WithoutAnArticleTheFieldsAreEmptyDisabledAndTheNowButto
     AddFeedWith({});
     CFormFeedArticles& view = Show();
     CFeedDocument& feed = *app.m_config.m_feedList.back();
-    feed.m_lastBuildDate = "untouched";
+    feed.m_channel.m_lastBuildDate = "untouched";
 
     for (QLineEdit* edit :
         {view.Page1()->TitleEdit(), view.Page1()->LinkEdit(), view.Page2()->AuthorEdit(), view.Page2()->GuidEdit(),
@@ -227,7 +227,7 @@ TEST_F(FromArticlesTest, WithoutAnArticleTheFieldsAreEmptyDisabledAndTheNowButto
     QTest::mouseClick(view.Page2()->NowButton(), Qt::LeftButton);
     EXPECT_LE(std::abs(pubDate.TimeEdit()->time().secsTo(QTime::currentTime())), 2);
     EXPECT_EQ(feed.m_changed, 0);
-    EXPECT_EQ(feed.m_lastBuildDate, "untouched");
+    EXPECT_EQ(feed.m_channel.m_lastBuildDate, "untouched");
     EXPECT_EQ(m_marked->count(), 0);
 }
 

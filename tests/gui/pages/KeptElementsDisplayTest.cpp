@@ -36,7 +36,7 @@ TEST_F(KeptElementsDisplayTest, ChannelNamesAndArticleCountsShowOnlyWhereThereAr
     info.RefreshFromFeed();
     QListWidget* names = info.Page1()->ExtensionList();
     ASSERT_FALSE(names->isHidden());
-    ASSERT_EQ(static_cast<size_t>(names->count()), podcast.m_channelExtensions.Count());
+    ASSERT_EQ(static_cast<size_t>(names->count()), podcast.m_channel.m_extensions.Count());
     EXPECT_EQ(names->item(0)->text(), QStringLiteral("atom:link"));
     EXPECT_EQ(names->item(1)->text(), QStringLiteral("itunes:author"));
 

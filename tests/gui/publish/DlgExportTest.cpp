@@ -25,8 +25,8 @@ protected:
     DlgExportTest() : m_feed(AddFeed("Hafen & Co"))
     {
         app.m_context.m_programFolder = TIDEWRIGHT_BIN_DIR "/";
-        m_feed.m_fileName = "hafen.xml";
-        m_feed.m_description = "Neues vom <b>Hafen</b>";
+        m_feed.m_location.m_fileName = "hafen.xml";
+        m_feed.m_channel.m_description = "Neues vom <b>Hafen</b>";
         for (const char* title : {"Ankunft", "Abfahrt #ArticleLink#"}) {
             m_feed.NewArticle(CFeedDocument::kArticles);
             CFeedArticle& article = m_feed.m_articles.At(0);

@@ -64,7 +64,7 @@ class DlgFTPUploadTest : public PageFixture {
 protected:
     DlgFTPUploadTest() : m_feed(AddFeed("Hafen"))
     {
-        m_feed.m_fileName = "hafen.xml";
+        m_feed.m_location.m_fileName = "hafen.xml";
         // The program-wide defaults as the options window leaves them.
         app.m_config.m_ftpServer = "ftp://127.0.0.1";
         app.m_config.m_ftpUser = "anna";
@@ -143,14 +143,14 @@ TEST_F(DlgFTPUploadTest, SendsEveryFileIntoAFolderThatDidNotExistAndKeepsTheSett
 
     QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(m_feed.m_saveProxy, 1);
-    EXPECT_EQ(m_feed.m_ftpServer, "ftp://127.0.0.1");
-    EXPECT_EQ(m_feed.m_ftpUser, "anna");
-    EXPECT_EQ(m_feed.m_ftpPassword, "Geheim&1");
-    EXPECT_EQ(m_feed.m_ftpFolder, "/html/neu");
-    EXPECT_EQ(m_feed.m_ftpConnection, CFTPConnection::kFtpPassive);
-    EXPECT_EQ(m_feed.m_ftpPort, server.Port());
-    EXPECT_EQ(m_feed.m_proxyType, CFTPConnection::kProxyNone);
+    EXPECT_EQ(m_feed.m_publishing.m_saveProxy, 1);
+    EXPECT_EQ(m_feed.m_publishing.m_ftpServer, "ftp://127.0.0.1");
+    EXPECT_EQ(m_feed.m_publishing.m_ftpUser, "anna");
+    EXPECT_EQ(m_feed.m_publishing.m_ftpPassword, "Geheim&1");
+    EXPECT_EQ(m_feed.m_publishing.m_ftpFolder, "/html/neu");
+    EXPECT_EQ(m_feed.m_publishing.m_ftpConnection, CFTPConnection::kFtpPassive);
+    EXPECT_EQ(m_feed.m_publishing.m_ftpPort, server.Port());
+    EXPECT_EQ(m_feed.m_publishing.m_proxyType, CFTPConnection::kProxyNone);
     EXPECT_EQ(m_feed.m_changed, 0) << "connection data is no change of the feed";
 }
 
@@ -160,8 +160,8 @@ TEST_F(DlgFTPUploadTest, WrongPasswordShowsTheServersResponseAndNeverThePassword
     app.m_config.m_ftpPort = server.Port();
     app.m_config.m_ftpPassword = "falsch-123";
     // All feeds: the defaults, even for a feed with a server of its own, and nothing is stored.
-    m_feed.m_ftpServer = "ftp.example.org";
-    m_feed.m_saveProxy = 1;
+    m_feed.m_publishing.m_ftpServer = "ftp.example.org";
+    m_feed.m_publishing.m_saveProxy = 1;
     app.m_currentFeed = -1;
     feeds.Write("hafen.xml", "<rss/>");
     CDlgFTPUpload dialog(app, {"hafen.xml"}, {QString::fromStdString(feeds.Path())});
@@ -179,8 +179,8 @@ TEST_F(DlgFTPUploadTest, WrongPasswordShowsTheServersResponseAndNeverThePassword
     EXPECT_EQ(dialog.CloseButton()->text(), QStringLiteral("Abbrechen"));
     EXPECT_TRUE(Files(server.Root()).empty());
     dialog.reject();
-    EXPECT_EQ(m_feed.m_ftpServer, "ftp.example.org");
-    EXPECT_EQ(m_feed.m_saveProxy, 1);
+    EXPECT_EQ(m_feed.m_publishing.m_ftpServer, "ftp.example.org");
+    EXPECT_EQ(m_feed.m_publishing.m_saveProxy, 1);
 }
 
 TEST_F(DlgFTPUploadTest, AbbrechenDuringALargeUploadLeavesTheOldRemoteFile)
@@ -271,8 +271,8 @@ TEST_F(DlgFTPUploadTest, FtpsRefusesASelfSignedCertificateUntilItIsTrusted)
 
     // Kept with the feed's settings, and with the defaults, whose server it is.
     dialog.reject();
-    EXPECT_EQ(m_feed.m_ftpFingerprint, server.CertificateFingerprint());
-    EXPECT_EQ(m_feed.m_ftpConnection, CFTPConnection::kFtps);
+    EXPECT_EQ(m_feed.m_publishing.m_ftpFingerprint, server.CertificateFingerprint());
+    EXPECT_EQ(m_feed.m_publishing.m_ftpConnection, CFTPConnection::kFtps);
     EXPECT_EQ(app.m_config.m_ftpFingerprint, server.CertificateFingerprint());
 
     // The next dialog asks no more.
@@ -319,14 +319,14 @@ TEST_F(DlgFTPUploadTest, SftpWithAKeyFileOnceTheHostKeyIsTrusted)
 TEST_F(DlgFTPUploadTest, ConnectionAndRemotePathsFromTheFields)
 {
     // A feed with a server of its own shows its data, and the box its flag.
-    m_feed.m_ftpServer = "ftp.example.org";
-    m_feed.m_ftpUser = "bert";
-    m_feed.m_ftpPassword = "pw";
-    m_feed.m_ftpFolder = "/html";
-    m_feed.m_proxyType = -1;
-    m_feed.m_proxy = "proxy.local";
-    m_feed.m_proxyPort = 0;
-    m_feed.m_saveProxy = 0;
+    m_feed.m_publishing.m_ftpServer = "ftp.example.org";
+    m_feed.m_publishing.m_ftpUser = "bert";
+    m_feed.m_publishing.m_ftpPassword = "pw";
+    m_feed.m_publishing.m_ftpFolder = "/html";
+    m_feed.m_publishing.m_proxyType = -1;
+    m_feed.m_publishing.m_proxy = "proxy.local";
+    m_feed.m_publishing.m_proxyPort = 0;
+    m_feed.m_publishing.m_saveProxy = 0;
     CDlgFTPUpload dialog(app, {"hafen.xml", "pics\\a.gif"}, {"/a/", "/b/"});
     dialog.show();
     CDlgFTPServerPage& page = *dialog.ServerPage();
@@ -387,10 +387,10 @@ TEST_F(DlgFTPUploadTest, ConnectionAndRemotePathsFromTheFields)
 
     // Closed with the box clear: the feed keeps its data, the box is clear next time.
     dialog.reject();
-    EXPECT_EQ(m_feed.m_saveProxy, 0);
-    EXPECT_EQ(m_feed.m_ftpServer, "ftp.example.org");
-    EXPECT_EQ(m_feed.m_ftpUser, "bert");
-    EXPECT_EQ(m_feed.m_proxyType, -1);
+    EXPECT_EQ(m_feed.m_publishing.m_saveProxy, 0);
+    EXPECT_EQ(m_feed.m_publishing.m_ftpServer, "ftp.example.org");
+    EXPECT_EQ(m_feed.m_publishing.m_ftpUser, "bert");
+    EXPECT_EQ(m_feed.m_publishing.m_proxyType, -1);
 }
 
 }  // namespace

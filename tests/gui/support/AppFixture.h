@@ -55,8 +55,8 @@ protected:
         for (const std::string& path : feedPaths) {
             auto feed = std::make_unique<CFeedDocument>(previous.m_context, std::string(), false);
             const std::size_t slash = path.rfind('/');
-            feed->m_folder = path.substr(0, slash + 1);
-            feed->m_fileName = path.substr(slash + 1);
+            feed->m_location.m_folder = path.substr(0, slash + 1);
+            feed->m_location.m_fileName = path.substr(slash + 1);
             previous.m_config.m_feedList.push_back(std::move(feed));
         }
         ASSERT_TRUE(previous.m_config.Save(app.ConfigPath(), previous.m_context));

@@ -33,7 +33,7 @@ protected:
     CFeedDocument& AddFeed(const std::string& title)
     {
         auto feed = std::make_unique<CFeedDocument>(app.m_context, title, true);
-        feed->m_folder = feeds.Path();
+        feed->m_location.m_folder = feeds.Path();
         app.m_config.m_feedList.push_back(std::move(feed));
         return *app.m_config.m_feedList.back();
     }

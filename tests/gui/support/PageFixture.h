@@ -38,7 +38,7 @@ protected:
     CFeedDocument& AddFeed(const std::string& title)
     {
         auto feed = std::make_unique<CFeedDocument>(app.m_context, title, true);
-        feed->m_version = CFeedDocument::kVersion20;
+        feed->m_channel.m_version = CFeedDocument::kVersion20;
         app.m_config.m_feedList.push_back(std::move(feed));
         app.m_currentFeed = static_cast<int>(app.m_config.m_feedList.size() - 1);
         return *app.m_config.m_feedList.back();

@@ -62,11 +62,11 @@ TEST_F(DlgPreviewTest, ShowsEveryStyleRunsNoFeedScriptAndRemovesItsFiles)
 {
     RequestRecorder server;
     CFeedDocument& feed = AddFeed("Hafen");
-    feed.m_folder = feeds.Path();
-    feed.m_fileName = "hafen.xml";
-    feed.m_link = "http://example.org/";
-    feed.m_styleType = "text/xsl";
-    feed.m_styleHref = "style.xsl";
+    feed.m_location.m_folder = feeds.Path();
+    feed.m_location.m_fileName = "hafen.xml";
+    feed.m_channel.m_link = "http://example.org/";
+    feed.m_channel.m_styleType = "text/xsl";
+    feed.m_channel.m_styleHref = "style.xsl";
     feeds.Write("style.xsl",
         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
         "<xsl:template match=\"/\"><html><body><h1 id=\"xsl\"><xsl:value-of select=\"rss/channel/title\"/></h1>"
@@ -86,7 +86,7 @@ TEST_F(DlgPreviewTest, ShowsEveryStyleRunsNoFeedScriptAndRemovesItsFiles)
             .toStdString();
     ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
     // Not saved: the feed file shows the old title, the templates the new one.
-    feed.m_title = "Hafen neu";
+    feed.m_channel.m_title = "Hafen neu";
     article.m_title = "Ankunft neu";
 
     CDlgPreview dialog(app, feed);

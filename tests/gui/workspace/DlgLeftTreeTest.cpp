@@ -44,7 +44,7 @@ TEST_F(DlgLeftTreeTest, RebuildSkipsRemovedFeedsAndMarksUnsavedOnes)
     AddFeed("Beta").Discard();
     CFeedDocument& gamma = AddFeed("Gamma");
     gamma.m_archiveChanged = 1;
-    gamma.m_expanded = 0;
+    gamma.m_view.m_expanded = 0;
     MakeTree();
     // The language change rebuilds a tree that was built once already.
     tree->RebuildTree();
@@ -141,7 +141,7 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
         }
         AddFeed("Zeta");
         CFeedDocument& other = AddFeed(c.otherTitle);
-        other.m_fileName = c.otherFileName;
+        other.m_location.m_fileName = c.otherFileName;
         MakeTree();
         ASSERT_EQ(app.m_config.LiveFeedCount(), 2);
 
@@ -149,10 +149,10 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
 
         ASSERT_EQ(app.m_config.m_feedList.size(), 3u);
         const CFeedDocument& feed = *app.m_config.m_feedList[2];
-        EXPECT_EQ(feed.m_title, c.expected);
-        EXPECT_EQ(feed.m_fileName, c.expected + ".xml");
-        EXPECT_EQ(feed.m_folder, feeds.Path());
-        EXPECT_EQ(feed.m_version, CFeedDocument::kVersion20);
+        EXPECT_EQ(feed.m_channel.m_title, c.expected);
+        EXPECT_EQ(feed.m_location.m_fileName, c.expected + ".xml");
+        EXPECT_EQ(feed.m_location.m_folder, feeds.Path());
+        EXPECT_EQ(feed.m_channel.m_version, CFeedDocument::kVersion20);
         EXPECT_EQ(feed.m_changed, 1);
         EXPECT_EQ(feed.m_articles.Count(), 1u);
         ASSERT_NE(Node(2), nullptr);
@@ -232,9 +232,9 @@ TEST_F(DlgLeftTreeTest, OpenFeedAddsItsNodeAndRefusesWhatItCannotOrNeedNotOpen)
     tree->OpenFeed();
     ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
     const CFeedDocument& feed = *app.m_config.m_feedList[0];
-    EXPECT_EQ(feed.m_title, "News");
-    EXPECT_EQ(feed.m_folder, feeds.Path());
-    EXPECT_EQ(feed.m_fileName, "News.xml");
+    EXPECT_EQ(feed.m_channel.m_title, "News");
+    EXPECT_EQ(feed.m_location.m_folder, feeds.Path());
+    EXPECT_EQ(feed.m_location.m_fileName, "News.xml");
     ASSERT_NE(Node(0), nullptr);
     EXPECT_EQ(Text(Node(0)), "News");
     EXPECT_TRUE(Node(0)->isExpanded());
@@ -323,7 +323,7 @@ TEST_F(DlgLeftTreeTest, DeleteAllFromTheRootDiscardsEveryFeedAndItsArchive)
 {
     CFeedDocument& alpha = AddFeed("Alpha");
     AddFeed("Beta");
-    const std::string archive = userData.Write(alpha.m_archiveFileName, "<rss/>");
+    const std::string archive = userData.Write(alpha.m_location.m_archiveFileName, "<rss/>");
     const std::string feedFile = feeds.Write("Alpha.xml", "<rss/>");
     MakeTree();
     Click(Root());
@@ -347,8 +347,8 @@ TEST_F(DlgLeftTreeTest, DeleteAllFromTheRootDiscardsEveryFeedAndItsArchive)
 TEST_F(DlgLeftTreeTest, DeleteLeavesAnArchiveThatAnotherFeedHolds)
 {
     CFeedDocument& alpha = AddFeed("Alpha");
-    AddFeed("Beta").m_archiveFileName = alpha.m_archiveFileName;
-    const std::string archive = userData.Write(alpha.m_archiveFileName, "<rss/>");
+    AddFeed("Beta").m_location.m_archiveFileName = alpha.m_location.m_archiveFileName;
+    const std::string archive = userData.Write(alpha.m_location.m_archiveFileName, "<rss/>");
     MakeTree();
     for (int node : {0, 1}) {
         Click(Node(node));
@@ -463,11 +463,11 @@ TEST_F(DlgLeftTreeTest, StoreExpandedStatesCopiesEachNodesState)
 {
     AddFeed("Alpha");
     AddFeed("Beta").Discard();
-    AddFeed("Gamma").m_expanded = 0;
+    AddFeed("Gamma").m_view.m_expanded = 0;
     MakeTree();
     Node(0)->setExpanded(false);
     Node(2)->setExpanded(true);
     tree->StoreExpandedStates();
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_expanded, 0);
-    EXPECT_EQ(app.m_config.m_feedList[2]->m_expanded, 1);
+    EXPECT_EQ(app.m_config.m_feedList[0]->m_view.m_expanded, 0);
+    EXPECT_EQ(app.m_config.m_feedList[2]->m_view.m_expanded, 1);
 }

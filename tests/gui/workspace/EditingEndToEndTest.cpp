@@ -98,8 +98,8 @@ TEST_F(EditingEndToEndTest, EditsThroughTheWidgetsReachTheSavedFile)
     CFeedDocument saved(readerContext, std::string(), false);
     saved.SetFilePath(path);
     ASSERT_EQ(CRssReader::ReadFeed(saved), 1);
-    EXPECT_EQ(saved.m_title, "Neuer Hafen");
+    EXPECT_EQ(saved.m_channel.m_title, "Neuer Hafen");
     ASSERT_EQ(saved.m_articles.Count(), 1u);
     EXPECT_EQ(saved.m_articles.At(0).m_title, "Zweiter Titel");
-    EXPECT_EQ(saved.m_link, "http://example.org/") << "untouched fields as they were";
+    EXPECT_EQ(saved.m_channel.m_link, "http://example.org/") << "untouched fields as they were";
 }

@@ -29,8 +29,8 @@ protected:
     {
         app.m_context.m_zoneSuffix = " +0100";  // dates of new feeds carry it
         CFeedDocument& feed = AddFeed(title);
-        feed.m_link = "https://example.org/";
-        feed.m_description = "News";
+        feed.m_channel.m_link = "https://example.org/";
+        feed.m_channel.m_description = "News";
         return feed;
     }
     bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
@@ -59,7 +59,7 @@ TEST_F(SaveOperationsTest, FailedSavesShowTheirMessageAndKeepTheMark)
     // The feed file can't be written into a folder that doesn't exist.
     CFeedDocument& alpha = AddFeed("Alpha");
     alpha.m_changed = 1;
-    alpha.m_folder = feeds.Path() + "missing/";
+    alpha.m_location.m_folder = feeds.Path() + "missing/";
     MakeTree();
     Click(Node(0));
     tree->SaveSelection();
@@ -71,14 +71,15 @@ TEST_F(SaveOperationsTest, FailedSavesShowTheirMessageAndKeepTheMark)
     EXPECT_EQ(alpha.m_changed, 1);
 
     // The feed file is written, the archive can't be: its message names the user data folder.
-    alpha.m_folder = feeds.Path();
+    alpha.m_location.m_folder = feeds.Path();
     app.m_context.m_userDataFolder = userData.Path() + "missing/";
     alpha.m_archiveChanged = 1;
     prompts.ClearLog();
     tree->SaveSelection();
     ASSERT_EQ(Count("message"), 1);
     EXPECT_EQ(prompts.Log().back().text,
-        "Fehler beim Speichern von :\n\n" + userData.Path() + "missing/" + alpha.m_archiveFileName + "\n\n" + missing);
+        "Fehler beim Speichern von :\n\n" + userData.Path() + "missing/" + alpha.m_location.m_archiveFileName + "\n\n"
+            + missing);
     EXPECT_EQ(alpha.m_changed, 0);
     EXPECT_EQ(Text(Node(0)), "Alpha*");
 }
@@ -89,7 +90,7 @@ TEST_F(SaveOperationsTest, SaveFromTheRootWritesEveryLiveFeed)
     AddFeed("Beta").Discard();
     CFeedDocument& gamma = AddFeed("Gamma");
     gamma.m_changed = 1;
-    gamma.m_folder = feeds.Path() + "missing/";
+    gamma.m_location.m_folder = feeds.Path() + "missing/";
     AddFeed("Delta").m_changed = 1;
     MakeTree();
     Click(Root());
@@ -111,7 +112,7 @@ TEST_F(SaveOperationsTest, SaveAsMovesTheFeedAndTakesItsStyleSheetAlong)
     TempFolder target;
     CFeedDocument& alpha = AddFeed("Alpha");
     alpha.m_changed = 1;
-    alpha.m_styleHref = "style.xsl";
+    alpha.m_channel.m_styleHref = "style.xsl";
     feeds.Write("style.xsl", "old folder's sheet");
     MakeTree();
     Click(Node(0));
@@ -123,8 +124,8 @@ TEST_F(SaveOperationsTest, SaveAsMovesTheFeedAndTakesItsStyleSheetAlong)
     EXPECT_EQ(prompts.Log()[0].text, feeds.Path());
     EXPECT_EQ(prompts.Log()[0].detail, "Alpha.xml");
     EXPECT_EQ(prompts.m_lastFilters[0].pattern, "*.xml;*.rss;*.rdf");
-    EXPECT_EQ(alpha.m_folder, target.Path());
-    EXPECT_EQ(alpha.m_fileName, "Renamed.xml");
+    EXPECT_EQ(alpha.m_location.m_folder, target.Path());
+    EXPECT_EQ(alpha.m_location.m_fileName, "Renamed.xml");
     EXPECT_TRUE(Exists(target.Path() + "Renamed.xml"));
     EXPECT_EQ(TempFolder::Read(target.Path() + "style.xsl"), "old folder's sheet");
     EXPECT_EQ(Text(Node(0)), "Alpha");
@@ -146,8 +147,8 @@ TEST_F(SaveOperationsTest, SaveAsFollowsNoStyleSheetOutsideTheFeedFolder)
     outer.Write("new/deeper/x", "");
     outer.Write("secret.xsl", "not to be copied");
     CFeedDocument& alpha = AddFeed("Alpha");
-    alpha.m_folder = oldFolder;
-    alpha.m_styleHref = "../secret.xsl";
+    alpha.m_location.m_folder = oldFolder;
+    alpha.m_channel.m_styleHref = "../secret.xsl";
     MakeTree();
     Click(Node(0));
 
@@ -166,15 +167,15 @@ TEST_F(SaveOperationsTest, SaveAsCancelledOrFailedKeepsTheOldPlace)
     Click(Node(0));
 
     tree->SaveSelectionAs();  // cancelled
-    EXPECT_EQ(alpha.m_folder, feeds.Path());
+    EXPECT_EQ(alpha.m_location.m_folder, feeds.Path());
     EXPECT_EQ(Count("message"), 0);
 
     prompts.SetNextPath(feeds.Path() + "missing/New.xml");
     tree->SaveSelectionAs();
     EXPECT_EQ(prompts.Log().back().text,
         "Fehler beim Speichern von :\n\n" + feeds.Path() + "missing/New.xml\n\n" + std::strerror(ENOENT));
-    EXPECT_EQ(alpha.m_folder, feeds.Path());
-    EXPECT_EQ(alpha.m_fileName, "Alpha.xml");
+    EXPECT_EQ(alpha.m_location.m_folder, feeds.Path());
+    EXPECT_EQ(alpha.m_location.m_fileName, "Alpha.xml");
     EXPECT_EQ(Text(Node(0)), "Alpha*");
 }
 
@@ -189,8 +190,8 @@ TEST_F(SaveOperationsTest, SaveAsFromTheRootAsksOncePerFeedAndCancelSkipsOnlyTha
     prompts.SetNextPath(target.Path() + "Beta.xml");
     tree->SaveSelectionAs();
     EXPECT_EQ(Count("save"), 2);
-    EXPECT_EQ(Feed(0).m_folder, feeds.Path());
-    EXPECT_EQ(Feed(1).m_folder, target.Path());
+    EXPECT_EQ(Feed(0).m_location.m_folder, feeds.Path());
+    EXPECT_EQ(Feed(1).m_location.m_folder, target.Path());
 }
 
 TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
@@ -198,7 +199,7 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
     const std::string images = feeds.Path() + "Bilder/";
     app.m_config.m_imageReplPath = images;
     CFeedDocument& alpha = AddSoundFeed("Alpha");
-    alpha.m_description = "<img src=\"" + images + "a.gif\">";
+    alpha.m_channel.m_description = "<img src=\"" + images + "a.gif\">";
     alpha.NewArticle(CFeedDocument::kArticles);
     alpha.m_articles.At(0).m_description =
         R"(<img src="pics/b.png"><img src="http://example.org/c.png"><img src="../d.png">)";
@@ -212,7 +213,7 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
 
     tree->UploadSelection();
 
-    EXPECT_EQ(alpha.m_description, R"(<img src="a.gif">)");
+    EXPECT_EQ(alpha.m_channel.m_description, R"(<img src="a.gif">)");
     EXPECT_EQ(alpha.m_archive.At(0).m_description, R"(<img src="old.gif">)");
     ASSERT_EQ(Count("savefeed"), 1);
     EXPECT_EQ(
@@ -257,7 +258,7 @@ TEST_F(SaveOperationsTest, UploadFromTheRootFollowsTheChangePrompts)
         app.m_config.m_feedList.clear();
         for (const char* title : {"Alpha", "Beta", "Gamma"}) {
             CFeedDocument& feed = AddSoundFeed(title);
-            feed.m_folder = folder.Path();
+            feed.m_location.m_folder = folder.Path();
             feed.m_changed = std::string(title) != "Beta";
         }
         MakeTree();
@@ -317,14 +318,14 @@ TEST_F(SaveOperationsTest, UploadAsksAboutAFeedWithErrors)
     EXPECT_EQ(prompts.Log().back().text, "Der Feed \"Alpha\" hat 1 Fehler (Feed prüfen, F7).\n\nTrotzdem hochladen ?");
     ASSERT_EQ(uploads.count(), 1);
     EXPECT_EQ(Strings(uploads.at(0).at(0)), QStringList {"Beta.xml"});
-    EXPECT_EQ(alpha.m_askUploadErrors, 1) << "the box counts only with Ja";
+    EXPECT_EQ(alpha.m_publishing.m_askUploadErrors, 1) << "the box counts only with Ja";
 
     prompts.SetNextUploadAnswer(IPrompts::Yes, true);
     tree->UploadSelection();
     EXPECT_EQ(Count("uploadwitherrors"), 2);
     ASSERT_EQ(uploads.count(), 2);
     EXPECT_EQ(Strings(uploads.at(1).at(0)), (QStringList {"Alpha.xml", "Beta.xml"}));
-    EXPECT_EQ(alpha.m_askUploadErrors, 0);
+    EXPECT_EQ(alpha.m_publishing.m_askUploadErrors, 0);
 
     tree->UploadSelection();
     EXPECT_EQ(Count("uploadwitherrors"), 2);
@@ -352,7 +353,7 @@ TEST_F(SaveOperationsTest, PreviewOffersToSaveTheCurrentFeedFirst)
         app.m_config.m_feedList.clear();
         AddFeed("Alpha");
         CFeedDocument& beta = AddFeed("Beta");
-        beta.m_folder = folder.Path();
+        beta.m_location.m_folder = folder.Path();
         beta.m_changed = c.changed;
         MakeTree();
         Click(Child(1, CDlgLeftTree::kFeedInfoNode));

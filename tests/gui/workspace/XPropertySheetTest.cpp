@@ -35,7 +35,7 @@ TEST_F(XPropertySheetTest, FinishRightAfterTheFeedPagesGivesAFeedWithoutArticles
     WizardDriver& wizard = Open();
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Morvane Tidewright Assistent"));
     ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(Feed().m_title, "Feed 1");
+    EXPECT_EQ(Feed().m_channel.m_title, "Feed 1");
 
     // The buttons each page offers, and its header or watermark.
     const struct {
@@ -78,10 +78,10 @@ TEST_F(XPropertySheetTest, FinishRightAfterTheFeedPagesGivesAFeedWithoutArticles
     EXPECT_EQ(finished->at(0).at(0).toInt(), 0);
     EXPECT_EQ(Feed().m_removed, 0);
     EXPECT_EQ(Feed().m_changed, 1);
-    EXPECT_EQ(Feed().m_version, CFeedDocument::kVersion20);
-    EXPECT_EQ(Feed().m_title, "Nachrichten");
-    EXPECT_EQ(Feed().m_description, "Alles Neue\nzweite Zeile");
-    EXPECT_EQ(Feed().m_link, "http://example.org/");
+    EXPECT_EQ(Feed().m_channel.m_version, CFeedDocument::kVersion20);
+    EXPECT_EQ(Feed().m_channel.m_title, "Nachrichten");
+    EXPECT_EQ(Feed().m_channel.m_description, "Alles Neue\nzweite Zeile");
+    EXPECT_EQ(Feed().m_channel.m_link, "http://example.org/");
     EXPECT_EQ(Feed().m_articles.Count(), 0u);
 }
 
@@ -189,8 +189,8 @@ TEST_F(XPropertySheetTest, EmptyTitleKeepsTheProposedOne)
     wizard.Fill(QString(), QString(), QString());
     wizard.Finish();
     const CFeedDocument& feed = *app.m_config.m_feedList.at(1);
-    EXPECT_EQ(feed.m_title, "Feed 2");
-    EXPECT_EQ(feed.m_fileName, "Feed 2.xml");
+    EXPECT_EQ(feed.m_channel.m_title, "Feed 2");
+    EXPECT_EQ(feed.m_location.m_fileName, "Feed 2.xml");
     ASSERT_EQ(feed.m_articles.Count(), 1u);
     EXPECT_EQ(feed.m_articles.At(0).m_title, "Artikel 1");
 }
