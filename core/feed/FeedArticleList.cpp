@@ -11,6 +11,49 @@ long CFeedArticleList::FindIndex(uint32_t id) const
     return -1;
 }
 
+long CFeedArticleList::FindIndex(uint32_t id, size_t hint) const
+{
+    if (hint < m_rows.size() && m_rows[hint].m_id == id)
+        return static_cast<long>(hint);
+    return FindIndex(id);
+}
+
+std::vector<CFeedArticle> CFeedArticleList::TakeAt(const std::vector<size_t>& indices)
+{
+    std::vector<CFeedArticle> taken;
+    taken.reserve(indices.size());
+    size_t next = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (next < indices.size() && indices[next] == i) {
+            taken.push_back(std::move(m_rows[i]));
+            ++next;
+        } else {
+            if (kept != i)
+                m_rows[kept] = std::move(m_rows[i]);
+            ++kept;
+        }
+    }
+    m_rows.resize(kept);
+    return taken;
+}
+
+void CFeedArticleList::InsertAt(const std::vector<size_t>& indices, std::vector<CFeedArticle> rows)
+{
+    const size_t total = m_rows.size() + rows.size();
+    std::vector<CFeedArticle> merged;
+    merged.reserve(total);
+    size_t next = 0;
+    size_t old = 0;
+    for (size_t i = 0; i < total; ++i) {
+        if (next < indices.size() && (indices[next] == i || old == m_rows.size()))
+            merged.push_back(std::move(rows[next++]));
+        else
+            merged.push_back(std::move(m_rows[old++]));
+    }
+    m_rows = std::move(merged);
+}
+
 void CFeedArticleList::Insert(size_t index, CFeedArticle article)
 {
     if (index > m_rows.size())

@@ -20,6 +20,13 @@ public:
     long FindIndex(uint32_t id) const;
 
     void Insert(size_t index, CFeedArticle article);
+    // Takes the rows at these indices (ascending) out in one pass and returns them in that order.
+    std::vector<CFeedArticle> TakeAt(const std::vector<size_t>& indices);
+    // Puts rows back where TakeAt took them: each index (ascending) is where its row stands
+    // once all are in.
+    void InsertAt(const std::vector<size_t>& indices, std::vector<CFeedArticle> rows);
+    // The index of the article with this id, looking at the hint first; -1 when none has it.
+    long FindIndex(uint32_t id, size_t hint) const;
     void Append(CFeedArticle article);
     CFeedArticle Take(size_t index);
     void Swap(size_t a, size_t b);

@@ -44,4 +44,6 @@ struct CFeedChannel {
     CFeedExtensions m_extensions;
     // The namespaces the kept elements of the channel and of both lists inherit.
     CFeedNamespaces m_namespaces;
+
+    bool operator==(const CFeedChannel&) const = default;
 };

@@ -128,14 +128,18 @@ uint32_t CFeedDocument::NewArchiveNumber()
     }
 }
 
-void CFeedDocument::NewArticle(int kind)
+CFeedArticle CFeedDocument::NewArticleRow(int kind)
 {
-    CFeedArticleList& list = List(kind);
     CFeedArticle article;
-    article.m_title = m_environment.NewArticleTitle(list.Count() + 1);
+    article.m_title = m_environment.NewArticleTitle(List(kind).Count() + 1);
     article.m_id = NewArticleId();
     article.m_pubDate = CDateText::NowText(m_environment.ZoneSuffix());
-    list.Insert(0, std::move(article));
+    return article;
+}
+
+void CFeedDocument::NewArticle(int kind)
+{
+    List(kind).Insert(0, NewArticleRow(kind));
 }
 
 void CFeedDocument::CloneArticle(int kind, uint32_t id)

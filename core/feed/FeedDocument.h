@@ -13,7 +13,7 @@
 #include <vector>
 
 // One RSS feed in memory: channel, image, articles, archived articles, where it lives and how
-// it is published. A passive data holder: readers, writers and pages change its fields directly.
+// it is published. Readers fill it; every later change of its data goes through CFeedEditor.
 class CFeedDocument {
 public:
     enum ListKind { kArchive = 1, kArticles = 2 };
@@ -50,6 +50,8 @@ public:
     std::string ArchivePath() const;
 
     void NewArticle(int kind);
+    // The row a new article of that list starts as, under a new id, not yet in the list.
+    CFeedArticle NewArticleRow(int kind);
     void CloneArticle(int kind, uint32_t id);
     void DeleteArticle(int kind, uint32_t id);
     void ArchiveArticle(uint32_t id);

@@ -16,6 +16,8 @@ public:
         std::string m_prefix;  // empty: the default namespace
         std::string m_uri;
         bool m_onRoot = false;  // declared on rss when the feed is written
+
+        bool operator==(const Binding&) const = default;
     };
 
     // The id of this binding, added when new.
@@ -30,6 +32,11 @@ public:
     // The root declarations in the order the file had them.
     const std::vector<uint32_t>& RootDeclarations() const { return m_root; }
     void Clear();
+
+    bool operator==(const CFeedNamespaces& other) const
+    {
+        return m_bindings == other.m_bindings && m_root == other.m_root;
+    }
 
 private:
     static std::string Key(std::string_view prefix, std::string_view uri);

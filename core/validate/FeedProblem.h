@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/feed/FeedField.h"
+
 #include <string>
 
 enum class ProblemSeverity { kError, kWarning, kInfo };
@@ -81,45 +83,6 @@ enum class ValidationRule : int {
     kEnclosureLengthZero,
     kEnclosureTypeMismatch,
     kCount
-};
-
-// The fields of a feed that a problem can concern, so that the editor can select the one to
-// mend. The channel's and an article's fields of the same name share a value.
-enum class FeedField {
-    kNone,
-    kEncoding,
-    kTitle,
-    kLink,
-    kDescription,
-    kPubDate,
-    kLastBuildDate,
-    kManagingEditor,
-    kWebMaster,
-    kCopyright,
-    kCategory,
-    kCategoryDomain,
-    kRating,
-    kGenerator,
-    kLanguage,
-    kDocs,
-    kTtl,
-    kSkipHours,
-    kSkipDays,
-    kImageUrl,
-    kImageTitle,
-    kImageLink,
-    kImageDescription,
-    kImageWidth,
-    kImageHeight,
-    kAuthor,
-    kGuid,
-    kIsPermaLink,
-    kComments,
-    kSource,
-    kSourceUrl,
-    kEnclosureUrl,
-    kEnclosureLength,
-    kEnclosureType,
 };
 
 // What CFeedFix can do about a problem.

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/feed/FeedArticle.h"
+#include "core/feed/FeedChange.h"
+#include "core/feed/FeedFields.h"
+#include "core/feed/FeedNamespaces.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CEditGroup;
+class CFeedDocument;
+class CFeedEdit;
+class IFeedEditObserver;
+
+// The one way to change a feed's data: every page, dialog, fix and command goes through here.
+// Each change is made as a reversible step (CFeedEdit), marks the feed changed by the rules of
+// the editing pages (CFeedChange: the changed flags, and the last-build date stamped when the
+// AutoLMDate setting asks for it, inside the same step), and is reported to the observer, which
+// refreshes the views and may keep the step for undo.
+//
+// An editor is cheap: make one where a change is made.
+//   CFeedEditor editor(feed, stamp, observer);
+//   editor.SetField(FeedField::kTitle, std::string("News"));
+class CFeedEditor {
+public:
+    CFeedEditor(CFeedDocument& feed, CFeedChange::Stamp stamp, IFeedEditObserver* observer = nullptr);
+    ~CFeedEditor();
+    CFeedEditor(const CFeedEditor&) = delete;
+    CFeedEditor& operator=(const CFeedEditor&) = delete;
+
+    CFeedDocument& Feed() const { return m_feed; }
+
+    // A field of the channel (style sheet and encoding included); nothing when it holds the value.
+    void SetField(FeedField field, const CFeedValue& value);
+    // A field of the article with this id in a list (1 archived articles, 2 articles).
+    void SetArticleField(int list, uint32_t id, FeedField field, const CFeedValue& value);
+    // A new article at the top of the list, with the new-article defaults or the given columns
+    // (under a new id); its id.
+    uint32_t NewArticle(int list);
+    uint32_t NewArticle(int list, CFeedArticle article);
+    // A copy of the article at the top of the list under a new id; 0 when the list lacks the id.
+    uint32_t CloneArticle(int list, uint32_t id);
+    // Ids the list lacks are passed over.
+    void DeleteArticles(int list, const std::vector<uint32_t>& ids);
+    // To the end of the archive, and back to the end of the articles.
+    void ArchiveArticles(const std::vector<uint32_t>& ids);
+    void RestoreArticles(const std::vector<uint32_t>& ids);
+    // One place up (by -1) or down (by 1); nothing at the list's edge.
+    void MoveArticle(int list, uint32_t id, int by);
+    // The channel's kept elements, with the namespace bindings when the change declared one.
+    void SetKeptElements(CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces = std::nullopt);
+    // The kept elements of an article.
+    void SetArticleKeptElements(int list, uint32_t id, CFeedExtensions elements);
+
+    // Every change made while a step lives is one step for the observer and the undo history,
+    // named by its language text. Steps may nest; the outermost one counts.
+    class CStep {
+    public:
+        CStep(CFeedEditor& editor, int nameKey);
+        ~CStep();
+        CStep(const CStep&) = delete;
+        CStep& operator=(const CStep&) = delete;
+
+    private:
+        CFeedEditor& m_editor;
+    };
+
+    // A recorded step taken back or made again; the observer hears of it.
+    void Undo(CFeedEdit& step);
+    void Redo(CFeedEdit& step);
+
+private:
+    // How a change marks the feed (the rules of CFeedChange).
+    enum class Rule { kChannel, kChannelTitle, kChangeDate, kStyleSheet, kArticle, kClone, kMoved };
+
+    void Commit(std::unique_ptr<CFeedEdit> edit, Rule rule, int list, int nameKey);
+    void Publish(std::unique_ptr<CFeedEdit> step);
+    void Notify(const CFeedEdit& step);
+    // The rows of the list with these ids, in list order: their indices and ids.
+    void Locate(int list, const std::vector<uint32_t>& ids, std::vector<size_t>& indices,
+        std::vector<uint32_t>& found) const;
+
+    CFeedDocument& m_feed;
+    CFeedChange::Stamp m_stamp;
+    IFeedEditObserver* m_observer;
+    std::unique_ptr<CEditGroup> m_open;  // while a step lives
+    int m_depth = 0;
+};
