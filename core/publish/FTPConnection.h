@@ -36,8 +36,8 @@ struct CFTPConnection {
     int m_proxyType = kProxySystem;
     std::string m_proxy;  // "host" or "host:port", with kProxyGiven
     long m_logOnTimeoutMs = kLogOnTimeoutMs;  // connecting and logging on together
-    // After logging on: how long the server may take no data (below 1 byte a second) or leave a
-    // command unanswered before the transfer is given up as timed out.
+    // How long the server may take no data (below 1 byte a second) or leave a command unanswered
+    // before the transfer is given up as timed out.
     long m_idleSeconds = kIdleSeconds;
 
     // m_port, or 21 (22 for SFTP) when it is 0.
