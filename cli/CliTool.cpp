@@ -62,6 +62,8 @@ Commands:
                           sftp://host[:port]/folder/  SSH file transfer
                         The password comes from the environment variable TIDEWRIGHT_PASSWORD,
                         else from the first line of standard input; never from an argument.
+                        A server that takes no data or answers nothing for 60 seconds ends
+                        the upload as timed out.
 
 Options:
   -o, --output OUT      where repair writes the feed (default: over FEED)
@@ -82,15 +84,18 @@ Exit status of dump, repair, export and upload:
   1   the feed or the template could not be read (missing, not a feed: dump prints
       {"accepted": false}), or was read only in part (nothing is written)
   2   the feed or the output could not be written, the target is left as it was; or a
-      file could not be uploaded (the others were)
+      file could not be uploaded or timed out (the others were)
 Exit status of validate:
   0   no errors (warnings and notes allowed)
   1   the feed has errors
   2   the file can't be read as a feed
   74  the output could not be written
 Always:
-  64  wrong usage
+  64  wrong usage; for upload also a line break or NUL in the user name or password, a
+      control character in the folder (encoded ones such as %0A included) or a key file
+      that is no regular file of at most 64 KB: nothing is sent then
   70  internal error
+Messages are in the language of the locale (LC_ALL, LC_MESSAGES, LANG).
 )";
 
 // What each command takes besides its files.
@@ -123,6 +128,29 @@ std::string OneLine(std::string text)
             c = ' ';
     }
     return text;
+}
+
+// "%09" becomes a tab, "%00" a NUL; a "%" not followed by two hexadecimal digits stays.
+std::string PercentDecoded(const std::string& text)
+{
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'  ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'  ? c - 'A' + 10
+                                    : -1;
+    };
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? digit(text[i + 1]) : -1;
+        const int low = high >= 0 ? digit(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
 }
 
 std::string FirstLine(const std::string& text)
@@ -222,6 +250,7 @@ int CCliTool::Run(const std::vector<std::string>& args)
         PrintHelp();
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
+    PrepareLanguage();
     if (command == "export") {
         if (arguments.files.size() != 3)
             return UsageError("export takes a template, a feed file and an output file");
@@ -301,14 +330,16 @@ int CCliTool::Export(const Arguments& arguments)
         return kExitNotRead;
     }
     const std::string target = Absolute(arguments.files[2]).string();
-    const CTemplateExport::Result result = CTemplateExport::Export(*feed, templatePath, target);
+    std::string cause;
+    const CTemplateExport::Result result = CTemplateExport::Export(*feed, templatePath, target, &cause);
     if (result == CTemplateExport::kExported)
         return kExitOk;
+    const std::string because = cause.empty() ? std::string() : " (" + cause + ")";
     if (result == CTemplateExport::kTemplateUnreadable) {
-        Error(templatePath + ": " + m_context.LangText(result));
+        Error(templatePath + ": " + m_context.LangText(result) + because);
         return kExitNotRead;
     }
-    Error(target + ": " + FirstLine(m_context.LangText(result)));
+    Error(target + ": " + FirstLine(m_context.LangText(result)) + because);
     return kExitNotWritten;
 }
 
@@ -348,6 +379,15 @@ int CCliTool::Upload(const Arguments& arguments)
     }
     if (!connection.m_user.empty())
         connection.m_password = ReadPassword();
+
+    // Nothing is sent when any of it would be refused.
+    for (const std::string& name : names) {
+        if (const std::optional<CFTPTransfer::Result> refusal =
+                CFTPTransfer::Refusal(connection, CFTPTransfer::RemotePath(folder, name))) {
+            Error(OneLine(refusal->ErrorText(m_context)));
+            return kExitUsage;
+        }
+    }
 
     bool failed = false;
     std::set<std::string> seen;
@@ -427,8 +467,10 @@ bool CCliTool::ParseAddress(
         host = host.substr(1, host.size() - 2);
     connection.m_server = host;
     connection.m_port = std::atoi(part(CURLUPART_PORT, 0).value_or("0").c_str());
-    connection.m_user = part(CURLUPART_USER, CURLU_URLDECODE).value_or("");
-    folder = part(CURLUPART_PATH, CURLU_URLDECODE).value_or("/");
+    // Decoded whole: libcurl's decoding fails on an encoded control character, which the upload
+    // refuses with its reason, and that failure must not turn into no user or the root folder.
+    connection.m_user = PercentDecoded(part(CURLUPART_USER, 0).value_or(""));
+    folder = PercentDecoded(part(CURLUPART_PATH, 0).value_or("/"));
     return true;
 }
 
@@ -458,7 +500,6 @@ std::string CCliTool::ReadPassword()
 int CCliTool::Validate(const Arguments& arguments)
 {
     const std::string& path = arguments.files[0];
-    PrepareLanguage();
     const CValidationReport report = CFeedValidator::CheckFile(path);
     if (arguments.json)
         m_out << CFeedJson::Text(CValidationJson::FromReport(report, m_context)) << '\n';

@@ -53,7 +53,7 @@ private:
     int Upload(const Arguments& arguments);
     int Validate(const Arguments& arguments);
     void PrintProblems(const std::string& path, const CValidationReport& report) const;
-    // The language file the program would choose at a first start, for the texts of validate.
+    // The language file the program would choose at a first start: the messages follow the locale.
     void PrepareLanguage();
     // The template named on the command line: a file, else a template beside the program by
     // its file name with or without extension ("HTML Tabelle"); empty when there is none.

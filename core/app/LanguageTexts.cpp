@@ -248,6 +248,7 @@ constexpr LanguageText kTexts[] = {
     {34006, "FTP (passiv)"},
     {34007, "FTPS (FTP mit TLS)"},
     {34008, "SFTP (SSH)"},
+    {34009, "Upload Vorgang beendet. Nicht alle Dateien wurden hochgeladen."},
     {35001, "FTP Zielserver Name oder IP Adresse."},
     {35002, "FTP Server Benutzername."},
     {35003, "FTP Server Passwort."},
@@ -323,6 +324,20 @@ constexpr LanguageText kTexts[] = {
         "Achtung: Der Server weist sich mit einem anderen Zertifikat oder Schlüssel aus als dem, der für ihn bekannt "
         "ist oder angenommen wurde. Das kann ein Angriff sein. Fingerabdruck :"},
     {39041, "Wollen Sie diesem Fingerabdruck für diesen Server vertrauen ?"},
+    {39042,
+        "Der Benutzername enthält einen Zeilenumbruch oder ein Nullzeichen, die der Server als Ende eines Befehls "
+        "lesen würde; es wurde nichts gesendet."},
+    {39043,
+        "Das Passwort enthält einen Zeilenumbruch oder ein Nullzeichen, die der Server als Ende eines Befehls lesen "
+        "würde; es wurde nichts gesendet."},
+    {39044,
+        "Server und Proxy sind als Rechnername oder IP-Adresse anzugeben, ohne Ordner, Leer- oder Steuerzeichen; es "
+        "wurde nichts gesendet."},
+    {39045,
+        "Der Zielordner oder Dateiname enthält ein Steuerzeichen, das der Server als Ende eines Befehls lesen könnte; "
+        "es wurde nichts gesendet."},
+    {39046, "Zeitüberschreitung: Der Server hat zu lange nicht geantwortet oder keine Daten mehr angenommen."},
+    {39047, "Die Schlüsseldatei muss eine lesbare Datei von höchstens 64 KB sein; es wurde nichts gesendet."},
     {40001, "&Feed"},
     {40002, "&Bearbeiten"},
     {40003, "&Ansicht"},

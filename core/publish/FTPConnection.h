@@ -20,6 +20,7 @@ struct CFTPConnection {
     };
 
     static constexpr long kLogOnTimeoutMs = 15000;
+    static constexpr long kIdleSeconds = 60;
 
     int m_kind = kFtpActive;
     std::string m_server;  // host name or address, without scheme or port
@@ -35,6 +36,9 @@ struct CFTPConnection {
     int m_proxyType = kProxySystem;
     std::string m_proxy;  // "host" or "host:port", with kProxyGiven
     long m_logOnTimeoutMs = kLogOnTimeoutMs;  // connecting and logging on together
+    // How long the server may take no data (below 1 byte a second) or leave a command unanswered
+    // before the transfer is given up as timed out.
+    long m_idleSeconds = kIdleSeconds;
 
     // m_port, or 21 (22 for SFTP) when it is 0.
     int Port() const;

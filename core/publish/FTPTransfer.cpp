@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -88,15 +89,72 @@ struct RemoteTarget {
     }
 };
 
-// Nothing when the path names no file, or holds a control character, which a server would
-// read as the end of a command.
+bool IsControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+bool HasControl(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+// A server ends a command at a line break, and libcurl a string at a NUL: what follows would be
+// sent as a command of its own, or silently cut off.
+bool BreaksCommand(const std::string& text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+}
+
+// The text with its control characters written out ("a\tb" becomes "a\x09b"), for a message.
+std::string Visible(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string visible;
+    for (const char c : text) {
+        if (IsControl(c)) {
+            const auto byte = static_cast<unsigned char>(c);
+            visible += "\\x";
+            visible += kHex[byte >> 4];
+            visible += kHex[byte & 0x0F];
+        } else {
+            visible += c;
+        }
+    }
+    return visible;
+}
+
+// A host name or address alone: no folder, user, query, blank or control character.
+bool IsHostName(const std::string& server)
+{
+    return !server.empty() && std::none_of(server.begin(), server.end(), [](char c) {
+        return IsControl(c) || c == ' ' || c == '/' || c == '\\' || c == '?' || c == '#' || c == '@';
+    });
+}
+
+// Why a key file can't be used, naming it; nothing when it can. libssh2 reads the file to its
+// end: a device or pipe would keep the log-on reading for ever.
+std::optional<std::string> KeyFileProblem(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return path + ": " + std::strerror(errno);
+    if (!S_ISREG(info.st_mode) || info.st_size > CFTPTransfer::kMaxKeyFileBytes)
+        return path;
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return path + ": " + std::strerror(errno);
+    close(file);
+    return std::nullopt;
+}
+
+// Nothing when the path names no file.
 std::optional<RemoteTarget> SplitRemote(std::string path)
 {
     for (char& c : path) {
         if (c == '\\')
             c = '/';
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return std::nullopt;
     }
     RemoteTarget target;
     target.m_absolute = !path.empty() && path[0] == '/';
@@ -162,6 +220,12 @@ std::string SftpArgument(const RemoteTarget& target, const std::string& name)
         quoted += c;
     }
     return quoted + "\"";
+}
+
+// Where an SFTP upload keeps the old file while the new one takes its name.
+std::string OldName(const RemoteTarget& target)
+{
+    return "." + target.m_name + ".old";
 }
 
 bool IsServerRefusal(const std::string& response)
@@ -256,7 +320,8 @@ struct CFTPTransfer::Worker {
     bool Configure(CURL* easy);
     CURLcode Perform(CURL* easy);
     Result Outcome(CURLcode code, const RemoteTarget& target, const std::string& partName);
-    void RemovePartial(const RemoteTarget& target, const std::string& partName);
+    // A cleanup after the transfer, on a connection of its own.
+    void RunCommands(const std::vector<std::string>& commands);
 
     void Notify(const Event& event) const
     {
@@ -278,6 +343,7 @@ struct CFTPTransfer::Worker {
     static curl_socket_t OpenSocket(void* user, curlsocktype purpose, curl_sockaddr* address);
     static int Debug(CURL* easy, curl_infotype type, char* data, size_t size, void* user);
     static size_t Read(char* buffer, size_t size, size_t count, void* user);
+    static int Cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static CURLcode TlsContext(CURL* easy, void* context, void* user);
     static int VerifyCertificate(int verified, X509_STORE_CTX* store);
     static int HostKey(CURL* easy, const curl_khkey* known, const curl_khkey* found, curl_khmatch match, void* user);
@@ -293,6 +359,7 @@ struct CFTPTransfer::Worker {
     int m_file = -1;
     uint64_t m_total = 0;
     uint64_t m_sent = 0;
+    bool m_sentWhole = false;  // the file was read to its end: the rename follows
     int m_readError = 0;
     std::optional<CTransferProgress> m_progress;
     bool m_connecting = false;
@@ -331,6 +398,8 @@ CFTPTransfer::Result CFTPTransfer::Worker::Send()
     result.m_outcome = Result::kAborted;
     if (m_abort)
         return result;
+    if (std::optional<Result> refusal = Refusal(m_connection, m_remotePath))
+        return *refusal;
     result.m_outcome = Result::kFailed;
 
     m_file = open(m_localPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -338,7 +407,7 @@ CFTPTransfer::Result CFTPTransfer::Worker::Send()
     if (m_file < 0 || fstat(m_file, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = m_file < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         result.m_textKey = 39035;
-        result.m_detail = std::to_string(error);
+        result.m_detail = m_localPath + ": " + std::strerror(error);
         return result;
     }
     m_total = static_cast<uint64_t>(info.st_size);
@@ -352,9 +421,15 @@ CFTPTransfer::Result CFTPTransfer::Worker::Send()
     const std::string partName = "." + target->m_name + ".part";
     std::vector<std::string> rename;
     if (m_connection.m_kind == CFTPConnection::kSftp) {
-        // An SFTP server renames onto no existing file; "*" lets the removal fail when there is none.
-        rename = {"*rm " + SftpArgument(*target, target->m_name),
-            "rename " + SftpArgument(*target, partName) + " " + SftpArgument(*target, target->m_name)};
+        // An SFTP server (version 3, as OpenSSH's) renames onto no existing file, and libcurl
+        // offers no rename that replaces one. The old file goes aside until the new one has its
+        // name; "*" lets a command fail without ending the list, as when there is no old file.
+        // Only the rename of the upload may end it: then Outcome() puts the old file back.
+        const std::string oldName = OldName(*target);
+        rename = {"*rm " + SftpArgument(*target, oldName),
+            "*rename " + SftpArgument(*target, target->m_name) + " " + SftpArgument(*target, oldName),
+            "rename " + SftpArgument(*target, partName) + " " + SftpArgument(*target, target->m_name),
+            "*rm " + SftpArgument(*target, oldName)};
     } else {
         // Sent in the target folder, after the file arrived whole.
         rename = {"RNFR " + partName, "RNTO " + target->m_name};
@@ -375,6 +450,10 @@ CFTPTransfer::Result CFTPTransfer::Worker::Send()
     curl_easy_setopt(easy.get(), CURLOPT_POSTQUOTE, renameCommands.get());
     curl_easy_setopt(easy.get(), CURLOPT_OPENSOCKETFUNCTION, &Worker::OpenSocket);
     curl_easy_setopt(easy.get(), CURLOPT_OPENSOCKETDATA, this);
+    // Abort() also reaches a worker that waits inside libcurl for the server.
+    curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, &Worker::Cancel);
+    curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, this);
 
     Status(39014, m_connection.m_server);
     const CURLcode code = Perform(easy.get());
@@ -389,6 +468,10 @@ bool CFTPTransfer::Worker::Configure(CURL* easy)
         return false;
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_connection.m_logOnTimeoutMs);
+    // A server that stops taking data, or answering, would otherwise keep the transfer for ever.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, m_connection.m_idleSeconds);
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_connection.m_idleSeconds);
     curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
     // The debug stream is where the server's responses can be read; what the program sends,
     // the password among it, is never kept.
@@ -455,7 +538,9 @@ CURLcode CFTPTransfer::Worker::Perform(CURL* easy)
     CURLcode code = CURLE_FAILED_INIT;
     if (curl_multi_add_handle(m_multi, easy) == CURLM_OK) {
         int running = 1;
-        while (!m_abort) {
+        // Once the file is sent whole only the rename is left: stopping between the commands
+        // could leave the target without its file.
+        while (!m_abort || m_sentWhole) {
             if (curl_multi_perform(m_multi, &running) != CURLM_OK)
                 break;
             if (running == 0) {
@@ -479,60 +564,59 @@ CFTPTransfer::Result CFTPTransfer::Worker::Outcome(
     CURLcode code, const RemoteTarget& target, const std::string& partName)
 {
     Result result;
-    if (code == CURLE_OK && !m_abort) {
+    if (code == CURLE_OK) {
         result.m_outcome = Result::kSent;
+        return result;
+    }
+    const bool sftp = m_connection.m_kind == CFTPConnection::kSftp;
+    const std::string said = m_error[0] ? m_error : curl_easy_strerror(code);
+    if (code == CURLE_QUOTE_ERROR) {
+        // Only the rename follows the transfer: the whole file is on the server under its
+        // temporary name, and stays there rather than nothing.
+        result.m_textKey = 39038;
+        result.m_leftOnServer = target.PathOf(partName);
+        result.m_detail = (IsServerRefusal(m_lastResponse) ? m_lastResponse : said) + "\n" + result.m_leftOnServer;
+        // The old file goes back under its name if it was set aside.
+        if (sftp)
+            RunCommands(
+                {"rename " + SftpArgument(target, OldName(target)) + " " + SftpArgument(target, target.m_name)});
         return result;
     }
     if (m_abort) {
         result.m_outcome = Result::kAborted;
     } else if (m_readError != 0) {
         result.m_textKey = 39030;
-        result.m_detail = std::to_string(m_readError);
-    } else if (code == CURLE_QUOTE_ERROR) {
-        // Only the rename follows the transfer: the whole file is on the server under its
-        // temporary name, and stays there rather than nothing.
-        result.m_textKey = 39038;
-        result.m_leftOnServer = target.PathOf(partName);
-        result.m_detail = "\n" + (IsServerRefusal(m_lastResponse) ? m_lastResponse : std::string(m_error)) + "\n"
-            + result.m_leftOnServer;
-        return result;
-    } else if (code == CURLE_OPERATION_TIMEDOUT && !m_loggedOn) {
-        result.m_textKey = 39031;
-        result.m_detail = std::to_string(kTimeoutDetail);
+        result.m_detail = m_localPath + ": " + std::strerror(m_readError);
+    } else if (code == CURLE_OPERATION_TIMEDOUT || code == CURLE_FTP_ACCEPT_TIMEOUT) {
+        result.m_textKey = 39046;
+        result.m_detail = said;
     } else {
         result.m_textKey = !m_loggedOn ? 39031 : !m_uploading ? 39036 : 39030;
-        if (IsServerRefusal(m_lastResponse) && !m_peerRefused)
-            result.m_detail = "\n" + m_lastResponse;
-        else
-            result.m_detail = m_error[0] ? m_error : curl_easy_strerror(code);
+        result.m_detail = IsServerRefusal(m_lastResponse) && !m_peerRefused ? m_lastResponse : said;
         if (m_peerRefused) {
             result.m_refusedFingerprint = m_peerFingerprint;
             result.m_fingerprintChanged = m_peerChanged;
         }
     }
     if (m_uploading)
-        RemovePartial(target, partName);
+        RunCommands({sftp ? "rm " + SftpArgument(target, partName) : "DELE " + target.PathOf(partName)});
     return result;
 }
 
-void CFTPTransfer::Worker::RemovePartial(const RemoteTarget& target, const std::string& partName)
+void CFTPTransfer::Worker::RunCommands(const std::vector<std::string>& commands)
 {
     const Easy easy(curl_easy_init());
-    if (!easy)
-        return;
-    const std::string command = m_connection.m_kind == CFTPConnection::kSftp ? "rm " + SftpArgument(target, partName)
-                                                                             : "DELE " + target.PathOf(partName);
-    const List commands = MakeList({command});
+    const List list = MakeList(commands);
     char error[CURL_ERROR_SIZE] = {};
-    if (!commands || !Configure(easy.get()))
+    if (!easy || !list || !Configure(easy.get()))
         return;
     const std::string url = ServerUrl(m_connection);
     curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_QUOTE, commands.get());
+    curl_easy_setopt(easy.get(), CURLOPT_QUOTE, list.get());
     curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, m_connection.m_logOnTimeoutMs);
-    // A cleanup after the transfer ended; the abort flag is for the transfer only.
+    // The abort flag is for the transfer only.
     s_verifying = this;
     curl_easy_perform(easy.get());
     s_verifying = nullptr;
@@ -647,7 +731,15 @@ size_t CFTPTransfer::Worker::Read(char* buffer, size_t size, size_t count, void*
         worker->m_sent += static_cast<uint64_t>(got);
         worker->Progress();
     }
+    // libcurl asks no further once it has the size it was told.
+    worker->m_sentWhole = got == 0 || worker->m_sent >= worker->m_total;
     return static_cast<size_t>(got);
+}
+
+int CFTPTransfer::Worker::Cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* worker = static_cast<const Worker*>(user);
+    return worker->m_abort && !worker->m_sentWhole ? 1 : 0;
 }
 
 CURLcode CFTPTransfer::Worker::TlsContext(CURL*, void* context, void*)
@@ -694,6 +786,37 @@ int CFTPTransfer::Worker::HostKey(CURL*, const curl_khkey*, const curl_khkey* fo
 std::string CFTPTransfer::Result::ErrorText(const CAppContext& context) const
 {
     return m_outcome == kFailed ? CTransferText(context).Error(m_textKey, m_detail) : std::string();
+}
+
+std::optional<CFTPTransfer::Result> CFTPTransfer::Refusal(
+    const CFTPConnection& connection, const std::string& remotePath)
+{
+    Result refusal;
+    refusal.m_outcome = Result::kFailed;
+    if (BreaksCommand(connection.m_user)) {
+        refusal.m_textKey = 39042;
+    } else if (BreaksCommand(connection.m_password)) {
+        refusal.m_textKey = 39043;
+    } else if (!IsHostName(connection.m_server)) {
+        refusal.m_textKey = 39044;
+        refusal.m_detail = Visible(connection.m_server);
+    } else if (connection.m_proxyType == CFTPConnection::kProxyGiven
+        && (HasControl(connection.m_proxy) || connection.m_proxy.find(' ') != std::string::npos)) {
+        refusal.m_textKey = 39044;
+        refusal.m_detail = Visible(connection.m_proxy);
+    } else if (HasControl(remotePath)) {
+        refusal.m_textKey = 39045;
+        refusal.m_detail = Visible(remotePath);
+    } else if (connection.m_kind == CFTPConnection::kSftp && !connection.m_keyFile.empty()) {
+        const std::optional<std::string> problem = KeyFileProblem(connection.m_keyFile);
+        if (!problem)
+            return std::nullopt;
+        refusal.m_textKey = 39047;
+        refusal.m_detail = *problem;
+    } else {
+        return std::nullopt;
+    }
+    return refusal;
 }
 
 CFTPTransfer::CFTPTransfer(CFTPConnection connection, std::string localPath, std::string remotePath)

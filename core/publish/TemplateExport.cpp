@@ -4,13 +4,38 @@
 #include "core/feed/AtomicFile.h"
 #include "core/publish/TemplateSubstitution.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Why the template at path can't be read, in the words of CAtomicFile::Error().
+std::string ReadProblem(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error)
+        return "can't read " + path + ": " + error.message();
+    if (!fs::is_regular_file(status))
+        return "not a regular file: " + path;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return "can't read " + path + ": " + std::strerror(errno);
+    ::close(file);
+    return "can't read " + path;
+}
+
+}  // namespace
 
 std::vector<CTemplateExport::TemplateFile> CTemplateExport::List(const std::string& folder)
 {
@@ -70,18 +95,28 @@ std::optional<std::string> CTemplateExport::ReadTemplate(const std::string& path
 }
 
 CTemplateExport::Result CTemplateExport::Export(
-    const CFeedDocument& feed, const std::string& templatePath, const std::string& target)
+    const CFeedDocument& feed, const std::string& templatePath, const std::string& target, std::string* cause)
 {
     std::optional<std::string> text = ReadTemplate(templatePath);
-    if (!text)
+    if (!text) {
+        if (cause)
+            *cause = ReadProblem(templatePath);
         return kTemplateUnreadable;
+    }
     std::error_code error;
     const bool targetExists = fs::exists(fs::symlink_status(target, error));
     CAtomicFile file(target);
-    if (!file.Open())
+    if (!file.Open()) {
+        if (cause)
+            *cause = file.Error();
         return targetExists ? kTargetNotReplaced : kTargetNotWritten;
+    }
     const CTemplateSubstitution substitution(std::move(*text), CTemplateSubstitution::kExport);
     const bool written =
         substitution.Fill(feed, [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); });
-    return written && file.Commit() ? kExported : kTargetNotWritten;
+    if (written && file.Commit())
+        return kExported;
+    if (cause)
+        *cause = file.Error();
+    return kTargetNotWritten;
 }

@@ -41,6 +41,8 @@ public:
     static std::optional<std::string> ReadTemplate(const std::string& path);
     // Fills the template with the feed's articles and writes the result as UTF-8 without a
     // byte-order mark: into a temporary file beside the target, renamed over it once complete,
-    // so that a failed export leaves an earlier one as it was.
-    static Result Export(const CFeedDocument& feed, const std::string& templatePath, const std::string& target);
+    // so that a failed export leaves an earlier one as it was. cause, when given, gets what failed
+    // and where, with the system's reason ("can't write /a/b.html: No space left on device").
+    static Result Export(const CFeedDocument& feed, const std::string& templatePath, const std::string& target,
+        std::string* cause = nullptr);
 };

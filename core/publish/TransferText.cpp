@@ -71,5 +71,6 @@ std::string CTransferText::Status(int textKey, const std::string& detail) const
 
 std::string CTransferText::Error(int textKey, const std::string& detail) const
 {
-    return m_context.LangText(textKey) + " " + m_context.LangText(39017) + " " + detail;
+    const std::string text = m_context.LangText(textKey);
+    return detail.empty() ? text : text + "\n" + detail;
 }

@@ -28,7 +28,7 @@ public:
     std::string FileLine(const std::string& remotePath, const std::string& server) const;
     // A status text key (39014 and its fellows) and what follows it, joined by a blank.
     std::string Status(int textKey, const std::string& detail) const;
-    // An error message: the text, "Fehler:" and the detail, joined by blanks.
+    // An error message: the text, and the detail on a line of its own below it.
     std::string Error(int textKey, const std::string& detail) const;
 
 private:

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 QString WindowText(int id)
@@ -169,22 +171,36 @@ std::string CDlgFTPUpload::RemotePath(int index) const
 void CDlgFTPUpload::Upload()
 {
     const CAppContext& context = m_host.Context();
+    if (m_fileNames.isEmpty())
+        return;
+    if (Connection().m_server.empty()) {
+        context.m_pPrompts->Message(context.LangText(16014));
+        return;
+    }
+    // Nothing is sent when any of it would be refused.
     for (int i = 0; i < m_fileNames.size(); ++i) {
-        const CFTPConnection connection = Connection();
-        if (connection.m_server.empty()) {
-            context.m_pPrompts->Message(context.LangText(16014));
+        if (const std::optional<CFTPTransfer::Result> refusal = CFTPTransfer::Refusal(Connection(), RemotePath(i))) {
+            context.m_pPrompts->Message(refusal->ErrorText(context));
             return;
         }
+    }
+    bool allSent = true;
+    for (int i = 0; i < m_fileNames.size(); ++i) {
+        const CFTPConnection connection = Connection();
         const std::string local = m_folders.value(i).toStdString() + m_fileNames[i].toStdString();
         CFTPTransferDlg transfer(context, connection, local, RemotePath(i), this);
         if (transfer.exec() == QDialog::Accepted)
             m_pClose->setText(Q(context.LangText(34003)));
+        else
+            allSent = false;
         // The files after it go to the same server.
         if (!transfer.AcceptedFingerprint().empty())
             m_accepted = {connection.m_server, connection.m_kind, connection.m_port, transfer.AcceptedFingerprint()};
     }
-    if (!m_fileNames.isEmpty())
+    if (allSent)
         context.m_pPrompts->Message(context.LangText(34004), IPrompts::Information);
+    else
+        context.m_pPrompts->Message(context.LangText(34009), IPrompts::Warning);
 }
 
 void CDlgFTPUpload::reject()

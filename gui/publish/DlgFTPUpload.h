@@ -44,7 +44,9 @@ public:
     CFTPConnection Connection() const;
     // Where file i goes on the server: the target folder and the file name.
     std::string RemotePath(int index) const;
-    // Sends every file through its own transfer dialog, then says that the upload is over.
+    // Sends every file through its own transfer dialog, then says that the upload is over and
+    // whether a file was not sent. Nothing is sent when the transfer would refuse the connection
+    // or a remote path (CFTPTransfer::Refusal): that is said instead.
     void Upload();
 
     CDlgFTPServerPage* ServerPage() const { return m_pServerPage; }

@@ -1,3 +1,4 @@
+#include "core/app/LanguageTexts.h"
 #include "support/FtpServer.h"
 #include "support/SshServer.h"
 #include "support/TempFolder.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -41,9 +43,10 @@ struct Result {
 };
 
 // Runs the built program with its stdout and stderr caught in files, input as its stdin and
-// the environment of the tests plus extra ("NAME=value"); locale, when given, is the program's LC_ALL.
+// the environment of the tests plus extra ("NAME=value"); locale is the program's LC_ALL, German
+// unless a test asks for another, whatever the machine's locale.
 Result RunCli(const std::vector<std::string>& args, const std::string& input = "",
-    const std::vector<std::string>& extra = {}, const std::string& locale = {})
+    const std::vector<std::string>& extra = {}, const std::string& locale = "de_DE.UTF-8")
 {
     TempFolder capture;
     const std::string outPath = capture.Path() + "out";
@@ -60,11 +63,10 @@ Result RunCli(const std::vector<std::string>& args, const std::string& input = "
     argv.push_back(nullptr);
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) {
-        if (locale.empty() || !std::string(*variable).starts_with("LC_ALL="))
+        if (!std::string(*variable).starts_with("LC_ALL="))
             variables.emplace_back(*variable);
     }
-    if (!locale.empty())
-        variables.push_back("LC_ALL=" + locale);
+    variables.push_back("LC_ALL=" + locale);
     for (const std::string& variable : extra)
         variables.push_back(variable);
     std::vector<char*> envp;
@@ -487,6 +489,22 @@ TEST(CliValidate, FilesThatAreNoFeedsEndWithTwo)
         << lines.out;
 }
 
+// Not validate's alone: the messages of every command are in the language of the locale.
+TEST(CliLanguage, MessagesFollowTheLocale)
+{
+    const std::string path = kData + "not-xml.txt";
+    EXPECT_EQ(RunCli({"dump", path}, "", {}, "C.UTF-8").err,
+        "tidewright-cli: " + path + ": This file is not a valid RSS feed.\n");
+    EXPECT_EQ(RunCli({"dump", path}, "", {}, "de_DE.UTF-8").err, "tidewright-cli: " + path + ": " + kRefused + "\n");
+
+    const Result refused = RunCli({"upload", kData + "rss091.xml", "--url", "ftp://127.0.0.1:1/", "--user", "anna"}, "",
+        {"TIDEWRIGHT_PASSWORD=Anker\nKette"}, "en_GB.UTF-8");
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_EQ(refused.err,
+        "tidewright-cli: The password contains a line break or a null character, which the server would read as the "
+        "end of a command; nothing was sent.\n");
+}
+
 struct BadInput {
     const char* name;
     std::vector<std::string> args;  // "@" stands for the case's fixture path
@@ -587,18 +605,26 @@ TEST(CliExport, EveryShippedTemplateByNameOrPath)
     EXPECT_EQ(TempFolder::Read(folder.Path() + "pfad.html"), TempFolder::Read(folder.Path() + "tabelle.html"));
 }
 
-TEST(CliExport, ReadOnlyTargetExitsTwoAndStaysAsItWas)
+TEST(CliExport, FailuresExitTwoWithTheirCauseAndLeaveTheTarget)
 {
     TempFolder folder;
     const std::string feed = Copy(folder, "rss091.xml", "alt.xml");
     const std::string target = folder.Write("gesperrt.html", "alt");
     chmod(target.c_str(), 0444);
 
-    const Result result = RunCli({"export", "HTML Tabelle", feed, target});
-
+    Result result = RunCli({"export", "HTML Tabelle", feed, target});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "tidewright-cli: " + target + ": Die Datei konnte nicht überschrieben werden.\n");
+    EXPECT_EQ(result.err,
+        "tidewright-cli: " + target + ": Die Datei konnte nicht überschrieben werden. (read-only file " + target
+            + ": Permission denied)\n");
     EXPECT_EQ(TempFolder::Read(target), "alt");
+
+    const std::string missing = folder.Path() + "fehlt/tabelle.html";
+    result = RunCli({"export", "HTML Tabelle", feed, missing}, "", {}, "C.UTF-8");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+        "tidewright-cli: " + missing + ": Error while creating the export file. (missing folder for " + missing
+            + ": No such file or directory)\n");
 }
 
 class CliUpload : public testing::Test {
@@ -659,6 +685,76 @@ TEST_F(CliUpload, PasswordFromStandardInputNeverShown)
     EXPECT_NE(result.err.find("530 Authentication failed."), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("Kette"), std::string::npos);
     EXPECT_EQ(result.out.find("Kette"), std::string::npos);
+}
+
+// Refused before connecting, with exit 64: what a server would take for a command of its own,
+// what would land elsewhere than asked, and a key file that would be read for ever.
+TEST_F(CliUpload, LineBreaksControlCharactersAndBadKeyFilesAreRefusedBeforeConnecting)
+{
+    const FtpServer server({"anna", "Anker&Kette"});
+    std::ofstream(server.Root() + "precious.txt") << "kostbar";
+    std::ofstream(server.Root() + "news.xml") << "alt";
+    const std::string root = Url("ftp", server.Port(), "/");
+    const std::string password = "TIDEWRIGHT_PASSWORD=Anker&Kette";
+    const std::string injected = "Anker&Kette\r\nDELE precious.txt";
+    const std::string pipe = m_folder.Path() + "rohr";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = m_folder.Write("gross.key", std::string(64 * 1024 + 1, 'k'));
+    const std::string sftp = Url("sftp", server.Port(), "/up/");
+    const std::string folderRefused = std::string(CLanguageTexts::German(39045)) + " /feeds\\x";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // after the feed
+        std::string environment;
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"PasswordFromTheEnvironment", {"--url", root, "--user", "anna"}, "TIDEWRIGHT_PASSWORD=" + injected, "",
+            std::string(CLanguageTexts::German(39043))},
+        {"PasswordFromStandardInput", {"--url", root, "--user", "anna"}, "", "Anker&Kette\rDELE precious.txt\n",
+            std::string(CLanguageTexts::German(39043))},
+        {"UserOption", {"--url", root, "--user", "anna\r\nDELE precious.txt"}, password, "",
+            std::string(CLanguageTexts::German(39042))},
+        {"UserInTheAddress",
+            {"--url", "ftp://anna%0D%0ADELE%20precious.txt@127.0.0.1:" + std::to_string(server.Port()) + "/"}, password,
+            "", std::string(CLanguageTexts::German(39042))},
+        {"TabInTheFolder", {"--url", Url("ftp", server.Port(), "/feeds%09new/"), "--user", "anna"}, password, "",
+            folderRefused + "09new/news.xml"},
+        {"NulInTheFolder", {"--url", Url("ftp", server.Port(), "/feeds%00new/"), "--user", "anna"}, password, "",
+            folderRefused + "00new/news.xml"},
+        {"LineFeedInTheFolder", {"--url", Url("ftp", server.Port(), "/feeds%0anew/"), "--user", "anna"}, password, "",
+            folderRefused + "0Anew/news.xml"},
+        {"CarriageReturnInTheFolder", {"--url", Url("ftp", server.Port(), "/feeds%0Dnew/"), "--user", "anna"}, password,
+            "", folderRefused + "0Dnew/news.xml"},
+        {"DeviceAsKey", {"--url", sftp, "--user", "anna", "--key", "/dev/zero"}, password, "",
+            std::string(CLanguageTexts::German(39047)) + " /dev/zero"},
+        {"PipeAsKey", {"--url", sftp, "--user", "anna", "--key", pipe}, password, "",
+            std::string(CLanguageTexts::German(39047)) + " " + pipe},
+        {"LargeKey", {"--url", sftp, "--user", "anna", "--key", large}, password, "",
+            std::string(CLanguageTexts::German(39047)) + " " + large},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args {"upload", m_feed};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> environment {"no_proxy=*"};
+        if (!c.environment.empty())
+            environment.push_back(c.environment);
+
+        const Result result = RunCli(args, c.input, environment);
+
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.status, 64);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "tidewright-cli: " + c.message + "\n");
+    }
+    EXPECT_EQ(TempFolder::Read(server.Root() + "precious.txt"), "kostbar");
+    EXPECT_EQ(TempFolder::Read(server.Root() + "news.xml"), "alt");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(server.Root()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> {"news.xml", "precious.txt"})) << "nothing made on the server";
 }
 
 TEST_F(CliUpload, SftpWithKeyAndAcceptedHostKey)

@@ -38,6 +38,8 @@ FtpServer::FtpServer(const Options& options)
         args.insert(args.end(), {"--user", options.user, "--password", options.password});
     if (options.tls)
         args.insert(args.end(), {"--tls", m_folder.Path() + "cert.pem", m_folder.Path() + "key.pem"});
+    if (options.stallUploads)
+        args.push_back("--stall");
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

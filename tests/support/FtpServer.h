@@ -15,6 +15,7 @@ public:
         std::string password;
         std::string permissions = "elradfmwMT";  // pyftpdlib's; without "f" the server refuses renames
         bool tls = false;  // explicit TLS required on both connections, self-signed certificate
+        bool stallUploads = false;  // takes an upload's data connection and never reads from it
     };
 
     explicit FtpServer(const Options& options);

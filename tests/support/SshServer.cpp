@@ -34,7 +34,7 @@ std::string CommandOutput(const std::string& command)
 
 }  // namespace
 
-SshServer::SshServer()
+SshServer::SshServer(const std::string& sftpOptions)
 {
     if (access(kSshd, X_OK) != 0)
         throw std::runtime_error("OpenSSH's sshd is missing (package openssh-server, scripts/install-deps.sh)");
@@ -61,7 +61,7 @@ SshServer::SshServer()
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int port = LoopbackPort().Port();  // closed again: a port nobody listens on
-        if (Start(port)) {
+        if (Start(port, sftpOptions)) {
             m_port = port;
             return;
         }
@@ -69,7 +69,7 @@ SshServer::SshServer()
     throw std::runtime_error("sshd did not start: " + TempFolder::Read(folder + "sshd.log"));
 }
 
-bool SshServer::Start(int port)
+bool SshServer::Start(int port, const std::string& sftpOptions)
 {
     const std::string& folder = m_folder.Path();
     std::string config = "ListenAddress 127.0.0.1\n"
@@ -79,9 +79,9 @@ bool SshServer::Start(int port)
                          "KbdInteractiveAuthentication no\n"
                          "PubkeyAuthentication yes\n"
                          "PrintMotd no\n"
-                         "PidFile none\n"
-                         "Subsystem sftp internal-sftp\n"
-                         "ForceCommand internal-sftp\n";
+                         "PidFile none\n";
+    config += "Subsystem sftp internal-sftp " + sftpOptions + "\n";
+    config += "ForceCommand internal-sftp " + sftpOptions + "\n";
     config += "Port " + std::to_string(port) + "\n";
     config += "HostKey " + folder + "hostkey\n";
     config += "AuthorizedKeysFile " + folder + "authorized_keys\n";

@@ -12,7 +12,8 @@
 // the tests run as root. Stopped with the object.
 class SshServer {
 public:
-    SshServer();
+    // sftpOptions: what the SFTP server is started with, such as "-P rename" to refuse renames.
+    explicit SshServer(const std::string& sftpOptions = {});
     ~SshServer();
     SshServer(const SshServer&) = delete;
     SshServer& operator=(const SshServer&) = delete;
@@ -29,7 +30,7 @@ public:
     std::string KnownHostsLine() const;
 
 private:
-    bool Start(int port);
+    bool Start(int port, const std::string& sftpOptions);
 
     TempFolder m_folder;
     std::string m_user;

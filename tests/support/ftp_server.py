@@ -2,10 +2,11 @@
 
 Prints the port it listens on as its first line, then serves until it is terminated.
 
-    ftp_server.py --root DIR [--user U --password P] [--perm elradfmw] [--tls CERT KEY]
+    ftp_server.py --root DIR [--user U --password P] [--perm elradfmw] [--tls CERT KEY] [--stall]
 
 Without --user the server takes anonymous log-ons, which may write. With --tls it makes a
 self-signed certificate for "localhost" into CERT and KEY and requires TLS on both connections.
+With --stall it takes the data connection of an upload and never reads from it.
 """
 
 import argparse
@@ -14,7 +15,7 @@ import logging
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -23,6 +24,14 @@ class TlsDataHandler(TLS_DTPHandler):
     # take bytes on a data connection without a transfer for a hang-up and close it.
     def readable(self):
         return self._ssl_accepting or super().readable()
+
+
+class StallingDataHandler(DTPHandler):
+    # Ready to receive as far as the control connection can tell, but never waiting to read:
+    # the client's data fills the socket buffers and stops.
+    def enable_receiving(self, type, cmd):
+        super().enable_receiving(type, cmd)
+        self.modify_ioloop_events(0)
 
 
 def make_certificate(cert_path, key_path):
@@ -59,6 +68,7 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--perm", default="elradfmwMT")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--stall", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL, stream=sys.stderr)
@@ -84,6 +94,8 @@ def main():
         handler.dtp_handler = TlsDataHandler
         handler.tls_control_required = True
         handler.tls_data_required = True
+    if args.stall:
+        handler.dtp_handler = StallingDataHandler
     handler.authorizer = authorizer
     handler.auth_failed_timeout = 0  # answer a failed log-on at once, not after 3 s
     server = FTPServer(("127.0.0.1", 0), handler)

@@ -1,5 +1,6 @@
 #include "core/publish/FTPTransfer.h"
 #include "core/app/AppContext.h"
+#include "core/app/LanguageTexts.h"
 #include "support/FtpServer.h"
 #include "support/LoopbackPort.h"
 #include "support/SshServer.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,6 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using Event = CFTPTransfer::Event;
 using Result = CFTPTransfer::Result;
+
+std::string German(int key)
+{
+    return std::string(CLanguageTexts::German(key));
+}
 
 // A transfer run to its end, with everything it reported.
 struct Upload {
@@ -161,15 +170,15 @@ TEST_F(FTPTransferTest, WrongPasswordGivesTheServersResponseAndNoPassword)
 
     EXPECT_EQ(run.result.m_outcome, Result::kFailed);
     EXPECT_EQ(run.result.m_textKey, 39031);
-    EXPECT_EQ(run.result.m_detail, "\n530 Authentication failed.");
-    EXPECT_EQ(run.result.ErrorText(m_context),
-        "Ein Fehler trat beim Verbinden zum Server auf. Fehler: \n530 Authentication failed.");
+    EXPECT_EQ(run.result.m_detail, "530 Authentication failed.");
+    EXPECT_EQ(
+        run.result.ErrorText(m_context), "Ein Fehler trat beim Verbinden zum Server auf.\n530 Authentication failed.");
     for (const Event& event : run.events)
         EXPECT_EQ(event.m_detail.find("Geheim"), std::string::npos);
     EXPECT_TRUE(Files(server.Root()).empty());
 }
 
-TEST_F(FTPTransferTest, SilentServerTimesOutWithDetail1460)
+TEST_F(FTPTransferTest, SilentServerTimesOut)
 {
     EXPECT_EQ(CFTPConnection().m_logOnTimeoutMs, 15000);
     const LoopbackPort silent(4);
@@ -184,8 +193,32 @@ TEST_F(FTPTransferTest, SilentServerTimesOutWithDetail1460)
 
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(run.result.m_outcome, Result::kFailed);
-    EXPECT_EQ(run.result.m_textKey, 39031);
-    EXPECT_EQ(run.result.m_detail, "1460");
+    EXPECT_EQ(run.result.m_textKey, 39046);
+    EXPECT_TRUE(run.result.ErrorText(m_context).starts_with(German(39046) + "\nOperation timed out after "))
+        << run.result.ErrorText(m_context);
+}
+
+// Accepts the data connection and never reads from it: only the idle limit ends the upload.
+TEST_F(FTPTransferTest, ServerThatStopsTakingDataTimesOut)
+{
+    FtpServer::Options options {"anna", "Geheim&1"};
+    options.stallUploads = true;
+    const FtpServer server(options);
+    std::ofstream(server.Root() + "feed.xml") << "alt";
+    CFTPConnection connection = Connection(server);
+    connection.m_idleSeconds = 1;
+    // More than the socket buffers of both ends hold; a file of holes is quick to make.
+    const std::string big = Local("feed.xml", "");
+    fs::resize_file(big, 64u * 1024 * 1024);
+
+    const Upload run(connection, big, "/feed.xml");
+
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39046);
+    EXPECT_TRUE(run.result.ErrorText(m_context).starts_with(German(39046) + "\nOperation too slow."))
+        << run.result.ErrorText(m_context);
+    EXPECT_EQ(TempFolder::Read(server.Root() + "feed.xml"), "alt");
+    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"feed.xml"}) << "the partial file is removed";
 }
 
 TEST_F(FTPTransferTest, AbortWhileLoggingOnEndsAtOnce)
@@ -235,7 +268,7 @@ TEST_F(FTPTransferTest, RefusedRenameLeavesTheCompleteUploadBesideTheOldFile)
     EXPECT_EQ(run.result.m_leftOnServer, "/.feed.xml.part");
     EXPECT_EQ(run.result.ErrorText(m_context),
         "Der Server hat das Umbenennen der vollständig hochgeladenen Datei verweigert; sie liegt unter einem "
-        "vorläufigen Namen auf dem Server. Fehler: \n550 Not enough privileges.\n/.feed.xml.part");
+        "vorläufigen Namen auf dem Server.\n550 Not enough privileges.\n/.feed.xml.part");
     EXPECT_EQ(TempFolder::Read(server.Root() + "feed.xml"), "alt");
     EXPECT_EQ(TempFolder::Read(server.Root() + ".feed.xml.part"), content);
 }
@@ -250,21 +283,100 @@ TEST_F(FTPTransferTest, RemoteAndLocalProblems)
 
     Upload run(connection, feed, "/feed.xml");
     EXPECT_EQ(run.result.m_textKey, 39036) << run.result.m_detail;
-    EXPECT_EQ(run.result.m_detail, "\n550 Not enough privileges.");
+    EXPECT_EQ(run.result.m_detail, "550 Not enough privileges.");
 
     run = Upload(connection, feed, "/html/feed.xml");
     EXPECT_EQ(run.result.m_textKey, 39036) << run.result.m_detail;
-    EXPECT_TRUE(run.result.m_detail.starts_with("\n550 ")) << run.result.m_detail;
+    EXPECT_TRUE(run.result.m_detail.starts_with("550 ")) << run.result.m_detail;
 
+    // The local file is named, with the system's reason.
     run = Upload(connection, m_local.Path() + "fehlt.gif", "/fehlt.gif");
     EXPECT_EQ(run.result.m_textKey, 39035);
-    EXPECT_EQ(run.result.m_detail, "2");
+    EXPECT_EQ(run.result.ErrorText(m_context),
+        German(39035) + "\n" + m_local.Path() + "fehlt.gif: No such file or directory");
     EXPECT_TRUE(run.events.size() == 1 && run.events[0].m_kind == Event::kFinished) << "no connection made";
 
-    for (const std::string& bad : {std::string("/html/"), std::string("/a\r\nDELE feed.xml")}) {
-        run = Upload(connection, feed, bad);
-        EXPECT_EQ(run.result.m_textKey, 39036) << bad;
+    run = Upload(connection, feed, "/html/");
+    EXPECT_EQ(run.result.m_textKey, 39036);
+}
+
+// What a server would take for a command of its own, what would land elsewhere than asked, and
+// key files that would be read for ever: refused before connecting, named where that is safe.
+TEST_F(FTPTransferTest, RefusedBeforeConnecting)
+{
+    const FtpServer server({"anna", "Geheim&1"});
+    std::ofstream(server.Root() + "precious.txt") << "kostbar";
+    const std::string feed = Local("feed.xml", "<rss/>");
+    const std::string pipe = m_local.Path() + "rohr";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = Local("gross.key", std::string(CFTPTransfer::kMaxKeyFileBytes + 1, 'k'));
+    using std::string_literals::operator""s;
+    const struct {
+        const char* name;
+        std::function<void(CFTPConnection&)> change;
+        std::string remote;
+        int key;
+        std::string detail;
+    } cases[] = {
+        {"CrLfInPassword", [](CFTPConnection& c) { c.m_password = "Geheim&1\r\nDELE precious.txt"; }, "/feed.xml",
+            39043, ""},
+        {"LfInPassword", [](CFTPConnection& c) { c.m_password = "Geheim&1\nDELE precious.txt"; }, "/feed.xml", 39043,
+            ""},
+        {"NulInPassword", [](CFTPConnection& c) { c.m_password = "Geheim&1\0DELE"s; }, "/feed.xml", 39043, ""},
+        {"CrInUser", [](CFTPConnection& c) { c.m_user = "anna\rDELE precious.txt"; }, "/feed.xml", 39042, ""},
+        {"TabInFolder", [](CFTPConnection&) {}, "/feeds\tneu/feed.xml", 39045, "/feeds\\x09neu/feed.xml"},
+        {"CrLfInFileName", [](CFTPConnection&) {}, "/a\r\nDELE precious.txt", 39045, "/a\\x0D\\x0ADELE precious.txt"},
+        {"NulInFolder", [](CFTPConnection&) {}, "/feeds\0neu/feed.xml"s, 39045, "/feeds\\x00neu/feed.xml"},
+        {"FolderInServer", [](CFTPConnection& c) { c.m_server = "127.0.0.1/feeds"; }, "/feed.xml", 39044,
+            "127.0.0.1/feeds"},
+        {"LineBreakInProxy",
+            [](CFTPConnection& c) {
+                c.m_proxyType = CFTPConnection::kProxyGiven;
+                c.m_proxy = "127.0.0.1:1\r\n";
+            },
+            "/feed.xml", 39044, "127.0.0.1:1\\x0D\\x0A"},
+        {"DeviceAsKey",
+            [](CFTPConnection& c) {
+                c.m_kind = CFTPConnection::kSftp;
+                c.m_keyFile = "/dev/zero";
+            },
+            "/feed.xml", 39047, "/dev/zero"},
+        {"PipeAsKey",
+            [&](CFTPConnection& c) {
+                c.m_kind = CFTPConnection::kSftp;
+                c.m_keyFile = pipe;
+            },
+            "/feed.xml", 39047, pipe},
+        {"LargeKey",
+            [&](CFTPConnection& c) {
+                c.m_kind = CFTPConnection::kSftp;
+                c.m_keyFile = large;
+            },
+            "/feed.xml", 39047, large},
+        {"MissingKey",
+            [&](CFTPConnection& c) {
+                c.m_kind = CFTPConnection::kSftp;
+                c.m_keyFile = m_local.Path() + "fehlt.key";
+            },
+            "/feed.xml", 39047, m_local.Path() + "fehlt.key: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFTPConnection connection = Connection(server);
+        c.change(connection);
+
+        const std::optional<Result> refusal = CFTPTransfer::Refusal(connection, c.remote);
+        const Upload run(connection, feed, c.remote);
+
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->m_textKey, c.key);
+        EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+        EXPECT_EQ(run.result.ErrorText(m_context), German(c.key) + (c.detail.empty() ? "" : "\n" + c.detail));
+        EXPECT_TRUE(run.events.size() == 1 && run.events[0].m_kind == Event::kFinished) << "no connection made";
     }
+    EXPECT_FALSE(CFTPTransfer::Refusal(Connection(server), "/feeds neu/feed.xml")) << "a blank is no control character";
+    EXPECT_EQ(TempFolder::Read(server.Root() + "precious.txt"), "kostbar");
+    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"precious.txt"});
 }
 
 TEST_F(FTPTransferTest, ProxyModes)
@@ -281,12 +393,12 @@ TEST_F(FTPTransferTest, ProxyModes)
     connection.m_proxyType = CFTPConnection::kProxyNone;
     EXPECT_EQ(Upload(connection, feed, "/direkt.xml").result.m_outcome, Result::kSent);
     connection.m_proxyType = CFTPConnection::kProxySystem;
-    EXPECT_EQ(Upload(connection, feed, "/system.xml").result.m_textKey, 39031);
+    EXPECT_EQ(Upload(connection, feed, "/system.xml").result.m_textKey, 39046) << "the proxy never answers";
     unsetenv("ftp_proxy");
     EXPECT_EQ(Upload(connection, feed, "/system.xml").result.m_outcome, Result::kSent);
     connection.m_proxyType = CFTPConnection::kProxyGiven;
     connection.m_proxy = "127.0.0.1:" + std::to_string(nowhere.Port());
-    EXPECT_EQ(Upload(connection, feed, "/gegeben.xml").result.m_textKey, 39031);
+    EXPECT_EQ(Upload(connection, feed, "/gegeben.xml").result.m_textKey, 39046);
     unsetenv("no_proxy");
 
     EXPECT_EQ(Files(server.Root()), (std::vector<std::string> {"direkt.xml", "system.xml"}));
@@ -320,18 +432,19 @@ TEST_F(FTPTransferTest, FtpsRefusesASelfSignedCertificateUntilItIsAccepted)
 
 class SftpTransferTest : public FTPTransferTest {
 protected:
-    CFTPConnection Connection() const
+    CFTPConnection Connection(const SshServer& server) const
     {
         CFTPConnection connection;
         connection.m_kind = CFTPConnection::kSftp;
         connection.m_server = "127.0.0.1";
-        connection.m_port = m_server.Port();
-        connection.m_user = m_server.User();
-        connection.m_keyFile = m_server.KeyFile();
+        connection.m_port = server.Port();
+        connection.m_user = server.User();
+        connection.m_keyFile = server.KeyFile();
         connection.m_knownHostsFile = m_local.Path() + "known_hosts";
         connection.m_proxyType = CFTPConnection::kProxyNone;
         return connection;
     }
+    CFTPConnection Connection() const { return Connection(m_server); }
 
     SshServer m_server;
 };
@@ -380,6 +493,55 @@ TEST_F(SftpTransferTest, AbortLeavesTheOldFileAndNoPart)
     EXPECT_EQ(run.result.m_outcome, Result::kAborted);
     EXPECT_EQ(TempFolder::Read(target), "alt");
     EXPECT_EQ(Files(m_server.UploadFolder()), std::vector<std::string> {"feed.xml"});
+}
+
+// A server that refuses every rename: the new file stays under its temporary name, and the
+// published one keeps its name and content.
+TEST_F(SftpTransferTest, RefusedRenameKeepsThePublishedFile)
+{
+    const SshServer refusing("-P rename");
+    CFTPConnection connection = Connection(refusing);
+    connection.m_fingerprint = refusing.HostKeyFingerprint();
+    const std::string target = refusing.UploadFolder() + "feed.xml";
+    std::ofstream(target) << "alt";
+    const std::string content = Big(100 * 1024);
+
+    const Upload run(connection, Local("feed.xml", content), target);
+
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39038) << run.result.ErrorText(m_context);
+    EXPECT_EQ(run.result.m_leftOnServer, refusing.UploadFolder() + ".feed.xml.part");
+    EXPECT_EQ(TempFolder::Read(target), "alt");
+    EXPECT_TRUE(TempFolder::Read(refusing.UploadFolder() + ".feed.xml.part") == content) << "the new file, whole";
+    EXPECT_EQ(Files(refusing.UploadFolder()), (std::vector<std::string> {".feed.xml.part", "feed.xml"}));
+}
+
+// The server takes the old file aside and then refuses the new one its name: the old one is put
+// back under it.
+TEST_F(SftpTransferTest, OldFileIsPutBackWhenTheNewOneCantTakeItsName)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a temporary file that the server's account may write but not rename: root's";
+    CFTPConnection connection = Connection();
+    connection.m_fingerprint = m_server.HostKeyFingerprint();
+    // In a sticky folder an account renames its own files only.
+    const std::string folder = m_server.UploadFolder() + "klebrig/";
+    fs::create_directory(folder);
+    chmod(folder.c_str(), 01777);
+    const std::string target = folder + "feed.xml";
+    ASSERT_EQ(Upload(connection, Local("alt.xml", "alt"), target).result.m_outcome, Result::kSent);
+    // Write-only: the account may neither rename it nor link it elsewhere.
+    std::ofstream(folder + ".feed.xml.part") << "";
+    chmod((folder + ".feed.xml.part").c_str(), 0222);
+    const std::string content = Big(100 * 1024);
+
+    const Upload run(connection, Local("feed.xml", content), target);
+
+    EXPECT_EQ(run.result.m_outcome, Result::kFailed);
+    EXPECT_EQ(run.result.m_textKey, 39038) << run.result.ErrorText(m_context);
+    EXPECT_EQ(TempFolder::Read(target), "alt");
+    EXPECT_TRUE(TempFolder::Read(folder + ".feed.xml.part") == content) << "the new file, whole";
+    EXPECT_EQ(Files(folder), (std::vector<std::string> {".feed.xml.part", "feed.xml"}));
 }
 
 }  // namespace

@@ -100,23 +100,28 @@ TEST_F(TemplateExportFileTest, WritesUtf8WithoutByteOrderMarkAndReplacesAnEarlie
 
 TEST_F(TemplateExportFileTest, FailuresLeaveTheTargetAsItWas)
 {
+    std::string cause;
     const std::string locked = m_folder.Write("gesperrt.html", "alt");
     chmod(locked.c_str(), 0444);
-    EXPECT_EQ(CTemplateExport::Export(m_feed, m_template, locked), CTemplateExport::kTargetNotReplaced);
+    EXPECT_EQ(CTemplateExport::Export(m_feed, m_template, locked, &cause), CTemplateExport::kTargetNotReplaced);
     EXPECT_EQ(TempFolder::Read(locked), "alt");
+    EXPECT_EQ(cause, "read-only file " + locked + ": Permission denied");
 
     fs::create_directory(m_folder.Path() + "ordner.html");
-    EXPECT_EQ(CTemplateExport::Export(m_feed, m_template, m_folder.Path() + "ordner.html"),
+    EXPECT_EQ(CTemplateExport::Export(m_feed, m_template, m_folder.Path() + "ordner.html", &cause),
         CTemplateExport::kTargetNotReplaced);
     EXPECT_TRUE(fs::is_directory(m_folder.Path() + "ordner.html"));
+    EXPECT_EQ(cause, "a folder stands at " + m_folder.Path() + "ordner.html: Is a directory");
 
-    EXPECT_EQ(CTemplateExport::Export(m_feed, m_template, m_folder.Path() + "fehlt/export.html"),
+    EXPECT_EQ(CTemplateExport::Export(m_feed, m_template, m_folder.Path() + "fehlt/export.html", &cause),
         CTemplateExport::kTargetNotWritten);
+    EXPECT_EQ(cause, "missing folder for " + m_folder.Path() + "fehlt/export.html: No such file or directory");
 
     const std::string kept = m_folder.Write("bleibt.html", "alt");
-    EXPECT_EQ(
-        CTemplateExport::Export(m_feed, m_folder.Path() + "keine.html", kept), CTemplateExport::kTemplateUnreadable);
+    EXPECT_EQ(CTemplateExport::Export(m_feed, m_folder.Path() + "keine.html", kept, &cause),
+        CTemplateExport::kTemplateUnreadable);
     EXPECT_EQ(TempFolder::Read(kept), "alt");
+    EXPECT_EQ(cause, "can't read " + m_folder.Path() + "keine.html: No such file or directory");
 
     // No temporary file is left beside the targets.
     std::vector<std::string> names;

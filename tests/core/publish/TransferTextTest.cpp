@@ -48,9 +48,11 @@ TEST_F(TransferTextTest, CaptionFileLineStatusAndError)
     EXPECT_EQ(m_text.FileLine("/html/feed.xml", "ftp.example.org"), "/html/feed.xml bis ftp.example.org");
     EXPECT_EQ(m_text.Status(39014, "ftp.example.org"), "Löse Namen auf ftp.example.org");
     EXPECT_EQ(m_text.Status(39021, ""), "Erhalten von Datei Information");
-    EXPECT_EQ(m_text.Error(39031, "1460"), "Ein Fehler trat beim Verbinden zum Server auf. Fehler: 1460");
-    EXPECT_EQ(m_text.Error(39031, "\n530 Login incorrect."),
-        "Ein Fehler trat beim Verbinden zum Server auf. Fehler: \n530 Login incorrect.");
+    EXPECT_EQ(m_text.Error(39031, "530 Login incorrect."),
+        "Ein Fehler trat beim Verbinden zum Server auf.\n530 Login incorrect.");
+    EXPECT_EQ(m_text.Error(39043, ""),
+        "Das Passwort enthält einen Zeilenumbruch oder ein Nullzeichen, die der Server als Ende eines Befehls "
+        "lesen würde; es wurde nichts gesendet.");
 }
 
 }  // namespace

@@ -171,9 +171,7 @@ TEST_F(DlgFTPUploadTest, WrongPasswordShowsTheServersResponseAndNeverThePassword
 
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
 
-    EXPECT_EQ(Shown(),
-        (std::vector<std::string> {
-            German(39031) + " " + German(39017) + " \n530 Authentication failed.", German(34004)}));
+    EXPECT_EQ(Shown(), (std::vector<std::string> {German(39031) + "\n530 Authentication failed.", German(34009)}));
     for (const std::string& text : Shown())
         EXPECT_EQ(text.find("falsch"), std::string::npos);
     EXPECT_EQ(dialog.CloseButton()->text(), QStringLiteral("Abbrechen"));
@@ -215,7 +213,7 @@ TEST_F(DlgFTPUploadTest, AbbrechenDuringALargeUploadLeavesTheOldRemoteFile)
     EXPECT_TRUE(playing) << "the animation runs once logged on";
     EXPECT_EQ(status.toStdString(), German(39020));
     EXPECT_FALSE(cancelEnabled);
-    EXPECT_EQ(Shown(), std::vector<std::string> {German(34004)}) << "a stop is no error";
+    EXPECT_EQ(Shown(), std::vector<std::string> {German(34009)}) << "no error message, but the file was not sent";
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/hafen.xml"), "alt");
     EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"html/hafen.xml"});
     EXPECT_EQ(dialog.CloseButton()->text(), QStringLiteral("Abbrechen"));
@@ -236,7 +234,9 @@ TEST_F(DlgFTPUploadTest, OfThreeFilesTheSecondFailsAndTheOthersArrive)
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
 
     EXPECT_EQ(Files(server.Root()), (std::vector<std::string> {"a.xml", "c.xml"}));
-    EXPECT_EQ(Shown(), (std::vector<std::string> {German(39035) + " " + German(39017) + " 2", German(34004)}));
+    EXPECT_EQ(Shown(),
+        (std::vector<std::string> {
+            German(39035) + "\n" + local.Path() + "fehlt.gif: No such file or directory", German(34009)}));
     EXPECT_EQ(closeTexts, (std::vector<std::string> {"Abbrechen", "Beenden", "Beenden"}));
 }
 
@@ -254,12 +254,12 @@ TEST_F(DlgFTPUploadTest, FtpsRefusesASelfSignedCertificateUntilItIsTrusted)
 
     // Nein: refused as before, for each file.
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
-    const std::string refused = German(39031) + " " + German(39017) + " ";
+    const std::string refused = German(39031) + "\n";
     ASSERT_EQ(prompts.Log().size(), 5u);
     EXPECT_EQ(prompts.Log()[0].kind, "yesno");
     EXPECT_EQ(prompts.Log()[0].text, question);
     EXPECT_TRUE(prompts.Log()[1].text.starts_with(refused)) << prompts.Log()[1].text;
-    EXPECT_EQ(prompts.Log()[4].text, German(34004));
+    EXPECT_EQ(prompts.Log()[4].text, German(34009));
     EXPECT_TRUE(Files(server.Root()).empty());
 
     // Ja once: trusted for this server, the second file goes without asking.
@@ -313,6 +313,51 @@ TEST_F(DlgFTPUploadTest, SftpWithAKeyFileOnceTheHostKeyIsTrusted)
         (std::vector<std::string> {
             German(39039) + "\n\n" + server.HostKeyFingerprint() + "\n\n" + German(39041), German(34004)}));
     EXPECT_EQ(TempFolder::Read(server.UploadFolder() + "neu/hafen.xml"), "<rss/>");
+}
+
+// A value the server would read as the end of a command, or that is no host name, stops the
+// upload before any connection, with one message, whether typed or kept in the workspace.
+TEST_F(DlgFTPUploadTest, LineBreaksAndControlCharactersAreRefusedBeforeConnecting)
+{
+    const FtpServer server({"anna", "Geheim&1"});
+    app.m_config.m_ftpPort = server.Port();
+    std::ofstream(server.Root() + "precious.txt") << "kostbar";
+    feeds.Write("hafen.xml", "<rss/>");
+    app.m_currentFeed = -1;  // all feeds: the defaults are used and nothing is stored in a feed
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::string message;
+    } cases[] = {
+        {"PasswordFromTheWorkspace", [&] { app.m_config.m_ftpPassword = "Geheim&1\r\nDELE precious.txt"; },
+            German(39043)},
+        {"UserFromTheWorkspace", [&] { app.m_config.m_ftpUser = "anna\nDELE precious.txt"; }, German(39042)},
+        {"FolderFromTheWorkspace", [&] { app.m_config.m_ftpFolder = "/feeds\tneu"; },
+            German(39045) + "\n/feeds\\x09neu/hafen.xml"},
+        {"AddressWithAFolder", [&] { app.m_config.m_ftpServer = "ftp://127.0.0.1/feeds%09neu/"; },
+            German(39044) + "\n127.0.0.1/feeds%09neu/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.m_config.m_ftpServer = "ftp://127.0.0.1";
+        app.m_config.m_ftpUser = "anna";
+        app.m_config.m_ftpPassword = "Geheim&1";
+        app.m_config.m_ftpFolder = "/";
+        c.change();
+        prompts.ClearLog();
+        CDlgFTPUpload dialog(app, {"hafen.xml"}, {QString::fromStdString(feeds.Path())});
+        dialog.show();
+        int transfers = 0;
+        const TransferWatch watch([&](CFTPTransferDlg&) { ++transfers; });
+
+        QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
+
+        EXPECT_EQ(Shown(), std::vector<std::string> {c.message});
+        EXPECT_EQ(transfers, 0);
+        dialog.reject();
+    }
+    EXPECT_EQ(TempFolder::Read(server.Root() + "precious.txt"), "kostbar");
+    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"precious.txt"});
 }
 
 // What the fields make of what was typed, without a server.
