@@ -1,7 +1,7 @@
 // The article view over a feed of 100,000 articles, read from a generated file:
 //   keystroke    one key typed into the article title: the write into the document, the one row
 //                of the list refreshed, the feed marked. Counters: keystroke_ms (mean),
-//                keystroke_max_ms, refill_ms (RefillList alone), and per keystroke the signals
+//                keystroke_max_ms, refill_ms (one row told changed), and per keystroke the signals
 //                of the list model: data_changed (goal: 1), resets (goal: 0); goal 2 ms.
 //   show         selecting the "Artikel" view: ShowArticleView until the list has painted.
 //                Counters: show_ms (goal: at most 300), document_MiB (resident memory the read
@@ -201,7 +201,7 @@ BENCHMARK_DEFINE_F(ArticleView, keystroke)(benchmark::State& state)
     constexpr int kRefills = 1000;
     for (int i = 0; i < kRefills; ++i) {
         const Clock::time_point start = Clock::now();
-        m_view->RefillList();
+        m_view->Model()->RowChanged(static_cast<int>(kArticles / 2));
         refill += Clock::now() - start;
     }
     state.counters["keystroke_ms"] = Milliseconds(total) / static_cast<double>(keys);

@@ -104,6 +104,8 @@ public:
     int m_ftpPort = 0;
     std::string m_ftpKeyFile;
     std::string m_ftpFingerprint;
+    // The steps the undo history of one feed keeps.
+    int m_undoSteps = 1000;
     std::string m_treeFontName = "Courir New";
     int m_treeFontSize = 11;
 

@@ -16,8 +16,8 @@ void CFeedChangeNotes::Add(const CFeedChangeNote& note)
     if (note.m_list != 0 && std::any_of(m_notes.begin(), m_notes.end(), sameList))
         return;
     if (note.m_list != 0 && note.m_kind != CFeedChangeNote::kRows) {
-        const auto inList = std::count_if(m_notes.begin(), m_notes.end(),
-            [&](const CFeedChangeNote& other) { return other.m_list == note.m_list; });
+        const auto inList = std::count_if(
+            m_notes.begin(), m_notes.end(), [&](const CFeedChangeNote& other) { return other.m_list == note.m_list; });
         if (static_cast<size_t>(inList) >= kArticleNoteLimit) {
             CFeedChangeNote rows;
             rows.m_kind = CFeedChangeNote::kRows;
@@ -33,9 +33,8 @@ void CFeedChangeNotes::Add(const CFeedChangeNote& note)
 
 bool CFeedChangeNotes::TouchesChannel() const
 {
-    return std::any_of(m_notes.begin(), m_notes.end(), [](const CFeedChangeNote& note) {
-        return note.m_list == 0 || note.m_kind == CFeedChangeNote::kEverything;
-    });
+    return std::any_of(m_notes.begin(), m_notes.end(),
+        [](const CFeedChangeNote& note) { return note.m_list == 0 || note.m_kind == CFeedChangeNote::kEverything; });
 }
 
 bool CFeedChangeNotes::TouchesRows(int list) const

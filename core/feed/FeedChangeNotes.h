@@ -17,7 +17,12 @@ public:
     bool TouchesChannel() const;
     // True when rows of this list were added, removed or moved, or everything changed.
     bool TouchesRows(int list) const;
+    // The change gave the feed its unsaved-changes mark anew, by the rules of the editing pages
+    // (CFeedChange): its label in the tree is to show it. Never for an undo or redo.
+    bool Marked() const { return m_marked; }
+    void SetMarked(bool marked) { m_marked = marked; }
 
 private:
     std::vector<CFeedChangeNote> m_notes;
+    bool m_marked = false;
 };

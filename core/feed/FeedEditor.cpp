@@ -14,6 +14,15 @@
 #include <unordered_set>
 #include <utility>
 
+namespace {
+
+int FieldStep(FeedField field)
+{
+    return CFeedEditor::kFieldStepNames + static_cast<int>(field);
+}
+
+}  // namespace
+
 CFeedEditor::CFeedEditor(CFeedDocument& feed, CFeedChange::Stamp stamp, IFeedEditObserver* observer)
     : m_feed(feed), m_stamp(std::move(stamp)), m_observer(observer)
 {
@@ -21,11 +30,13 @@ CFeedEditor::CFeedEditor(CFeedDocument& feed, CFeedChange::Stamp stamp, IFeedEdi
 
 CFeedEditor::~CFeedEditor() = default;
 
-CFeedEditor::CStep::CStep(CFeedEditor& editor, int nameKey) : m_editor(editor)
+CFeedEditor::CStep::CStep(CFeedEditor& editor, int nameKey, int markAs) : m_editor(editor)
 {
     if (editor.m_depth++ == 0) {
         editor.m_open = std::make_unique<CEditGroup>();
         editor.m_open->SetNameKey(nameKey);
+        editor.m_markAs = markAs;
+        editor.m_openMarked = false;
     }
 }
 
@@ -34,22 +45,24 @@ CFeedEditor::CStep::~CStep()
     if (--m_editor.m_depth > 0)
         return;
     std::unique_ptr<CEditGroup> group = std::move(m_editor.m_open);
+    m_editor.m_markAs = -1;
     if (!group->Empty())
-        m_editor.Publish(std::move(group));
+        m_editor.Publish(std::move(group), m_editor.m_openMarked);
 }
 
-void CFeedEditor::Notify(const CFeedEdit& step)
+void CFeedEditor::Notify(const CFeedEdit& step, bool marked)
 {
     if (!m_observer)
         return;
     CFeedChangeNotes notes;
     step.Describe(notes);
+    notes.SetMarked(marked);
     m_observer->FeedChanged(m_feed, notes);
 }
 
-void CFeedEditor::Publish(std::unique_ptr<CFeedEdit> step)
+void CFeedEditor::Publish(std::unique_ptr<CFeedEdit> step, bool marked)
 {
-    Notify(*step);
+    Notify(*step, marked);
     if (m_observer)
         m_observer->StepMade(m_feed, std::move(step));
 }
@@ -57,28 +70,33 @@ void CFeedEditor::Publish(std::unique_ptr<CFeedEdit> step)
 void CFeedEditor::Commit(std::unique_ptr<CFeedEdit> edit, Rule rule, int list, int nameKey)
 {
     edit->Apply(m_feed);
+    if (m_markAs >= 0) {
+        rule = m_markAs == 0 ? Rule::kChannel : Rule::kArticle;
+        list = m_markAs;
+    }
     const std::string stampedBefore = m_feed.m_channel.m_lastBuildDate;
+    bool marked = false;
     switch (rule) {
     case Rule::kChannel:
-        CFeedChange::Channel(m_feed, m_stamp);
+        marked = CFeedChange::Channel(m_feed, m_stamp);
         break;
     case Rule::kChannelTitle:
-        CFeedChange::ChannelTitle(m_feed, m_stamp);
+        marked = CFeedChange::ChannelTitle(m_feed, m_stamp);
         break;
     case Rule::kChangeDate:
-        CFeedChange::ChannelChangeDate(m_feed);
+        marked = CFeedChange::ChannelChangeDate(m_feed);
         break;
     case Rule::kStyleSheet:
-        CFeedChange::StyleSheet(m_feed);
+        marked = CFeedChange::StyleSheet(m_feed);
         break;
     case Rule::kArticle:
-        CFeedChange::Article(m_feed, list, m_stamp);
+        marked = CFeedChange::Article(m_feed, list, m_stamp);
         break;
     case Rule::kClone:
-        CFeedChange::ArticleClone(m_feed, list, m_stamp);
+        marked = CFeedChange::ArticleClone(m_feed, list, m_stamp);
         break;
     case Rule::kMoved:
-        CFeedChange::ArticleMoved(m_feed, m_stamp);
+        marked = CFeedChange::ArticleMoved(m_feed, m_stamp);
         break;
     }
     // A step is a group of the change and the stamp it made: undoing it gives the old date back,
@@ -87,13 +105,15 @@ void CFeedEditor::Commit(std::unique_ptr<CFeedEdit> edit, Rule rule, int list, i
     step->SetNameKey(nameKey);
     step->Add(std::move(edit));
     if (m_feed.m_channel.m_lastBuildDate != stampedBefore) {
-        step->Add(std::make_unique<CFieldEdit>(
-            FeedField::kLastBuildDate, stampedBefore, m_feed.m_channel.m_lastBuildDate));
+        step->Add(
+            std::make_unique<CFieldEdit>(FeedField::kLastBuildDate, stampedBefore, m_feed.m_channel.m_lastBuildDate));
     }
-    if (m_open)
+    if (m_open) {
         m_open->Add(std::move(step));
-    else
-        Publish(std::move(step));
+        m_openMarked = m_openMarked || marked;
+    } else {
+        Publish(std::move(step), marked);
+    }
 }
 
 void CFeedEditor::SetField(FeedField field, const CFeedValue& value)
@@ -110,7 +130,7 @@ void CFeedEditor::SetField(FeedField field, const CFeedValue& value)
         rule = Rule::kChangeDate;
     else if (CFeedFields::IsFileForm(field))
         rule = Rule::kStyleSheet;
-    Commit(std::make_unique<CFieldEdit>(field, std::move(before), value), rule, 0, 0);
+    Commit(std::make_unique<CFieldEdit>(field, std::move(before), value), rule, 0, FieldStep(field));
 }
 
 void CFeedEditor::SetArticleField(int list, uint32_t id, FeedField field, const CFeedValue& value)
@@ -123,7 +143,7 @@ void CFeedEditor::SetArticleField(int list, uint32_t id, FeedField field, const 
     if (before == value)
         return;
     Commit(std::make_unique<CFieldEdit>(list, id, static_cast<size_t>(index), field, std::move(before), value),
-        Rule::kArticle, list, 0);
+        Rule::kArticle, list, FieldStep(field));
 }
 
 uint32_t CFeedEditor::NewArticle(int list)
@@ -132,7 +152,8 @@ uint32_t CFeedEditor::NewArticle(int list)
     const uint32_t id = row.m_id;
     std::vector<CFeedArticle> rows;
     rows.push_back(std::move(row));
-    Commit(std::make_unique<CRowsEdit>(list, std::vector<size_t> {0}, std::move(rows)), Rule::kArticle, list, 0);
+    Commit(std::make_unique<CRowsEdit>(list, std::vector<size_t> {0}, std::move(rows)), Rule::kArticle, list,
+        kNewArticleStep);
     return id;
 }
 
@@ -142,7 +163,8 @@ uint32_t CFeedEditor::NewArticle(int list, CFeedArticle article)
     const uint32_t id = article.m_id;
     std::vector<CFeedArticle> rows;
     rows.push_back(std::move(article));
-    Commit(std::make_unique<CRowsEdit>(list, std::vector<size_t> {0}, std::move(rows)), Rule::kArticle, list, 0);
+    Commit(std::make_unique<CRowsEdit>(list, std::vector<size_t> {0}, std::move(rows)), Rule::kArticle, list,
+        kNewArticleStep);
     return id;
 }
 
@@ -156,7 +178,8 @@ uint32_t CFeedEditor::CloneArticle(int list, uint32_t id)
     const uint32_t copyId = copy.m_id;
     std::vector<CFeedArticle> rows;
     rows.push_back(std::move(copy));
-    Commit(std::make_unique<CRowsEdit>(list, std::vector<size_t> {0}, std::move(rows)), Rule::kClone, list, 0);
+    Commit(std::make_unique<CRowsEdit>(list, std::vector<size_t> {0}, std::move(rows)), Rule::kClone, list,
+        kCloneArticleStep);
     return copyId;
 }
 
@@ -180,7 +203,8 @@ void CFeedEditor::DeleteArticles(int list, const std::vector<uint32_t>& ids)
     Locate(list, ids, indices, found);
     if (indices.empty())
         return;
-    Commit(std::make_unique<CRowsEdit>(list, std::move(indices), std::move(found)), Rule::kArticle, list, 0);
+    Commit(std::make_unique<CRowsEdit>(list, std::move(indices), std::move(found)), Rule::kArticle, list,
+        kDeleteArticlesStep);
 }
 
 void CFeedEditor::ArchiveArticles(const std::vector<uint32_t>& ids)
@@ -191,7 +215,7 @@ void CFeedEditor::ArchiveArticles(const std::vector<uint32_t>& ids)
     if (indices.empty())
         return;
     Commit(std::make_unique<CListMoveEdit>(CFeedDocument::kArticles, std::move(indices), std::move(found)),
-        Rule::kMoved, CFeedDocument::kArticles, 0);
+        Rule::kMoved, CFeedDocument::kArticles, kArchiveArticlesStep);
 }
 
 void CFeedEditor::RestoreArticles(const std::vector<uint32_t>& ids)
@@ -201,8 +225,8 @@ void CFeedEditor::RestoreArticles(const std::vector<uint32_t>& ids)
     Locate(CFeedDocument::kArchive, ids, indices, found);
     if (indices.empty())
         return;
-    Commit(std::make_unique<CListMoveEdit>(CFeedDocument::kArchive, std::move(indices), std::move(found)),
-        Rule::kMoved, CFeedDocument::kArchive, 0);
+    Commit(std::make_unique<CListMoveEdit>(CFeedDocument::kArchive, std::move(indices), std::move(found)), Rule::kMoved,
+        CFeedDocument::kArchive, kRestoreArticlesStep);
 }
 
 void CFeedEditor::MoveArticle(int list, uint32_t id, int by)
@@ -212,8 +236,8 @@ void CFeedEditor::MoveArticle(int list, uint32_t id, int by)
     const long target = index + (by < 0 ? -1 : 1);
     if (index < 0 || target < 0 || static_cast<size_t>(target) >= rows.Count())
         return;
-    Commit(std::make_unique<CSwapEdit>(list, static_cast<size_t>(index), static_cast<size_t>(target)),
-        Rule::kArticle, list, 0);
+    Commit(std::make_unique<CSwapEdit>(list, static_cast<size_t>(index), static_cast<size_t>(target)), Rule::kArticle,
+        list, kMoveArticleStep);
 }
 
 void CFeedEditor::SetKeptElements(CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces)
@@ -221,7 +245,7 @@ void CFeedEditor::SetKeptElements(CFeedExtensions elements, std::optional<CFeedN
     auto edit = std::make_unique<CKeptEdit>(m_feed.m_channel.m_extensions, std::move(elements));
     if (namespaces)
         edit->SetNamespaces(m_feed.m_channel.m_namespaces, std::move(*namespaces));
-    Commit(std::move(edit), Rule::kChannel, 0, 0);
+    Commit(std::move(edit), Rule::kChannel, 0, kKeptElementsStep);
 }
 
 void CFeedEditor::SetArticleKeptElements(int list, uint32_t id, CFeedExtensions elements)
@@ -232,17 +256,24 @@ void CFeedEditor::SetArticleKeptElements(int list, uint32_t id, CFeedExtensions 
         return;
     Commit(std::make_unique<CKeptEdit>(list, id, static_cast<size_t>(index),
                rows.At(static_cast<size_t>(index)).m_extensions, std::move(elements)),
-        Rule::kArticle, list, 0);
+        Rule::kArticle, list, kKeptElementsStep);
+}
+
+void CFeedEditor::MarkForSaving(int list)
+{
+    if ((list == CFeedDocument::kArchive ? m_feed.m_archiveChanged : m_feed.m_changed) != 0)
+        return;
+    Commit(std::make_unique<CEditGroup>(), list == 0 ? Rule::kChannel : Rule::kArticle, list, kFixStep);
 }
 
 void CFeedEditor::Undo(CFeedEdit& step)
 {
     step.Revert(m_feed);
-    Notify(step);
+    Notify(step, false);
 }
 
 void CFeedEditor::Redo(CFeedEdit& step)
 {
     step.Apply(m_feed);
-    Notify(step);
+    Notify(step, false);
 }

@@ -26,6 +26,22 @@ class IFeedEditObserver;
 //   editor.SetField(FeedField::kTitle, std::string("News"));
 class CFeedEditor {
 public:
+    // The language texts that name steps: a field's step is named by kFieldStepNames + its
+    // FeedField, the others by their own key.
+    enum StepName : int {
+        kFieldStepNames = 49000,
+        kNewArticleStep = 49050,
+        kCloneArticleStep = 49051,
+        kDeleteArticlesStep = 49052,
+        kArchiveArticlesStep = 49053,
+        kRestoreArticlesStep = 49054,
+        kMoveArticleStep = 49055,
+        kKeptElementsStep = 49056,
+        kFixStep = 49057,
+    };
+    // True for the name of a step that sets one field: typing on into that field continues it.
+    static bool IsFieldStep(int nameKey) { return nameKey > kFieldStepNames && nameKey < kNewArticleStep; }
+
     CFeedEditor(CFeedDocument& feed, CFeedChange::Stamp stamp, IFeedEditObserver* observer = nullptr);
     ~CFeedEditor();
     CFeedEditor(const CFeedEditor&) = delete;
@@ -55,11 +71,16 @@ public:
     // The kept elements of an article.
     void SetArticleKeptElements(int list, uint32_t id, CFeedExtensions elements);
 
+    // A step that changes no field but marks the feed (list 0: the channel) to be saved again,
+    // as the change rules of that list do: the file will then lose what the document lacks.
+    void MarkForSaving(int list);
+
     // Every change made while a step lives is one step for the observer and the undo history,
-    // named by its language text. Steps may nest; the outermost one counts.
+    // named by its language text. Steps may nest; the outermost one counts. With markAs, every
+    // change of the step marks the feed as a change of that list would (0: the channel).
     class CStep {
     public:
-        CStep(CFeedEditor& editor, int nameKey);
+        CStep(CFeedEditor& editor, int nameKey, int markAs = -1);
         ~CStep();
         CStep(const CStep&) = delete;
         CStep& operator=(const CStep&) = delete;
@@ -77,15 +98,18 @@ private:
     enum class Rule { kChannel, kChannelTitle, kChangeDate, kStyleSheet, kArticle, kClone, kMoved };
 
     void Commit(std::unique_ptr<CFeedEdit> edit, Rule rule, int list, int nameKey);
-    void Publish(std::unique_ptr<CFeedEdit> step);
-    void Notify(const CFeedEdit& step);
+    // marked: the step gave the feed its mark anew.
+    void Publish(std::unique_ptr<CFeedEdit> step, bool marked);
+    void Notify(const CFeedEdit& step, bool marked);
     // The rows of the list with these ids, in list order: their indices and ids.
-    void Locate(int list, const std::vector<uint32_t>& ids, std::vector<size_t>& indices,
-        std::vector<uint32_t>& found) const;
+    void Locate(
+        int list, const std::vector<uint32_t>& ids, std::vector<size_t>& indices, std::vector<uint32_t>& found) const;
 
     CFeedDocument& m_feed;
     CFeedChange::Stamp m_stamp;
     IFeedEditObserver* m_observer;
     std::unique_ptr<CEditGroup> m_open;  // while a step lives
     int m_depth = 0;
+    int m_markAs = -1;
+    bool m_openMarked = false;  // a change of the open step marked the feed
 };

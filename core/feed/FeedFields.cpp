@@ -69,8 +69,7 @@ constexpr ArticleMember kArticle[] = {
     {FeedField::kEnclosureType, &CFeedArticle::m_enclosureType, nullptr},
 };
 
-template <typename Member, size_t N>
-const Member* Find(const Member (&table)[N], FeedField field)
+template <typename Member, size_t N> const Member* Find(const Member (&table)[N], FeedField field)
 {
     for (const Member& member : table) {
         if (member.field == field)

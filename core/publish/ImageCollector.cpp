@@ -1,6 +1,7 @@
 #include "core/publish/ImageCollector.h"
 
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/publish/RelativePath.h"
 
 bool CImageCollector::IsLocalImageValue(const std::string& value)
@@ -56,20 +57,29 @@ bool CImageCollector::RemoveAll(std::string& text, const std::string& what)
     return true;
 }
 
-int CImageCollector::StripImageFolder(CFeedDocument& feed, const std::string& imageFolder)
+int CImageCollector::StripImageFolder(CFeedEditor& editor, const std::string& imageFolder)
 {
+    const CFeedDocument& feed = editor.Feed();
     int stripped = kNothing;
-    if (RemoveAll(feed.m_channel.m_description, imageFolder))
-        stripped |= kChannelDescription;
-    if (RemoveAll(feed.m_channel.m_imageDescription, imageFolder))
-        stripped |= kImageDescription;
-    for (CFeedArticleList* list : {&feed.m_articles, &feed.m_archive}) {
-        for (size_t i = 0; i < list->Count(); ++i) {
-            if (RemoveAll(list->At(i).m_description, imageFolder))
-                stripped |= kArticleDescriptions;
+    const CFeedEditor::CStep step(
+        editor, CFeedEditor::kFieldStepNames + static_cast<int>(FeedField::kDescription), CFeedDocument::kArticles);
+    for (const auto& [field, flag] : {std::pair {FeedField::kDescription, kChannelDescription},
+             std::pair {FeedField::kImageDescription, kImageDescription}}) {
+        std::string text = CFeedFields::Text(CFeedFields::Get(feed.m_channel, field));
+        if (RemoveAll(text, imageFolder)) {
+            editor.SetField(field, text);
+            stripped |= flag;
         }
     }
-    if (stripped != kNothing)
-        feed.m_changed = 1;
+    for (const int list : {CFeedDocument::kArticles, CFeedDocument::kArchive}) {
+        const CFeedArticleList& rows = feed.List(list);
+        for (size_t i = 0; i < rows.Count(); ++i) {
+            std::string text = rows.At(i).m_description;
+            if (RemoveAll(text, imageFolder)) {
+                editor.SetArticleField(list, rows.At(i).m_id, FeedField::kDescription, text);
+                stripped |= kArticleDescriptions;
+            }
+        }
+    }
     return stripped;
 }

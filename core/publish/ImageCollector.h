@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class CFeedDocument;
+class CFeedEditor;
 
 // Finds the local images that HTML descriptions refer to, so that an upload can send them
 // with the feed, and removes the local image folder from descriptions before a feed goes out.
@@ -27,9 +27,10 @@ public:
     static bool IsLocalImageValue(const std::string& value);
 
     // Removes every occurrence of imageFolder (exact, case-sensitive) from the channel and image
-    // descriptions and from the description of every article and archived article. Any change
-    // sets the feed's changed flag. Returns a combination of Stripped.
-    static int StripImageFolder(CFeedDocument& feed, const std::string& imageFolder);
+    // descriptions and from the description of every article and archived article, as one step
+    // of the editor's feed. Any change sets the feed's changed flag. Returns a combination of
+    // Stripped.
+    static int StripImageFolder(CFeedEditor& editor, const std::string& imageFolder);
 
     // text without any occurrence of what; whether something was removed.
     static bool RemoveAll(std::string& text, const std::string& what);

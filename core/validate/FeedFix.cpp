@@ -1,6 +1,7 @@
 #include "core/validate/FeedFix.h"
 
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/feed/GuidText.h"
 #include "core/feed/XmlStreamWriter.h"
 #include "core/validate/FeedChecks.h"
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -69,9 +71,10 @@ bool HasSelfLink(const CFeedDocument& feed)
 // <atom:link href="..." rel="self" type="application/rss+xml"/> after the channel's link, with
 // the prefix the feed declares for Atom on rss; else "atom" declared there, unless the feed uses
 // that prefix for another namespace: then the element declares it itself.
-void AddSelfLink(CFeedDocument& feed, const std::string& href)
+void AddSelfLink(CFeedEditor& editor, const std::string& href)
 {
-    CFeedNamespaces& namespaces = feed.m_channel.m_namespaces;
+    const CFeedDocument& feed = editor.Feed();
+    CFeedNamespaces namespaces = feed.m_channel.m_namespaces;
     std::optional<uint32_t> binding;
     bool atomTaken = false;
     for (const uint32_t id : namespaces.RootDeclarations()) {
@@ -101,7 +104,11 @@ void AddSelfLink(CFeedDocument& feed, const std::string& href)
     size_t at = 0;
     while (at < kept.Count() && kept.At(at).m_place <= CFeedExtensions::kChannelLink)
         ++at;
-    feed.m_channel.m_extensions = kept.Inserted(at, element);
+    CFeedExtensions added = kept.Inserted(at, element);
+    if (namespaces == feed.m_channel.m_namespaces)
+        editor.SetKeptElements(std::move(added));
+    else
+        editor.SetKeptElements(std::move(added), std::move(namespaces));
 }
 
 }  // namespace
@@ -130,43 +137,45 @@ bool CFeedFix::CanApply(const CFeedDocument& feed, const CFeedProblem& problem)
     return false;
 }
 
-CFeedFix::Outcome CFeedFix::Apply(CFeedDocument& feed, const CFeedProblem& problem, const CFeedChange::Stamp& stamp)
+bool CFeedFix::Apply(CFeedEditor& editor, const CFeedProblem& problem)
 {
+    const CFeedDocument& feed = editor.Feed();
     if (!CanApply(feed, problem))
-        return {};
-    CFeedArticle* article = ArticleOf(feed, problem);
+        return false;
+    const CFeedArticle* article = ArticleOf(feed, problem);
+    const CFeedEditor::CStep step(editor, CFeedEditor::kFixStep);
     switch (problem.m_fix) {
     case FixKind::kNormaliseDate:
-        *DateField(feed, problem) = problem.m_fixed;
+        if (article)
+            editor.SetArticleField(CFeedDocument::kArticles, article->m_id, problem.m_field, problem.m_fixed);
+        else
+            editor.SetField(problem.m_field, problem.m_fixed);
         break;
     case FixKind::kAddGuid:
-        article->m_guid = CGuidText::NewGuid();
-        article->m_isPermaLink = 0;
+        editor.SetArticleField(CFeedDocument::kArticles, article->m_id, FeedField::kGuid, CGuidText::NewGuid());
+        editor.SetArticleField(CFeedDocument::kArticles, article->m_id, FeedField::kIsPermaLink, 0);
         break;
     case FixKind::kGuidNotPermaLink:
-        article->m_isPermaLink = 0;
+        editor.SetArticleField(CFeedDocument::kArticles, article->m_id, FeedField::kIsPermaLink, 0);
         break;
     case FixKind::kDropDuplicate:
-        if (problem.m_rule == ValidationRule::kEnclosureMultiple)
-            article->m_extensions = article->m_extensions.Removed(*KeptEnclosure(feed, *article, problem));
+        if (problem.m_rule == ValidationRule::kEnclosureMultiple) {
+            editor.SetArticleKeptElements(CFeedDocument::kArticles, article->m_id,
+                article->m_extensions.Removed(*KeptEnclosure(feed, *article, problem)));
+        } else {
+            // The document holds the first only: the next save drops the others.
+            editor.MarkForSaving(article ? CFeedDocument::kArticles : 0);
+        }
         break;
     case FixKind::kAddSelfLink:
         try {
-            AddSelfLink(feed, problem.m_fixed);
+            AddSelfLink(editor, problem.m_fixed);
         } catch (const std::length_error&) {
-            return {};
+            return false;
         }
         break;
     case FixKind::kNone:
         break;
     }
-    Outcome outcome;
-    outcome.m_applied = true;
-    if (problem.m_article >= 0)
-        outcome.m_relabel = CFeedChange::Article(feed, CFeedDocument::kArticles, stamp);
-    else if (problem.m_field == FeedField::kLastBuildDate)
-        outcome.m_relabel = CFeedChange::ChannelChangeDate(feed);
-    else
-        outcome.m_relabel = CFeedChange::Channel(feed, stamp);
-    return outcome;
+    return true;
 }

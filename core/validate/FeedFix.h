@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/feed/FeedChange.h"
 #include "core/validate/FeedProblem.h"
 
 class CFeedDocument;
+class CFeedEditor;
 
 // The fixes the validator offers, as edits of the document: a date put in RFC 822 form, a GUID
 // added with isPermaLink false, a GUID marked as no permalink, a duplicated element dropped
@@ -12,14 +12,8 @@ class CFeedDocument;
 // the channel's kept elements. Each applies only while the feed still holds what the check saw.
 class CFeedFix {
 public:
-    struct Outcome {
-        bool m_applied = false;
-        // As the change rules return it: the feed's node must show the unsaved-changes mark.
-        bool m_relabel = false;
-    };
-
     static bool CanApply(const CFeedDocument& feed, const CFeedProblem& problem);
-    // Applies the fix and marks the feed changed by the rules of the editing pages, as if the
-    // user had made the edit on the page.
-    static Outcome Apply(CFeedDocument& feed, const CFeedProblem& problem, const CFeedChange::Stamp& stamp);
+    // Applies the fix through the feed's editor, as one step, as if the user had made the edit
+    // on the page; false when it no longer applies.
+    static bool Apply(CFeedEditor& editor, const CFeedProblem& problem);
 };

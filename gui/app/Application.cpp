@@ -1,5 +1,7 @@
 #include "gui/app/Application.h"
 
+#include "gui/common/FeedHistory.h"
+
 #include "core/app/FeedFiles.h"
 #include "core/app/LanguageChoice.h"
 #include "core/app/LanguageId.h"
@@ -74,7 +76,8 @@ std::string MakeFolder(const QString& base, const QString& sub)
 
 }  // namespace
 
-CApplication::CApplication(QObject* parent) : QObject(parent)
+CApplication::CApplication(QObject* parent)
+    : QObject(parent), m_pHistory(std::make_unique<CFeedHistory>(m_config, m_context))
 {
     m_context.m_pConfig = &m_config;
     m_context.m_pLog = &m_log;

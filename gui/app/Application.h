@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+class CFeedHistory;
 class CLanguageTable;
 class CMainFrame;
 class CWorkspacePrompts;
@@ -110,6 +111,7 @@ public:
     std::string ConfigPath() const override { return m_context.m_userDataFolder + CMasterConfig::kFileName; }
     std::optional<std::string> EditHtml(const std::string& html, QWidget* parent) override;
     CXColorizedTheme& Theme() override { return m_theme; }
+    CFeedHistory& History() override { return *m_pHistory; }
     const CGCFileTypeAccess& FileTypes() const override { return m_fileTypes; }
     bool IsFirstStart() const;
 
@@ -146,6 +148,7 @@ private:
     // The signal of a termination request received so far; 0 when none came.
     static int TerminationSignal();
 
+    std::unique_ptr<CFeedHistory> m_pHistory;
     std::unique_ptr<CWorkspacePrompts> m_pQtPrompts;
     CSingleInstance* m_pSingleInstance = nullptr;
     QSocketNotifier* m_pTerminationNotifier = nullptr;

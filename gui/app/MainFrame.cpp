@@ -6,7 +6,10 @@
 #include "core/app/LanguageTexts.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/UpdateCheck.h"
+#include "core/feed/FeedChangeNotes.h"
+#include "core/feed/FeedDocument.h"
 #include "gui/app/ProblemLocator.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
@@ -38,6 +41,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,8 +54,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUndoGroup>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -73,8 +79,8 @@ struct CommandInfo {
     const char* icon;  // freedesktop name, also the bundled fallback's file name; null: none
 };
 
-// The command table; the texts are the language texts of the keys. The edit commands show
-// their keys but leave the keys to the edit boxes.
+// The command table; the texts are the language texts of the keys. Undo and redo work on the
+// feed's history; the other edit commands show their keys but leave the keys to the edit boxes.
 constexpr CommandInfo kCommands[] = {
     {kWizard, 38004, "Ctrl+W", 45001, 41001, "tools-wizard"},
     {kNewFeed, 38005, "Ctrl+N", 45002, 41002, "document-new"},
@@ -87,7 +93,8 @@ constexpr CommandInfo kCommands[] = {
     {kPreview, 38026, "Ctrl+P", 45008, 41025, "document-print-preview"},
     {kCheckFeed, 38028, "F7", 45020, 41027, "tools-check-spelling"},
     {kExit, 38012, "Ctrl+Q", 45009, 41009, "application-exit"},
-    {kUndo, 38020, nullptr, 45010, 41019, "edit-undo"},
+    {kUndo, 38020, "Ctrl+Z", 45010, 41019, "edit-undo"},
+    {kRedo, 38029, "Ctrl+Y", 45021, 41028, "edit-redo"},
     {kCut, 38021, nullptr, 45011, 41020, "edit-cut"},
     {kCopy, 38022, nullptr, 45012, 41021, "edit-copy"},
     {kPaste, 38023, nullptr, 45013, 41022, "edit-paste"},
@@ -111,7 +118,7 @@ constexpr int kSeparator = 0;
 const std::initializer_list<int> kMenuEntries[] = {
     {kWizard, kSeparator, kNewFeed, kOpenFeed, kSeparator, kSave, kSaveAs, kSeparator, kDelete, kSeparator, kUpload,
         kSeparator, kExport, kSeparator, kPreview, kCheckFeed, kSeparator, kExit},
-    {kUndo, kSeparator, kCut, kCopy, kPaste, kClear, kSeparator, kSelectAll},
+    {kUndo, kRedo, kSeparator, kCut, kCopy, kPaste, kClear, kSeparator, kSelectAll},
     {kToggleToolBar, kToggleNavigation, kToggleStatusBar},
     {kHtmlEditor, kOptions},
     {kSupportForum, kCheckUpdates, kSeparator, kAbout},
@@ -125,6 +132,9 @@ const std::initializer_list<int> kToolBarEntries = {
     kSeparator,
     kSave,
     kSaveAs,
+    kSeparator,
+    kUndo,
+    kRedo,
     kSeparator,
     kDelete,
     kSeparator,
@@ -225,12 +235,6 @@ struct CMainFrame::EditTarget {
             return line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
         return text ? text->textCursor().hasSelection() : plain->textCursor().hasSelection();
     }
-    bool CanUndo() const
-    {
-        if (line)
-            return line->isUndoAvailable();
-        return text ? text->document()->isUndoAvailable() : plain->document()->isUndoAvailable();
-    }
     bool HasText() const
     {
         return line ? !line->text().isEmpty() : text ? !text->document()->isEmpty() : !plain->document()->isEmpty();
@@ -239,8 +243,6 @@ struct CMainFrame::EditTarget {
     bool Enabled(int id) const
     {
         switch (id) {
-        case kUndo:
-            return !ReadOnly() && CanUndo();
         case kCut:
         case kClear:
             return !ReadOnly() && HasSelection();
@@ -260,9 +262,6 @@ struct CMainFrame::EditTarget {
         if (!Enabled(id))
             return;
         switch (id) {
-        case kUndo:
-            line ? line->undo() : text ? text->undo() : plain->undo();
-            break;
         case kCut:
             line ? line->cut() : text ? text->cut() : plain->cut();
             break;
@@ -353,6 +352,9 @@ void CMainFrame::CreateCommands()
     }
     for (int id : {kToggleToolBar, kToggleNavigation, kToggleStatusBar})
         Command(id)->setCheckable(true);
+    // Redo also under the other usual key.
+    Command(kRedo)->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
 }
 
 void CMainFrame::SetCommandTexts()
@@ -463,13 +465,31 @@ void CMainFrame::OnProblemActivated(int feedIndex, int row)
         m_pLocator->Show(feedIndex, *problem);
 }
 
-void CMainFrame::OnFeedFixed(int feedIndex)
+void CMainFrame::OnStepReplayed(int feedIndex, const CFeedChangeNotes& notes)
 {
-    if (feedIndex != m_host.CurrentFeed())
-        return;
-    m_pChannelView->RefreshFromFeed();
-    m_pArticleView->RefreshFromFeed();
-    m_pFeedInfoView->RefreshFromFeed();
+    m_pLocator->ShowChange(feedIndex, notes);
+    // The flags follow the history only once the step is through.
+    QTimer::singleShot(0, this, [this, feedIndex] { m_pLeftTree->UpdateFeedLabel(feedIndex); });
+}
+
+void CMainFrame::UpdateUndoTexts()
+{
+    const CAppContext& context = Context();
+    const QUndoGroup* group = m_host.History().Group();
+    const std::pair<int, QString> commands[] = {{kUndo, group->undoText()}, {kRedo, group->redoText()}};
+    const int named[] = {49060, 49061};
+    const int plain[] = {38020, 38029};
+    const int accel[] = {45010, 45021};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& [id, step] = commands[i];
+        QString text = step.isEmpty() ? Q(context.LangText(plain[i]))
+                                      : Q(context.LangText(named[i])).replace(QStringLiteral("%s"), step);
+        text += QLatin1Char('\t') + Q(context.LangText(accel[i]));
+        Command(id)->setText(text);
+        Command(id)->setIconText(CommandName(text));
+    }
+    Command(kUndo)->setEnabled(group->canUndo());
+    Command(kRedo)->setEnabled(group->canRedo());
 }
 
 void CMainFrame::ConnectCommands()
@@ -485,8 +505,25 @@ void CMainFrame::ConnectCommands()
     connect(Command(kPreview), &QAction::triggered, tree, &CDlgLeftTree::PreviewCurrentFeed);
     connect(Command(kWizard), &QAction::triggered, this, &CMainFrame::OnWizard);
     connect(Command(kExit), &QAction::triggered, this, [this] { RunExitSequence(false); });
-    for (int id : {kUndo, kCut, kCopy, kPaste, kClear, kSelectAll})
+    for (int id : {kCut, kCopy, kPaste, kClear, kSelectAll})
         connect(Command(id), &QAction::triggered, this, [this, id] { RouteEdit(id); });
+    CFeedHistory& history = m_host.History();
+    connect(Command(kUndo), &QAction::triggered, history.Group(), &QUndoGroup::undo);
+    connect(Command(kRedo), &QAction::triggered, history.Group(), &QUndoGroup::redo);
+    for (auto signal : {&QUndoGroup::undoTextChanged, &QUndoGroup::redoTextChanged})
+        connect(history.Group(), signal, this, &CMainFrame::UpdateUndoTexts);
+    for (auto signal : {&QUndoGroup::canUndoChanged, &QUndoGroup::canRedoChanged})
+        connect(history.Group(), signal, this, &CMainFrame::UpdateUndoTexts);
+    // The tree's label and the problem list follow every change; the views follow it themselves.
+    connect(&history, &CFeedHistory::Changed, this, [this](int feedIndex) {
+        m_pLeftTree->UpdateFeedLabel(feedIndex);
+        m_pProblemBar->OnFeedEdited(feedIndex);
+    });
+    connect(&history, &CFeedHistory::StepReplayed, this, &CMainFrame::OnStepReplayed);
+    // Typing into a field is one step until the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, &history, &CFeedHistory::EndTyping);
+    // The edit boxes' own undo would take Ctrl+Z from the history.
+    qApp->installEventFilter(this);
     connect(Command(kToggleToolBar), &QAction::triggered, m_pToolBar, &QWidget::setVisible);
     connect(Command(kToggleNavigation), &QAction::triggered, m_pNavigationBar, &QWidget::setVisible);
     connect(Command(kToggleStatusBar), &QAction::triggered, this, [this](bool visible) {
@@ -508,22 +545,13 @@ void CMainFrame::ConnectCommands()
     });
     connect(tree, &CDlgLeftTree::ExportRequested, this, [this](int feed) { CDlgExport::Run(m_host, feed, this); });
     connect(tree, &CDlgLeftTree::PreviewRequested, this, [this](int feed) { CDlgPreview::Run(m_host, feed, this); });
-    auto relabel = [tree](int feedIndex) { tree->SetFeedLabel(feedIndex, true); };
-    connect(m_pChannelView, &CFormFeed::FeedMarked, tree, relabel);
-    connect(m_pArticleView, &CFormFeedArticles::FeedMarked, tree, relabel);
-    connect(m_pFeedInfoView, &CFormFeedInfo::FeedMarked, tree, relabel);
     connect(Command(kHtmlEditor), &QAction::triggered, this, &CMainFrame::OnHtmlEditor);
 
     // The problem list follows the feed shown, its edits and its saves.
     CFeedCheckBar* problems = m_pProblemBar;
     connect(Command(kCheckFeed), &QAction::triggered, problems, &CFeedCheckBar::Open);
     connect(tree, &CDlgLeftTree::FeedSaved, problems, &CFeedCheckBar::OnFeedSaved);
-    connect(m_pChannelView, &CFormFeed::FeedEdited, problems, &CFeedCheckBar::OnFeedEdited);
-    connect(m_pArticleView, &CFormFeedArticles::FeedEdited, problems, &CFeedCheckBar::OnFeedEdited);
-    connect(m_pFeedInfoView, &CFormFeedInfo::FeedEdited, problems, &CFeedCheckBar::OnFeedEdited);
     connect(problems, &CFeedCheckBar::ProblemActivated, this, &CMainFrame::OnProblemActivated);
-    connect(problems, &CFeedCheckBar::FeedMarked, tree, relabel);
-    connect(problems, &CFeedCheckBar::FeedFixed, this, &CMainFrame::OnFeedFixed);
     // The HTML editor's state follows the tab and the article shown.
     connect(m_pChannelView->Tabs(), &QTabWidget::currentChanged, this, &CMainFrame::UpdateCommandStates);
     connect(m_pArticleView->Tabs(), &QTabWidget::currentChanged, this, &CMainFrame::UpdateCommandStates);
@@ -533,6 +561,16 @@ void CMainFrame::ConnectCommands()
     connect(tree->Tree(), &QTreeWidget::itemSelectionChanged, this, &CMainFrame::UpdateCommandStates);
     connect(tree->Tree(), &QTreeWidget::currentItemChanged, this, &CMainFrame::UpdateCommandStates);
     connect(tree->Tree(), &QTreeWidget::itemSelectionChanged, problems, &CFeedCheckBar::FollowCurrentFeed);
+    connect(tree->Tree(), &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_host.History().DropRemoved();
+        m_host.History().SetActiveFeed(m_host.CurrentFeed());
+    });
+    // A feed written whole is at its saved state; its history stays.
+    connect(tree, &CDlgLeftTree::FeedSaved, this, [this](int feedIndex) {
+        const CFeedDocument* feed = m_host.Config().LiveFeed(feedIndex);
+        if (feed && !feed->m_changed && !feed->m_archiveChanged)
+            m_host.History().MarkSaved(feedIndex);
+    });
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditCommands);
 }
 
@@ -578,15 +616,6 @@ void CMainFrame::OnPagesRefreshRequested(int pages)
     case CDlgLeftTree::kChannelPages:
         m_pChannelView->RefreshFromFeed();
         break;
-    case CDlgLeftTree::kFeedPage:
-        m_pChannelView->RefreshPage(0);
-        break;
-    case CDlgLeftTree::kImagePage:
-        m_pChannelView->RefreshPage(2);
-        break;
-    case CDlgLeftTree::kFirstArticlePage:
-        m_pArticleView->RefreshFirstPage();
-        break;
     case CDlgLeftTree::kFeedInfoPages:
         m_pFeedInfoView->RefreshFromFeed();
         break;
@@ -631,8 +660,25 @@ void CMainFrame::UpdateCommandStates()
 void CMainFrame::UpdateEditCommands()
 {
     const EditTarget target = EditTarget::Focused(this);
-    for (int id : {kUndo, kCut, kCopy, kPaste, kClear, kSelectAll})
+    for (int id : {kCut, kCopy, kPaste, kClear, kSelectAll})
         Command(id)->setEnabled(target && target.Enabled(id));
+    UpdateUndoTexts();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // An edit box asks to keep Ctrl+Z and Ctrl+Y for its own undo; the window's history takes them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (int id : {kUndo, kRedo}) {
+            for (const QKeySequence& shortcut : Command(id)->shortcuts()) {
+                if (shortcut == pressed && isAncestorOf(qobject_cast<QWidget*>(watched)))
+                    return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RouteEdit(int id)

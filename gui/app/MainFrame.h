@@ -8,6 +8,7 @@
 #include <memory>
 
 class CDlgLeftTree;
+class CFeedChangeNotes;
 class CDlgOptions;
 class CFeedCheckBar;
 class CFormFeed;
@@ -99,6 +100,7 @@ public:
     static QSize MinimumSizeFor(const QRect& available, const QMargins& frame);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The bars show no menu of their own.
@@ -115,8 +117,10 @@ private:
     void CreateProblemBar();
     // Double-click on a problem: its field shown.
     void OnProblemActivated(int feedIndex, int row);
-    // A fix changed a feed: the pages of the current feed show it again.
-    void OnFeedFixed(int feedIndex);
+    // A step was undone or redone: its place is shown.
+    void OnStepReplayed(int feedIndex, const CFeedChangeNotes& notes);
+    // "Rückgängig: <step>" and "Wiederherstellen: <step>" from the history of the feed shown.
+    void UpdateUndoTexts();
     void ConnectCommands();
     void SetCommandTexts();
     void RestoreLayout();

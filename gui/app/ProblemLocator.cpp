@@ -1,10 +1,14 @@
 #include "gui/app/ProblemLocator.h"
 
+#include "core/feed/FeedChangeNotes.h"
+#include "core/feed/FeedDocument.h"
+#include "core/feed/FeedFields.h"
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/DescriptionEdit.h"
 #include "gui/common/DigitEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
+#include "gui/pages/ArticleListModel.h"
 #include "gui/pages/FormFeed.h"
 #include "gui/pages/FormFeed1_20.h"
 #include "gui/pages/FormFeed2_20.h"
@@ -87,6 +91,47 @@ bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
     Select(m_tree, node);
     const auto [tab, control] = ChannelPlace(problem.m_field);
     ShowTab(m_channel.Tabs(), tab, control);
+    return true;
+}
+
+bool CProblemLocator::ShowChange(int feedIndex, const CFeedChangeNotes& notes)
+{
+    QTreeWidgetItem* node = m_tree.FeedNode(feedIndex);
+    if (!node || !m_tree.LiveFeed(feedIndex) || notes.Notes().empty())
+        return false;
+    const CFeedChangeNote& note = notes.Notes().front();
+    if (note.m_kind == CFeedChangeNote::kEverything) {
+        Select(m_tree, node);
+        return true;
+    }
+    if (note.m_list == 0) {
+        if (note.m_kind == CFeedChangeNote::kKept || CFeedFields::IsFileForm(note.m_field)) {
+            CFeedProblem place;
+            place.m_field = note.m_kind == CFeedChangeNote::kKept ? FeedField::kNone : FeedField::kEncoding;
+            ShowInfo(feedIndex, place);
+            if (note.m_kind != CFeedChangeNote::kKept)
+                m_info.Tabs()->setCurrentIndex(kStyleSheetTab);
+            return true;
+        }
+        Select(m_tree, node);
+        const auto [tab, control] = ChannelPlace(note.m_field);
+        ShowTab(m_channel.Tabs(), tab, control);
+        return true;
+    }
+    const int child = note.m_list == CFeedDocument::kArchive ? CDlgLeftTree::kArchiveNode : CDlgLeftTree::kArticlesNode;
+    Select(m_tree, node->child(child));
+    if (note.m_kind == CFeedChangeNote::kRows) {
+        m_articles.List()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    m_articles.ShowArticle(m_articles.Model()->RowOf(note.m_articleId));
+    const auto [tab, control] = ArticlePlace(note.m_kind == CFeedChangeNote::kField ? note.m_field : FeedField::kNone);
+    if (control) {
+        ShowTab(m_articles.Tabs(), tab, control);
+    } else {
+        m_articles.Tabs()->setCurrentIndex(tab);
+        m_articles.List()->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 class CDlgLeftTree;
+class CFeedChangeNotes;
 class CFormFeed;
 class CFormFeedArticles;
 class CFormFeedInfo;
@@ -20,6 +21,9 @@ public:
 
     // False when the feed is gone.
     bool Show(int feedIndex, const CFeedProblem& problem);
+    // The place of a change undone or redone: the feed, its list and article, the page and field
+    // of its first note. False when the feed is gone.
+    bool ShowChange(int feedIndex, const CFeedChangeNotes& notes);
 
 private:
     // The tab of the view and the control of a field; a null control: the tab alone.

@@ -15,6 +15,7 @@ enum CommandId : int {
     kCheckFeed = 32895,
     kExit = 57665,
     kUndo = 57643,
+    kRedo = 57644,
     kCut = 57635,
     kCopy = 57634,
     kPaste = 57637,

@@ -5,9 +5,13 @@
 
 #include <QDateEdit>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QTimeEdit>
+
+#include <initializer_list>
 
 CDateTimeEdits::CDateTimeEdits(int dateId, int timeId, QWidget* parent)
     : QObject(parent), m_date(new QDateEdit(parent)), m_time(new QTimeEdit(parent))
@@ -19,12 +23,76 @@ CDateTimeEdits::CDateTimeEdits(int dateId, int timeId, QWidget* parent)
     m_date->setCalendarPopup(false);
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     SetNow();
-    connect(m_date, &QDateEdit::dateChanged, this, &CDateTimeEdits::Changed);
-    connect(m_time, &QTimeEdit::timeChanged, this, &CDateTimeEdits::Changed);
+    connect(m_date, &QDateEdit::dateChanged, this, &CDateTimeEdits::OnUserChange);
+    connect(m_time, &QTimeEdit::timeChanged, this, &CDateTimeEdits::OnUserChange);
+    m_date->installEventFilter(this);
+    m_time->installEventFilter(this);
+}
+
+void CDateTimeEdits::SetClearHint(const QString& hint)
+{
+    for (QWidget* picker : std::initializer_list<QWidget*> {m_date, m_time}) {
+        picker->setStatusTip(hint);
+        picker->setAccessibleDescription(hint);
+    }
+}
+
+bool CDateTimeEdits::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && !m_empty) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* picker = static_cast<QAbstractSpinBox*>(watched);
+        const bool erase = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        const bool whole = !picker->text().isEmpty() && picker->findChild<QLineEdit*>()
+            && picker->findChild<QLineEdit*>()->selectedText() == picker->text();
+        if ((key->key() == Qt::Key_Delete && control) || (erase && !control && whole)) {
+            SetEmpty(true);
+            emit Changed();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CDateTimeEdits::SetEmpty(bool empty)
+{
+    const QSignalBlocker dateBlocker(m_date);
+    const QSignalBlocker timeBlocker(m_time);
+    m_empty = empty;
+    // The pickers show their special text, a blank, at their lowest value.
+    const QString blank = empty ? QStringLiteral(" ") : QString();
+    m_date->setSpecialValueText(blank);
+    m_time->setSpecialValueText(blank);
+    if (empty) {
+        m_date->setDate(m_date->minimumDate());
+        m_time->setTime(m_time->minimumTime());
+    }
+}
+
+void CDateTimeEdits::OnUserChange()
+{
+    if (m_empty) {
+        const bool dateTouched = m_date->date() != m_date->minimumDate();
+        const QTime time = m_time->time();
+        SetEmpty(false);
+        SetNow();
+        if (!dateTouched) {
+            const QSignalBlocker timeBlocker(m_time);
+            m_time->setTime(time);
+        }
+    }
+    emit Changed();
 }
 
 void CDateTimeEdits::Fill(const std::string& text)
 {
+    if (text.empty()) {
+        SetEmpty(true);
+        return;
+    }
+    if (m_empty)
+        SetEmpty(false);
     const QSignalBlocker dateBlocker(m_date);
     const QSignalBlocker timeBlocker(m_time);
     const std::string normalised = CDateText::Normalise(text);
@@ -42,6 +110,8 @@ void CDateTimeEdits::Fill(const std::string& text)
 
 void CDateTimeEdits::SetNow()
 {
+    if (m_empty)
+        SetEmpty(false);
     const QSignalBlocker dateBlocker(m_date);
     const QSignalBlocker timeBlocker(m_time);
     const QDateTime now = QDateTime::currentDateTime();
@@ -51,6 +121,8 @@ void CDateTimeEdits::SetNow()
 
 std::string CDateTimeEdits::Compose(const std::string& zoneSuffix) const
 {
+    if (m_empty)
+        return {};
     const QDate date = m_date->date();
     const QTime time = m_time->time();
     return CDateText::Compose(

@@ -12,6 +12,9 @@ CDescriptionEdit::CDescriptionEdit(QWidget* parent) : QPlainTextEdit(parent)
 
 void CDescriptionEdit::SetText(const std::string& text)
 {
+    // What the edit shows already stays, with the user's cursor and undo.
+    if (Text() == text && !text.empty())
+        return;
     // The document takes CR LF, LF and a lone CR each as one line break.
     setPlainText(Q(text));
 }

@@ -13,6 +13,7 @@ class CDescriptionEdit : public QPlainTextEdit {
 public:
     explicit CDescriptionEdit(QWidget* parent = nullptr);
 
+    // Shows the text; an edit that holds it already is left as it is.
     void SetText(const std::string& text);
     std::string Text() const;
 

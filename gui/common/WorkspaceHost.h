@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+class CFeedHistory;
 class CGCFileTypeAccess;
 class CMasterConfig;
 class CXColorizedTheme;
@@ -28,6 +29,9 @@ public:
     // Runs the HTML editor on a description, modal over parent: the edited HTML on OK,
     // nothing on Cancel.
     virtual std::optional<std::string> EditHtml(const std::string& html, QWidget* parent) = 0;
+    // The undo histories of the feeds and the one observer of their changes; every change of a
+    // feed is made through its editors.
+    virtual CFeedHistory& History() = 0;
     // The colour theme of the whole program; the options window changes it at once.
     virtual CXColorizedTheme& Theme() = 0;
     // The file associations; the options window registers a type when its box is ticked.

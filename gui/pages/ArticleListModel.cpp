@@ -52,40 +52,10 @@ int CArticleListModel::RowOf(uint32_t id) const
     return index < m_rows ? static_cast<int>(index) : -1;
 }
 
-void CArticleListModel::InsertRow(int row, const std::function<void()>& change)
-{
-    beginInsertRows({}, row, row);
-    change();
-    ++m_rows;
-    endInsertRows();
-}
-
-void CArticleListModel::RemoveRow(int row, const std::function<void()>& change)
-{
-    beginRemoveRows({}, row, row);
-    change();
-    --m_rows;
-    endRemoveRows();
-}
-
-void CArticleListModel::MoveRow(int from, int to, const std::function<void()>& change)
-{
-    // Qt names the destination as the row before which the moved row lands.
-    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-    change();
-    endMoveRows();
-}
-
 void CArticleListModel::RowChanged(int row)
 {
     if (row >= 0 && row < m_rows)
         emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
-}
-
-void CArticleListModel::ColumnChanged(int column)
-{
-    if (m_rows > 0)
-        emit dataChanged(index(0, column), index(m_rows - 1, column));
 }
 
 QString CArticleListModel::CellText(const CFeedArticle& article, int column)

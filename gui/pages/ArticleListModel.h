@@ -13,8 +13,7 @@ struct CFeedArticle;
 
 // The rows of the article list: one per article of the list shown, sixteen columns, read
 // straight from the document whenever the view asks, so the model holds no copy of the texts.
-// The page that changes the list tells the model what changed, row by row; only showing another
-// list resets it.
+// A changed row is told row by row; rows added, removed or moved show the list anew.
 class CArticleListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -53,14 +52,8 @@ public:
     // The row of the article with this id; -1 when it isn't shown.
     int RowOf(uint32_t id) const;
 
-    // The list changes by change(), which the model announces to the view around it.
-    void InsertRow(int row, const std::function<void()>& change);
-    void RemoveRow(int row, const std::function<void()>& change);
-    void MoveRow(int from, int to, const std::function<void()>& change);
     // A row's texts changed in the document.
     void RowChanged(int row);
-    // One column changed in every row.
-    void ColumnChanged(int column);
 
     // The text a cell shows; line breaks of a description show as blanks.
     static QString CellText(const CFeedArticle& article, int column);

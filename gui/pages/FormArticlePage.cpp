@@ -1,6 +1,5 @@
 #include "gui/pages/FormArticlePage.h"
 
-#include "core/feed/FeedChange.h"
 #include "core/feed/FeedDocument.h"
 
 #include <QString>
@@ -34,21 +33,18 @@ CFeedArticle* CFormArticlePage::ShownArticle() const
                                                                 : nullptr;
 }
 
-CFeedArticle* CFormArticlePage::EditedArticle()
+const CFeedArticle* CFormArticlePage::EditedArticle() const
 {
     return Accepting() ? ShownArticle() : nullptr;
 }
 
-void CFormArticlePage::Written()
+void CFormArticlePage::Write(FeedField field, const CFeedValue& value)
 {
-    emit ArticleWritten();
-    Marked(CFeedChange::Article(*CurrentFeed(), m_listKind, Stamp()));
+    if (const CFeedArticle* article = EditedArticle())
+        Editor().SetArticleField(m_listKind, article->m_id, field, value);
 }
 
-void CFormArticlePage::WriteText(std::string CFeedArticle::*column, const QString& text)
+void CFormArticlePage::WriteText(FeedField field, const QString& text)
 {
-    if (CFeedArticle* article = EditedArticle()) {
-        article->*column = text.toStdString();
-        Written();
-    }
+    Write(field, text.toStdString());
 }

@@ -9,7 +9,7 @@ class QString;
 
 // What the four article pages share: the list they edit (2 the feed's articles, 1 its archive),
 // the article shown (-1 none), enabling and filling by that article, and the one funnel every
-// write goes through: the article list shows the change at once and the feed is marked.
+// write goes through: the feed's editor, which has the list and the pages show the change.
 class CFormArticlePage : public CFormPage {
     Q_OBJECT
 public:
@@ -21,20 +21,16 @@ public:
     int m_listKind = 1;
     int m_currentArticle = -1;
 
-signals:
-    // The shown article changed in the document; its row of the article list is to follow.
-    void ArticleWritten();
-
 protected:
     // The shown article, or null when there is none in the current feed's list.
     CFeedArticle* ShownArticle() const;
     // The shown article when a user's change may be written: the page is initialised, takes
     // edits, and shows an article of a current feed.
-    CFeedArticle* EditedArticle();
-    // After a change is written to the edited article: the row follows, the feed is marked.
-    void Written();
-    // The common write: the control's whole text, as it stands, replaces one column.
-    void WriteText(std::string CFeedArticle::*column, const QString& text);
+    const CFeedArticle* EditedArticle() const;
+    // Writes one field of the shown article, when a change may be written.
+    void Write(FeedField field, const CFeedValue& value);
+    // The common write: the control's whole text, as it stands, replaces one field.
+    void WriteText(FeedField field, const QString& text);
 
     virtual void SetControlsEnabled(bool enabled) = 0;
     // Sets the controls from the article; null empties them. Edits are off meanwhile.

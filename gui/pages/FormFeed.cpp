@@ -1,6 +1,8 @@
 #include "gui/pages/FormFeed.h"
 
 #include "core/app/AppContext.h"
+#include "core/feed/FeedChangeNotes.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
@@ -34,27 +36,17 @@ CFormFeed::CFormFeed(IWorkspaceHost& host, QWidget* parent)
         m_pTabs->addTab(Page(index), QString());
     SetCaptions();
 
-    for (int index = 0; index < kTabCount; ++index) {
-        connect(Page(index), &CFormPage::FeedMarked, this, &CFormFeed::FeedMarked);
-        connect(Page(index), &CFormPage::FeedEdited, this, &CFormFeed::FeedEdited);
-    }
-    // Only the first change after a save stamps the change date, and only a change that marks
-    // the feed: then "Feed (Optional)" shows the new date at once. Its own changes it shows
-    // itself; the change-date pickers never stamp.
-    connect(m_pPage1, &CFormPage::FeedMarked, m_pPage2, &CFormFeed2_20::ShowChangeDate);
-    connect(m_pPage3, &CFormPage::FeedMarked, m_pPage2, &CFormFeed2_20::ShowChangeDate);
+    // Every change of the feed shown, wherever it was made, shows here.
+    connect(&host.History(), &CFeedHistory::Changed, this, [this](int feedIndex, const CFeedChangeNotes& notes) {
+        if (feedIndex == m_host.CurrentFeed() && notes.TouchesChannel())
+            RefreshFromFeed();
+    });
 }
 
 void CFormFeed::RefreshFromFeed()
 {
     for (int index = 0; index < kTabCount; ++index)
         Page(index)->RefreshFromFeed();
-}
-
-void CFormFeed::RefreshPage(int index)
-{
-    if (CFormPage* page = Page(index))
-        page->RefreshFromFeed();
 }
 
 void CFormFeed::ApplyHelpTips(bool show)

@@ -30,8 +30,6 @@ public:
 
     // The three pages from the current feed, "Feed" first.
     void RefreshFromFeed();
-    // One page alone by its tab index: 0 "Feed", 1 "Feed (Optional)", 2 "Bild".
-    void RefreshPage(int index);
     void ApplyHelpTips(bool show);
     // After a language switch: view and pages translated with no edits taken meanwhile, the tab
     // captions and help tooltips set again, the controls filled from the current feed again.
@@ -39,12 +37,6 @@ public:
     // The HTML editor works on the page shown when it is "Feed" or "Bild".
     bool CanEditHtml() const;
     void EditHtml();
-
-signals:
-    // A page marked the feed with this index changed; its tree node shows the "*" anew.
-    void FeedMarked(int feedIndex);
-    // A page changed the feed with this index (every change).
-    void FeedEdited(int feedIndex);
 
 private:
     CFormPage* Page(int index) const;

@@ -4,6 +4,7 @@
 #include "gui/common/DescriptionEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
 
@@ -69,8 +70,8 @@ void CFormFeed1_20::RefreshFromFeed()
     if (!feed)
         return;
     const CFilling filling(*this);
-    m_pTitle->setText(Q(feed->m_channel.m_title));
-    m_pLink->setText(Q(feed->m_channel.m_link));
+    ShowText(m_pTitle, Q(feed->m_channel.m_title));
+    ShowText(m_pLink, Q(feed->m_channel.m_link));
     m_pDescription->SetText(feed->m_channel.m_description);
 }
 
@@ -90,27 +91,18 @@ void CFormFeed1_20::EditHtml()
 
 void CFormFeed1_20::OnTitleEdited(const QString& text)
 {
-    if (!Accepting())
-        return;
-    CFeedDocument& feed = *CurrentFeed();
-    feed.m_channel.m_title = text.toStdString();
-    Marked(CFeedChange::ChannelTitle(feed, Stamp()));
+    if (Accepting())
+        Editor().SetField(FeedField::kTitle, text.toStdString());
 }
 
 void CFormFeed1_20::OnLinkEdited(const QString& text)
 {
-    if (!Accepting())
-        return;
-    CFeedDocument& feed = *CurrentFeed();
-    feed.m_channel.m_link = text.toStdString();
-    Marked(CFeedChange::Channel(feed, Stamp()));
+    if (Accepting())
+        Editor().SetField(FeedField::kLink, text.toStdString());
 }
 
 void CFormFeed1_20::WriteDescription()
 {
-    if (!Accepting())
-        return;
-    CFeedDocument& feed = *CurrentFeed();
-    feed.m_channel.m_description = m_pDescription->Text();
-    Marked(CFeedChange::Channel(feed, Stamp()));
+    if (Accepting())
+        Editor().SetField(FeedField::kDescription, m_pDescription->Text());
 }

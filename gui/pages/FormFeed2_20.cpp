@@ -2,12 +2,15 @@
 
 #include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedFields.h"
 #include "core/feed/FeedLanguages.h"
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/DigitEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
+#include "gui/pages/SkipListValidator.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,9 +66,10 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
         layout->addLayout(fields, row++, 1);
         AddHelpTip(label, helpKey);
     };
-    const auto textEdit = [&](int labelId, int controlId, std::string CFeedChannel::*field, int helpKey) {
+    const auto textEdit = [&](int labelId, int controlId, FeedField field, int helpKey) {
         QLineEdit* edit = AddTextEdit(new QLineEdit(this), controlId, field);
         addRow(MakeLabel(labelId, edit), edit, helpKey);
+        return edit;
     };
 
     m_pPubDate = new CDateTimeEdits(kPubDateId, kPubTimeId, this);
@@ -80,13 +84,13 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
     addRowLayout(m_pChangeLabel, DateRow(*m_pChangeDate, m_pChangeNow), 26002);
     AddHelpTip(m_pChangeNow, 26016);
 
-    textEdit(1049, kManagingEditorId, &CFeedChannel::m_managingEditor, 26003);
-    textEdit(1050, kWebMasterId, &CFeedChannel::m_webMaster, 26004);
-    textEdit(1051, kCopyrightId, &CFeedChannel::m_copyright, 26005);
+    textEdit(1049, kManagingEditorId, FeedField::kManagingEditor, 26003);
+    textEdit(1050, kWebMasterId, FeedField::kWebMaster, 26004);
+    textEdit(1051, kCopyrightId, FeedField::kCopyright, 26005);
 
     // The category takes the width; its domain keeps its size at the right edge.
-    QLineEdit* category = AddTextEdit(new QLineEdit(this), kCategoryId, &CFeedChannel::m_category);
-    QLineEdit* domain = AddTextEdit(new QLineEdit(this), kCategoryDomainId, &CFeedChannel::m_categoryDomain);
+    QLineEdit* category = AddTextEdit(new QLineEdit(this), kCategoryId, FeedField::kCategory);
+    QLineEdit* domain = AddTextEdit(new QLineEdit(this), kCategoryDomainId, FeedField::kCategoryDomain);
     domain->setFixedWidth(domain->fontMetrics().averageCharWidth() * 28);
     QLabel* domainLabel = MakeLabel(1084, domain);
     AddHelpTip(domainLabel, 26014);
@@ -96,8 +100,8 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
     categoryRow->addWidget(domain);
     addRowLayout(MakeLabel(1052, category), categoryRow, 26006);
 
-    textEdit(1053, kRatingId, &CFeedChannel::m_rating, 26007);
-    textEdit(1054, kGeneratorId, &CFeedChannel::m_generator, 26008);
+    textEdit(1053, kRatingId, FeedField::kRating, 26007);
+    textEdit(1054, kGeneratorId, FeedField::kGenerator, 26008);
 
     m_pLanguage = new QComboBox(this);
     SetControlId(m_pLanguage, kLanguageId);
@@ -107,12 +111,21 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
         m_pLanguage->addItem(QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())));
     addRow(MakeLabel(1055, m_pLanguage), m_pLanguage, 26009);
 
-    textEdit(1056, kDocsId, &CFeedChannel::m_docs, 26010);
+    textEdit(1056, kDocsId, FeedField::kDocs, 26010);
     m_pTtl = new CDigitEdit(this);
-    AddTextEdit(m_pTtl, kTtlId, &CFeedChannel::m_ttl);
+    AddTextEdit(m_pTtl, kTtlId, FeedField::kTtl);
     addRow(MakeLabel(1080, m_pTtl), m_pTtl, 26011);
-    textEdit(1081, kSkipHoursId, &CFeedChannel::m_skipHours, 26012);
-    textEdit(1082, kSkipDaysId, &CFeedChannel::m_skipDays, 26013);
+    m_pSkipHours = textEdit(1081, kSkipHoursId, FeedField::kSkipHours, 26012);
+    m_pSkipDays = textEdit(1082, kSkipDaysId, FeedField::kSkipDays, 26013);
+    m_pSkipHours->setValidator(new CSkipListValidator(CSkipListValidator::kHours, m_pSkipHours));
+    m_pSkipDays->setValidator(new CSkipListValidator(CSkipListValidator::kDays, m_pSkipDays));
+    // A list left unfinished shows the feed's value again.
+    for (QLineEdit* edit : {m_pSkipHours, m_pSkipDays}) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (!edit->hasAcceptableInput())
+                RefreshFromFeed();
+        });
+    }
     layout->setRowStretch(row, 1);
 
     connect(m_pPubDate, &CDateTimeEdits::Changed, this, &CFormFeed2_20::OnPubDateChanged);
@@ -125,16 +138,14 @@ CFormFeed2_20::CFormFeed2_20(IWorkspaceHost& host, QWidget* parent) : CFormPage(
     SetAccessibleNames();
 }
 
-QLineEdit* CFormFeed2_20::AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedChannel::*field)
+QLineEdit* CFormFeed2_20::AddTextEdit(QLineEdit* edit, int controlId, FeedField field)
 {
     SetControlId(edit, controlId);
     m_edits.push_back({edit, field});
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        if (!Accepting())
-            return;
-        CFeedDocument& feed = *CurrentFeed();
-        feed.m_channel.*field = text.toStdString();
-        MarkChanged(feed);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& text) {
+        // A list of hours or days is written once it is whole.
+        if (Accepting() && edit->hasAcceptableInput())
+            Editor().SetField(field, text.toStdString());
     });
     return edit;
 }
@@ -157,7 +168,7 @@ void CFormFeed2_20::RefreshFromFeed()
     m_pPubDate->Fill(feed->m_channel.m_pubDate);
     m_pChangeDate->Fill(feed->m_channel.m_lastBuildDate);
     for (const TextEdit& text : m_edits)
-        text.edit->setText(Q(feed->m_channel.*text.field));
+        ShowText(text.edit, Q(CFeedFields::Text(CFeedFields::Get(feed->m_channel, text.field))));
     // A language the list doesn't hold shows the first row and stays stored as it is.
     m_pLanguage->setCurrentIndex(CFeedLanguages::Find(feed->m_channel.m_language) + 1);
 }
@@ -169,29 +180,16 @@ void CFormFeed2_20::ApplyLanguage()
     SetAccessibleNames();
 }
 
-void CFormFeed2_20::ShowChangeDate()
-{
-    if (const CFeedDocument* feed = CurrentFeed())
-        m_pChangeDate->Fill(feed->m_channel.m_lastBuildDate);
-}
-
 void CFormFeed2_20::OnPubDateChanged()
 {
-    if (!Accepting())
-        return;
-    CFeedDocument& feed = *CurrentFeed();
-    feed.m_channel.m_pubDate = m_pPubDate->Compose(Context().m_zoneSuffix);
-    MarkChanged(feed);
+    if (Accepting())
+        Editor().SetField(FeedField::kPubDate, m_pPubDate->Compose(Context().m_zoneSuffix));
 }
 
 void CFormFeed2_20::OnChangeDateChanged()
 {
-    if (!Accepting())
-        return;
-    CFeedDocument& feed = *CurrentFeed();
-    feed.m_channel.m_lastBuildDate = m_pChangeDate->Compose(Context().m_zoneSuffix);
-    // The change date itself: marked, never stamped.
-    Marked(CFeedChange::ChannelChangeDate(feed));
+    if (Accepting())
+        Editor().SetField(FeedField::kLastBuildDate, m_pChangeDate->Compose(Context().m_zoneSuffix));
 }
 
 void CFormFeed2_20::OnPubNow()
@@ -214,19 +212,9 @@ void CFormFeed2_20::OnLanguageActivated(int row)
 {
     if (!Accepting())
         return;
-    CFeedDocument& feed = *CurrentFeed();
     // The first row says no language.
-    feed.m_channel.m_language =
-        row > 0 ? CFeedLanguages::Code(CFeedLanguages::Rows()[static_cast<size_t>(row - 1)]) : "";
-    MarkChanged(feed);
-}
-
-void CFormFeed2_20::MarkChanged(CFeedDocument& feed)
-{
-    const bool marked = CFeedChange::Channel(feed, Stamp());
-    if (marked)
-        ShowChangeDate();
-    Marked(marked);
+    Editor().SetField(FeedField::kLanguage,
+        row > 0 ? CFeedLanguages::Code(CFeedLanguages::Rows()[static_cast<size_t>(row - 1)]) : std::string());
 }
 
 void CFormFeed2_20::SetAccessibleNames()
@@ -236,4 +224,8 @@ void CFormFeed2_20::SetAccessibleNames()
     m_pChangeDate->TimeEdit()->setAccessibleName(m_pChangeLabel->text());
     m_pPubNow->setAccessibleName(Text(26015));
     m_pChangeNow->setAccessibleName(Text(26016));
+    m_pPubDate->SetClearHint(Text(kClearDateKey));
+    m_pChangeDate->SetClearHint(Text(kClearDateKey));
+    m_pSkipHours->setPlaceholderText(Text(kSkipHoursHintKey));
+    m_pSkipDays->setPlaceholderText(Text(kSkipDaysHintKey));
 }

@@ -8,8 +8,6 @@
 
 class CDateTimeEdits;
 class CDigitEdit;
-class CFeedDocument;
-struct CFeedChannel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,14 +39,14 @@ public:
     static constexpr int kSkipDaysId = 1078;
     // The first row of the language list: no language.
     static constexpr int kNoLanguageKey = 37001;
+    static constexpr int kClearDateKey = 49064;
+    static constexpr int kSkipHoursHintKey = 49065;
+    static constexpr int kSkipDaysHintKey = 49066;
 
     explicit CFormFeed2_20(IWorkspaceHost& host, QWidget* parent = nullptr);
 
     void RefreshFromFeed() override;
     void ApplyLanguage() override;
-    // The change-date pickers show the current feed's lastBuildDate again: after a change on
-    // another page stamped it.
-    void ShowChangeDate();
 
     CDateTimeEdits* PubDate() const { return m_pPubDate; }
     CDateTimeEdits* ChangeDate() const { return m_pChangeDate; }
@@ -62,18 +60,15 @@ public:
 private:
     struct TextEdit {
         QLineEdit* edit;
-        std::string CFeedChannel::*field;
+        FeedField field;
     };
 
-    QLineEdit* AddTextEdit(QLineEdit* edit, int controlId, std::string CFeedChannel::*field);
+    QLineEdit* AddTextEdit(QLineEdit* edit, int controlId, FeedField field);
     void OnPubDateChanged();
     void OnChangeDateChanged();
     void OnPubNow();
     void OnChangeNow();
     void OnLanguageActivated(int row);
-    // The first change after a save marks the feed and stamps its change date, which the
-    // pickers then show.
-    void MarkChanged(CFeedDocument& feed);
     void SetAccessibleNames();
 
     CDateTimeEdits* m_pPubDate = nullptr;
@@ -84,5 +79,7 @@ private:
     QPushButton* m_pChangeNow = nullptr;
     QComboBox* m_pLanguage = nullptr;
     CDigitEdit* m_pTtl = nullptr;
+    QLineEdit* m_pSkipHours = nullptr;
+    QLineEdit* m_pSkipDays = nullptr;
     std::vector<TextEdit> m_edits;
 };

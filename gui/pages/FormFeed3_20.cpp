@@ -6,6 +6,7 @@
 #include "gui/common/DigitEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
 
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -88,11 +90,11 @@ CFormFeed3_20::CFormFeed3_20(IWorkspaceHost& host, QWidget* parent)
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(row, 1);
 
-    BindText(m_pUrl, &CFeedChannel::m_imageUrl);
-    BindText(m_pTitle, &CFeedChannel::m_imageTitle);
-    BindText(m_pLink, &CFeedChannel::m_imageLink);
-    BindSize(m_pHeight, &CFeedChannel::m_imageHeight);
-    BindSize(m_pWidth, &CFeedChannel::m_imageWidth);
+    BindText(m_pUrl, FeedField::kImageUrl);
+    BindText(m_pTitle, FeedField::kImageTitle);
+    BindText(m_pLink, FeedField::kImageLink);
+    BindSize(m_pHeight, FeedField::kImageHeight);
+    BindSize(m_pWidth, FeedField::kImageWidth);
     // A plain-text edit has no signal for the user's changes alone; the guard keeps the page's
     // own filling out.
     connect(m_pDescription, &QPlainTextEdit::textChanged, this, &CFormFeed3_20::WriteDescription);
@@ -107,12 +109,16 @@ void CFormFeed3_20::RefreshFromFeed()
     if (!feed)
         return;
     const CFilling filling(*this);
-    m_pUrl->setText(Q(feed->m_channel.m_imageUrl));
-    m_pLink->setText(Q(feed->m_channel.m_imageLink));
-    m_pTitle->setText(Q(feed->m_channel.m_imageTitle));
+    ShowText(m_pUrl, Q(feed->m_channel.m_imageUrl));
+    ShowText(m_pLink, Q(feed->m_channel.m_imageLink));
+    ShowText(m_pTitle, Q(feed->m_channel.m_imageTitle));
     m_pDescription->SetText(feed->m_channel.m_imageDescription);
-    m_pHeight->setText(SizeText(feed->m_channel.m_imageHeight));
-    m_pWidth->setText(SizeText(feed->m_channel.m_imageWidth));
+    // An edit that means the size already ("0" for none) keeps what the user typed.
+    for (auto [edit, size] :
+        {std::pair {m_pHeight, feed->m_channel.m_imageHeight}, {m_pWidth, feed->m_channel.m_imageWidth}}) {
+        if (SizeValue(edit->text()) != size)
+            edit->setText(SizeText(size));
+    }
 }
 
 void CFormFeed3_20::EditHtml()
@@ -129,38 +135,24 @@ void CFormFeed3_20::EditHtml()
     WriteDescription();
 }
 
-void CFormFeed3_20::BindText(QLineEdit* edit, std::string CFeedChannel::*field)
+void CFormFeed3_20::BindText(QLineEdit* edit, FeedField field)
 {
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        if (!Accepting())
-            return;
-        CFeedDocument& feed = *CurrentFeed();
-        feed.m_channel.*field = text.toStdString();
-        MarkChanged(feed);
+        if (Accepting())
+            Editor().SetField(field, text.toStdString());
     });
 }
 
-void CFormFeed3_20::BindSize(QLineEdit* edit, int CFeedChannel::*field)
+void CFormFeed3_20::BindSize(QLineEdit* edit, FeedField field)
 {
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        if (!Accepting())
-            return;
-        CFeedDocument& feed = *CurrentFeed();
-        feed.m_channel.*field = SizeValue(text);
-        MarkChanged(feed);
+        if (Accepting())
+            Editor().SetField(field, SizeValue(text));
     });
 }
 
 void CFormFeed3_20::WriteDescription()
 {
-    if (!Accepting())
-        return;
-    CFeedDocument& feed = *CurrentFeed();
-    feed.m_channel.m_imageDescription = m_pDescription->Text();
-    MarkChanged(feed);
-}
-
-void CFormFeed3_20::MarkChanged(CFeedDocument& feed)
-{
-    Marked(CFeedChange::Channel(feed, Stamp()));
+    if (Accepting())
+        Editor().SetField(FeedField::kImageDescription, m_pDescription->Text());
 }

@@ -7,8 +7,6 @@
 
 class CDescriptionEdit;
 class CDigitEdit;
-class CFeedDocument;
-struct CFeedChannel;
 class QLineEdit;
 class QPushButton;
 
@@ -41,10 +39,9 @@ public:
     QPushButton* HtmlEditorButton() const { return m_pHtmlEditor; }
 
 private:
-    void BindText(QLineEdit* edit, std::string CFeedChannel::*field);
-    void BindSize(QLineEdit* edit, int CFeedChannel::*field);
+    void BindText(QLineEdit* edit, FeedField field);
+    void BindSize(QLineEdit* edit, FeedField field);
     void WriteDescription();
-    void MarkChanged(CFeedDocument& feed);
 
     QLineEdit* m_pUrl;
     QLineEdit* m_pTitle;

@@ -2,7 +2,9 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
 #include "gui/common/TranslateWindow.h"
@@ -91,12 +93,8 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     m_pPage2 = new CFromArticles2_20(host, m_pTabs);
     m_pPage3 = new CFromArticles3_20(host, m_pTabs);
     m_pPage4 = new CFromArticles4_20(host, m_pTabs);
-    for (CFormArticlePage* page : Pages()) {
+    for (CFormArticlePage* page : Pages())
         m_pTabs->addTab(page, QString());
-        connect(page, &CFormArticlePage::ArticleWritten, this, &CFormFeedArticles::RefillList);
-        connect(page, &CFormPage::FeedMarked, this, &CFormFeedArticles::FeedMarked);
-        connect(page, &CFormPage::FeedEdited, this, &CFormFeedArticles::FeedEdited);
-    }
     SetCaptions();
 
     // List and pages share the height and its changes equally; the buttons keep to the right.
@@ -120,6 +118,11 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     ApplyHelpTips(m_host.Config().m_showToolTips != 0);
     m_pList->SetSectionName(QLatin1String(kColumnStateSection));
     m_pList->LoadColumnState();
+
+    connect(&host.History(), &CFeedHistory::Changed, this, [this](int feedIndex, const CFeedChangeNotes& notes) {
+        if (feedIndex == m_host.CurrentFeed())
+            ShowChanges(notes);
+    });
 }
 
 void CFormFeedArticles::ShowArticleView(int listKind)
@@ -136,26 +139,36 @@ void CFormFeedArticles::ShowArticleView(int listKind)
         SelectRow(0);
 }
 
-void CFormFeedArticles::RefillList()
-{
-    m_pModel->RowChanged(m_currentArticle);
-}
-
-void CFormFeedArticles::RefreshFirstPage()
-{
-    m_pPage1->RefreshFromFeed();
-    m_pModel->ColumnChanged(CArticleListModel::kColumnDescription);
-}
-
 void CFormFeedArticles::RefreshFromFeed()
 {
     const int row = m_currentArticle;
     m_pModel->Show(ShownList());
     const int rows = m_pModel->rowCount();
+    const int same = m_currentArticle >= 0 ? m_pModel->RowOf(m_currentId) : -1;
     if (rows == 0)
         SetCurrentArticle(-1);
     else
-        SelectArticle(std::clamp(row, 0, rows - 1));
+        SelectArticle(same >= 0 ? same : std::clamp(row, 0, rows - 1));
+}
+
+void CFormFeedArticles::ShowChanges(const CFeedChangeNotes& notes)
+{
+    if (notes.TouchesRows(m_listKind)) {
+        RefreshFromFeed();
+        return;
+    }
+    for (const CFeedChangeNote& note : notes.Notes()) {
+        if (note.m_list != m_listKind)
+            continue;
+        const int row = m_pModel->RowOf(note.m_articleId);
+        if (row < 0)
+            continue;
+        m_pModel->RowChanged(row);
+        if (row == m_currentArticle) {
+            for (CFormArticlePage* page : Pages())
+                page->RefreshFromFeed();
+        }
+    }
 }
 
 void CFormFeedArticles::ShowArticle(int row)
@@ -217,14 +230,18 @@ void CFormFeedArticles::EditHtml()
         m_pPage1->EditHtml();
 }
 
+CFeedEditor CFormFeedArticles::Editor(CFeedDocument& feed) const
+{
+    return m_host.History().Editor(feed);
+}
+
 void CFormFeedArticles::NewArticle()
 {
     CFeedDocument* feed = CurrentFeed();
     if (!feed)
         return;
-    m_pModel->InsertRow(0, [&] { feed->NewArticle(m_listKind); });
-    SelectArticle(0);
-    Marked(CFeedChange::Article(*feed, m_listKind, Stamp()));
+    const uint32_t id = Editor(*feed).NewArticle(m_listKind);
+    SelectArticle(m_pModel->RowOf(id));
 }
 
 void CFormFeedArticles::CloneArticle()
@@ -233,28 +250,23 @@ void CFormFeedArticles::CloneArticle()
     const int row = SelectedRow();
     if (!feed || row < 0)
         return;
-    const uint32_t id = m_pModel->ArticleId(row);
-    m_pModel->InsertRow(0, [&] { feed->CloneArticle(m_listKind, id); });
-    SelectArticle(0);
-    Marked(CFeedChange::ArticleClone(*feed, m_listKind, Stamp()));
+    const uint32_t id = Editor(*feed).CloneArticle(m_listKind, m_pModel->ArticleId(row));
+    SelectArticle(m_pModel->RowOf(id));
 }
 
 void CFormFeedArticles::DeleteArticle()
 {
-    if (CFeedDocument* feed =
-            RemoveSelected([this](CFeedDocument& from, uint32_t id) { from.DeleteArticle(m_listKind, id); }))
-        Marked(CFeedChange::Article(*feed, m_listKind, Stamp()));
+    RemoveSelected([this](CFeedEditor& editor, uint32_t id) { editor.DeleteArticles(m_listKind, {id}); });
 }
 
 void CFormFeedArticles::ArchiveArticle()
 {
-    if (CFeedDocument* feed = RemoveSelected([this](CFeedDocument& from, uint32_t id) {
-            if (m_listKind == CFeedDocument::kArchive)
-                from.RestoreArticle(id);
-            else
-                from.ArchiveArticle(id);
-        }))
-        Marked(CFeedChange::ArticleMoved(*feed, Stamp()));
+    RemoveSelected([this](CFeedEditor& editor, uint32_t id) {
+        if (m_listKind == CFeedDocument::kArchive)
+            editor.RestoreArticles({id});
+        else
+            editor.ArchiveArticles({id});
+    });
 }
 
 void CFormFeedArticles::MoveArticleUp()
@@ -301,18 +313,6 @@ CFeedArticleList* CFormFeedArticles::ShownList() const
     return feed ? &feed->List(m_listKind) : nullptr;
 }
 
-CFeedChange::Stamp CFormFeedArticles::Stamp() const
-{
-    return {m_host.Config().m_autoLastModified != 0, m_host.Context().m_zoneSuffix};
-}
-
-void CFormFeedArticles::Marked(bool relabel)
-{
-    if (relabel)
-        emit FeedMarked(m_host.CurrentFeed());
-    emit FeedEdited(m_host.CurrentFeed());
-}
-
 int CFormFeedArticles::SelectedRow() const
 {
     const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
@@ -343,46 +343,39 @@ void CFormFeedArticles::SelectRow(int row)
 void CFormFeedArticles::SetCurrentArticle(int row)
 {
     m_currentArticle = row;
+    m_currentId = row >= 0 ? m_pModel->ArticleId(row) : 0;
     for (CFormArticlePage* page : Pages()) {
         page->m_currentArticle = row;
         page->RefreshFromFeed();
     }
 }
 
-CFeedDocument* CFormFeedArticles::RemoveSelected(const std::function<void(CFeedDocument&, uint32_t)>& remove)
+void CFormFeedArticles::RemoveSelected(const std::function<void(CFeedEditor&, uint32_t)>& remove)
 {
     CFeedDocument* feed = CurrentFeed();
     const int row = SelectedRow();
     if (!feed || row < 0)
-        return nullptr;
-    const uint32_t id = m_pModel->ArticleId(row);
-    m_pModel->RemoveRow(row, [&] { remove(*feed, id); });
+        return;
+    CFeedEditor editor = Editor(*feed);
+    remove(editor, m_pModel->ArticleId(row));
+    // The neighbour that takes the row's place is selected.
     const int rows = m_pModel->rowCount();
     if (rows > 0)
         SelectArticle(std::min(row, rows - 1));
     else
         SetCurrentArticle(-1);
-    return feed;
 }
 
 void CFormFeedArticles::MoveSelected(int by)
 {
     CFeedDocument* feed = CurrentFeed();
     const int row = SelectedRow();
-    const int target = row + by;
-    if (!feed || row < 0 || target < 0 || target >= m_pModel->rowCount())
+    if (!feed || row < 0)
         return;
     const uint32_t id = m_pModel->ArticleId(row);
-    m_pModel->MoveRow(row, target, [&] {
-        if (by < 0)
-            feed->MoveArticleUp(m_listKind, id);
-        else
-            feed->MoveArticleDown(m_listKind, id);
-    });
+    Editor(*feed).MoveArticle(m_listKind, id, by);
     // The selection follows the article; the pages follow the selection.
-    SelectRow(m_pModel->RowOf(id));
-    OnSelectionChanged();
-    Marked(CFeedChange::Article(*feed, m_listKind, Stamp()));
+    SelectArticle(m_pModel->RowOf(id));
 }
 
 void CFormFeedArticles::SetCaptions()

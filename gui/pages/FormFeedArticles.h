@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/LanguageTexts.h"
-#include "core/feed/FeedChange.h"
+#include "core/feed/FeedEditor.h"
 
 #include <QWidget>
 
@@ -10,6 +10,7 @@
 #include <functional>
 
 class CArticleListModel;
+class CFeedChangeNotes;
 class CFeedArticleList;
 class CFeedDocument;
 class CFormArticlePage;
@@ -49,12 +50,8 @@ public:
     // Shows the current feed's list of this kind from its top: the first row selected and its
     // article in the pages, or the pages empty and disabled when the list has none.
     void ShowArticleView(int listKind);
-    // The shown article's row shows what its pages wrote.
-    void RefillList();
-    // The first page again from the document, after the descriptions were rewritten elsewhere.
-    void RefreshFirstPage();
     // Every row and the pages again from the document, after it was changed elsewhere; the
-    // article shown stays.
+    // article shown stays, or the one at its place when it is gone.
     void RefreshFromFeed();
     // Selects the row and shows its article in the pages; nothing for a row the list lacks.
     void ShowArticle(int row);
@@ -72,6 +69,7 @@ public:
 
     int m_listKind = 2;
     int m_currentArticle = -1;
+    uint32_t m_currentId = 0;  // the id of the article at m_currentArticle when it was chosen
 
     // The six buttons' tooltips and the four pages' help tooltips on or off.
     void ApplyHelpTips(bool show);
@@ -90,20 +88,15 @@ public:
     void MoveArticleUp();
     void MoveArticleDown();
 
-signals:
-    // The feed with this index got the unsaved-changes mark anew.
-    void FeedMarked(int feedIndex);
-    // A page changed the feed with this index (every change).
-    void FeedEdited(int feedIndex);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CFeedDocument* CurrentFeed() const;
     CFeedArticleList* ShownList() const;
-    CFeedChange::Stamp Stamp() const;
-    void Marked(bool relabel);
+    CFeedEditor Editor(CFeedDocument& feed) const;
+    // A change of the current feed: the rows and pages it touched show it.
+    void ShowChanges(const CFeedChangeNotes& notes);
     // The first selected row; -1 when none is.
     int SelectedRow() const;
     // The user's selection: the pages follow a row that is not the one they show already.
@@ -113,9 +106,8 @@ private:
     void SelectArticle(int row);
     void SelectRow(int row);
     void SetCurrentArticle(int row);
-    // Takes the selected row out of the list by remove(id), then selects its neighbour. The feed
-    // changed; null when there was no row to take.
-    CFeedDocument* RemoveSelected(const std::function<void(CFeedDocument&, uint32_t)>& remove);
+    // Takes the selected row out of the list by remove(editor, id), then selects its neighbour.
+    void RemoveSelected(const std::function<void(CFeedEditor&, uint32_t)>& remove);
     void MoveSelected(int by);
     void SetCaptions();
     void SetButtonTexts();

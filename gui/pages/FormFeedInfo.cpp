@@ -1,5 +1,8 @@
 #include "gui/pages/FormFeedInfo.h"
 
+#include "core/feed/FeedChangeNotes.h"
+#include "gui/common/FeedHistory.h"
+
 #include "core/app/AppContext.h"
 #include "core/app/LanguageTexts.h"
 #include "gui/common/QtText.h"
@@ -29,8 +32,10 @@ CFormFeedInfo::CFormFeedInfo(IWorkspaceHost& host, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pTabs);
 
-    connect(m_pPage2, &CFormFeedInfo2::FeedMarked, this, &CFormFeedInfo::FeedMarked);
-    connect(m_pPage2, &CFormFeedInfo2::FeedEdited, this, &CFormFeedInfo::FeedEdited);
+    connect(&host.History(), &CFeedHistory::Changed, this, [this](int feedIndex, const CFeedChangeNotes& notes) {
+        if (feedIndex == m_host.CurrentFeed() && notes.TouchesChannel())
+            RefreshFromFeed();
+    });
 }
 
 void CFormFeedInfo::RefreshFromFeed()

@@ -27,12 +27,6 @@ public:
     // tooltips and the tab captions in the new language.
     void ApplyLanguage();
 
-signals:
-    // The feed with this index got the unsaved-changes mark anew.
-    void FeedMarked(int feedIndex);
-    // A page changed the feed with this index (every change).
-    void FeedEdited(int feedIndex);
-
 private:
     void SetCaptions();
 

@@ -9,6 +9,7 @@
 #include "core/feed/FeedDocument.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/common/QtText.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
 
 #include <QComboBox>
@@ -50,6 +51,9 @@ int EncodingRow(const std::vector<std::string>& ids, const std::string& encoding
 // as it stands.
 void ShowChoice(QComboBox* box, const std::string& stored)
 {
+    // What the box shows already stays, with the user's cursor.
+    if (box->currentText() == Q(stored) && (box->currentIndex() >= 0 || !stored.empty()))
+        return;
     const int index = box->findText(Q(Lower(stored)), Qt::MatchExactly | Qt::MatchCaseSensitive);
     box->setCurrentIndex(index);
     if (index < 0)
@@ -72,15 +76,15 @@ CFormFeedInfo2::CFormFeedInfo2(IWorkspaceHost& host, QWidget* parent) : CFormPag
     grid->addWidget(m_pEncoding, 0, 1, 1, 2);
     connect(m_pEncoding, &QComboBox::activated, this, &CFormFeedInfo2::OnEncodingChosen);
 
-    m_pType = AddChoice(*grid, 1, kTypeId, 1052, 44001, kTypes, &CFeedChannel::m_styleType);
-    m_pHref = AddEdit(*grid, 2, kHrefId, 1053, 44002, &CFeedChannel::m_styleHref, 1);
+    m_pType = AddChoice(*grid, 1, kTypeId, 1052, 44001, kTypes, FeedField::kStyleType);
+    m_pHref = AddEdit(*grid, 2, kHrefId, 1053, 44002, FeedField::kStyleHref, 1);
     m_pBrowse = new QPushButton(Q(std::string(CLanguageTexts::WindowGerman(kSectionStyleSheet, kBrowseId))), this);
     SetControlId(m_pBrowse, kBrowseId);
     grid->addWidget(m_pBrowse, 2, 2);
     connect(m_pBrowse, &QPushButton::clicked, this, &CFormFeedInfo2::OnBrowse);
-    m_pTitle = AddEdit(*grid, 3, kTitleId, 1054, 44003, &CFeedChannel::m_styleTitle);
-    m_pMedia = AddChoice(*grid, 4, kMediaId, 1055, 44004, kMedia, &CFeedChannel::m_styleMedia);
-    m_pCharset = AddEdit(*grid, 5, kCharsetId, 1056, 44005, &CFeedChannel::m_styleCharset);
+    m_pTitle = AddEdit(*grid, 3, kTitleId, 1054, 44003, FeedField::kStyleTitle);
+    m_pMedia = AddChoice(*grid, 4, kMediaId, 1055, 44004, kMedia, FeedField::kStyleMedia);
+    m_pCharset = AddEdit(*grid, 5, kCharsetId, 1056, 44005, FeedField::kStyleCharset);
     grid->setRowStretch(6, 1);
 
     FinishInitialUpdate();
@@ -131,21 +135,16 @@ void CFormFeedInfo2::RefreshFromFeed()
     const CFilling filling(*this);
     m_pEncoding->setCurrentIndex(EncodingRow(Config().m_charsetIds, feed->m_channel.m_encoding));
     ShowChoice(m_pType, feed->m_channel.m_styleType);
-    m_pHref->setText(Q(feed->m_channel.m_styleHref));
-    m_pTitle->setText(Q(feed->m_channel.m_styleTitle));
+    ShowText(m_pHref, Q(feed->m_channel.m_styleHref));
+    ShowText(m_pTitle, Q(feed->m_channel.m_styleTitle));
     ShowChoice(m_pMedia, feed->m_channel.m_styleMedia);
-    m_pCharset->setText(Q(feed->m_channel.m_styleCharset));
+    ShowText(m_pCharset, Q(feed->m_channel.m_styleCharset));
 }
 
 void CFormFeedInfo2::Write(Field field, const std::string& value)
 {
-    if (!Accepting())
-        return;
-    CFeedDocument& feed = *CurrentFeed();
-    if (feed.m_channel.*field == value)
-        return;
-    feed.m_channel.*field = value;
-    Marked(CFeedChange::StyleSheet(feed));
+    if (Accepting())
+        Editor().SetField(field, value);
 }
 
 void CFormFeedInfo2::OnEncodingChosen(int row)
@@ -153,7 +152,7 @@ void CFormFeedInfo2::OnEncodingChosen(int row)
     const std::vector<std::string>& ids = Config().m_charsetIds;
     if (row < 0 || static_cast<size_t>(row) > ids.size())
         return;
-    Write(&CFeedChannel::m_encoding, row == 0 ? std::string() : ids[row - 1]);
+    Write(FeedField::kEncoding, row == 0 ? std::string() : ids[row - 1]);
 }
 
 void CFormFeedInfo2::OnBrowse()
@@ -177,5 +176,5 @@ void CFormFeedInfo2::OnBrowse()
     // style sheet picked before, and the href names it either way.
     CStyleSheetFile::CopyInto(chosen, feed->m_location.m_folder);
     m_pHref->setText(Q(name));
-    Write(&CFeedChannel::m_styleHref, name);
+    Write(FeedField::kStyleHref, name);
 }

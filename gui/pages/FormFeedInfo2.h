@@ -5,8 +5,6 @@
 #include <span>
 #include <string>
 
-class CFeedDocument;
-struct CFeedChannel;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -34,12 +32,12 @@ public:
     void RefreshFromFeed() override;
 
 private:
-    using Field = std::string CFeedChannel::*;
+    using Field = FeedField;
 
     QLineEdit* AddEdit(QGridLayout& grid, int row, int id, int labelId, int helpKey, Field field, int columns = 2);
     QComboBox* AddChoice(QGridLayout& grid, int row, int id, int labelId, int helpKey,
         std::span<const char* const> entries, Field field);
-    // The one way into the document: a changed value is written and marks the feed.
+    // The one way into the document: a changed value is written through the editor.
     void Write(Field field, const std::string& value);
     void OnEncodingChosen(int row);
     void OnBrowse();

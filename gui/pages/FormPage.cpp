@@ -4,6 +4,7 @@
 #include "core/app/LanguageTexts.h"
 #include "core/app/MasterConfig.h"
 #include "core/feed/FeedDocument.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/HelpTips.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
@@ -64,16 +65,9 @@ bool CFormPage::Accepting() const
     return m_bInitialised && m_bAcceptEdits && CurrentFeed();
 }
 
-CFeedChange::Stamp CFormPage::Stamp() const
+CFeedEditor CFormPage::Editor() const
 {
-    return {Config().m_autoLastModified != 0, Context().m_zoneSuffix};
-}
-
-void CFormPage::Marked(bool relabel)
-{
-    if (relabel)
-        emit FeedMarked(CurrentFeedIndex());
-    emit FeedEdited(CurrentFeedIndex());
+    return m_host.History().Editor(*CurrentFeed());
 }
 
 QString CFormPage::Text(int key) const

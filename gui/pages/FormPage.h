@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/feed/FeedChange.h"
+#include "core/feed/FeedEditor.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +15,8 @@ class QLabel;
 // What every editing page shares: the current feed, the guard of the write-back, the change
 // marking, the help tooltips and the page's language section.
 //
-// A page writes every user change straight into the document. While it fills its controls
+// A page writes every user change straight into the document, through the feed's editor, which
+// tells the views about it and keeps it for undo. While it fills its controls
 // from the document it takes no edits (m_bAcceptEdits false), and before its construction has
 // finished it takes none either (m_bInitialised false). Handlers connect to the signals only
 // user action fires where Qt has them (textEdited, activated, clicked).
@@ -36,13 +37,6 @@ public:
 
     bool m_bInitialised = false;
     bool m_bAcceptEdits = true;
-
-signals:
-    // The feed with this index got the unsaved-changes mark anew: its tree node shows its
-    // title followed by "*".
-    void FeedMarked(int feedIndex);
-    // The user changed the feed with this index on the page (every change, marked or not).
-    void FeedEdited(int feedIndex);
 
 protected:
     // Takes no edits for as long as it lives: the page is filling its controls.
@@ -73,11 +67,8 @@ protected:
     CFeedDocument* CurrentFeed() const;
     // The guard of the write-back: initialised, taking edits, and a current feed.
     bool Accepting() const;
-    // What a stamp of the last-build date needs: the AutoLMDate setting and the zone suffix.
-    CFeedChange::Stamp Stamp() const;
-    // After every change: tells that the feed was edited and passes the result of a change rule
-    // on: true relabels the current feed's node.
-    void Marked(bool relabel);
+    // The editor of the current feed, which must be live (Accepting()).
+    CFeedEditor Editor() const;
 
     // A language text of the program in the current language.
     QString Text(int key) const;

@@ -4,6 +4,7 @@
 #include "gui/common/DescriptionEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
 
@@ -53,10 +54,9 @@ CFromArticles1_20::CFromArticles1_20(IWorkspaceHost& host, QWidget* parent)
     AddHelpTip(m_pHtmlEditor, 25004);
     AddHelpTip(m_pExtensionsLabel, 29004);
 
-    connect(m_pTitle, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_title, text); });
     connect(
-        m_pLink, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(&CFeedArticle::m_link, text); });
+        m_pTitle, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(FeedField::kTitle, text); });
+    connect(m_pLink, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(FeedField::kLink, text); });
     // QPlainTextEdit has no signal for user edits alone; the guard keeps the page's own filling out.
     connect(m_pDescription, &QPlainTextEdit::textChanged, this, &CFromArticles1_20::WriteDescription);
     connect(m_pHtmlEditor, &QPushButton::clicked, this, &CFromArticles1_20::EditHtml);
@@ -79,10 +79,7 @@ void CFromArticles1_20::EditHtml()
 
 void CFromArticles1_20::WriteDescription()
 {
-    if (CFeedArticle* article = EditedArticle()) {
-        article->m_description = m_pDescription->Text();
-        Written();
-    }
+    Write(FeedField::kDescription, m_pDescription->Text());
 }
 
 void CFromArticles1_20::SetControlsEnabled(bool enabled)
@@ -94,8 +91,8 @@ void CFromArticles1_20::SetControlsEnabled(bool enabled)
 
 void CFromArticles1_20::Fill(const CFeedArticle* article)
 {
-    m_pTitle->setText(article ? Q(article->m_title) : QString());
-    m_pLink->setText(article ? Q(article->m_link) : QString());
+    ShowText(m_pTitle, article ? Q(article->m_title) : QString());
+    ShowText(m_pLink, article ? Q(article->m_link) : QString());
     m_pDescription->SetText(article ? article->m_description : std::string());
     // The elements are kept, not edited here: their number, and their names as a tip.
     const size_t kept = article ? article->m_extensions.Count() : 0;

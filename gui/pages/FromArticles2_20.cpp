@@ -5,6 +5,7 @@
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
 
 #include <QCheckBox>
@@ -86,22 +87,14 @@ CFromArticles2_20::CFromArticles2_20(IWorkspaceHost& host, QWidget* parent)
         m_pPubDate->SetNow();
         WritePubDate();
     });
-    connect(m_pAuthor, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_author, text); });
-    connect(m_pComments, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_comments, text); });
     connect(
-        m_pGuid, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(&CFeedArticle::m_guid, text); });
-    connect(m_pNewGuid, &QToolButton::clicked, this, [this] {
-        m_pGuid->setText(NewGuid());
-        WriteText(&CFeedArticle::m_guid, m_pGuid->text());
-    });
-    connect(m_pPermaLink, &QCheckBox::clicked, this, [this](bool checked) {
-        if (CFeedArticle* article = EditedArticle()) {
-            article->m_isPermaLink = checked ? 1 : 0;
-            Written();
-        }
-    });
+        m_pAuthor, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(FeedField::kAuthor, text); });
+    connect(m_pComments, &QLineEdit::textEdited, this,
+        [this](const QString& text) { WriteText(FeedField::kComments, text); });
+    connect(m_pGuid, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(FeedField::kGuid, text); });
+    connect(m_pNewGuid, &QToolButton::clicked, this, &CFromArticles2_20::OnNewGuid);
+    connect(m_pPermaLink, &QCheckBox::clicked, this,
+        [this](bool checked) { Write(FeedField::kIsPermaLink, checked ? 1 : 0); });
 
     RefreshFromFeed();
     FinishInitialUpdate();
@@ -124,15 +117,25 @@ void CFromArticles2_20::SetAccessibleNames()
     // date's label.
     m_pNow->setAccessibleName(Text(30006));
     m_pNewGuid->setAccessibleName(Text(30007));
+    m_pPubDate->SetClearHint(Text(kClearDateKey));
     m_pPubDate->TimeEdit()->setAccessibleName(m_pDateLabel->text().remove(QLatin1Char('&')));
 }
 
 void CFromArticles2_20::WritePubDate()
 {
-    if (CFeedArticle* article = EditedArticle()) {
-        article->m_pubDate = m_pPubDate->Compose(Context().m_zoneSuffix);
-        Written();
-    }
+    Write(FeedField::kPubDate, m_pPubDate->Compose(Context().m_zoneSuffix));
+}
+
+void CFromArticles2_20::OnNewGuid()
+{
+    const CFeedArticle* article = EditedArticle();
+    if (!article)
+        return;
+    // A made-up GUID is no address: it is marked as no permalink in the same step.
+    CFeedEditor editor = Editor();
+    const CFeedEditor::CStep step(editor, CFeedEditor::kFieldStepNames + static_cast<int>(FeedField::kGuid));
+    editor.SetArticleField(m_listKind, article->m_id, FeedField::kGuid, NewGuid().toStdString());
+    editor.SetArticleField(m_listKind, article->m_id, FeedField::kIsPermaLink, 0);
 }
 
 void CFromArticles2_20::SetControlsEnabled(bool enabled)
@@ -150,8 +153,8 @@ void CFromArticles2_20::Fill(const CFeedArticle* article)
         m_pPubDate->Fill(article->m_pubDate);
     else
         m_pPubDate->SetNow();
-    m_pAuthor->setText(article ? Q(article->m_author) : QString());
-    m_pComments->setText(article ? Q(article->m_comments) : QString());
-    m_pGuid->setText(article ? Q(article->m_guid) : QString());
+    ShowText(m_pAuthor, article ? Q(article->m_author) : QString());
+    ShowText(m_pComments, article ? Q(article->m_comments) : QString());
+    ShowText(m_pGuid, article ? Q(article->m_guid) : QString());
     m_pPermaLink->setChecked(article && article->m_isPermaLink == 1);
 }

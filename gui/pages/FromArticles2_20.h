@@ -38,6 +38,7 @@ public:
 
     // A random RFC 4122 UUID in registry form: upper case, no braces, 36 characters.
     static QString NewGuid();
+    static constexpr int kClearDateKey = 49064;
 
     void ApplyLanguage() override;
 
@@ -47,6 +48,7 @@ protected:
 
 private:
     void WritePubDate();
+    void OnNewGuid();
     void SetAccessibleNames();
 
     CDateTimeEdits* m_pPubDate;

@@ -2,6 +2,7 @@
 
 #include "core/feed/FeedArticle.h"
 #include "gui/common/QtText.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
 
 #include <QGridLayout>
@@ -42,14 +43,14 @@ CFromArticles3_20::CFromArticles3_20(IWorkspaceHost& host, QWidget* parent)
     AddHelpTip(m_pCategoryLabel, 31005);
     AddHelpTip(m_pCategoryDomainLabel, 31006);
 
-    connect(m_pSource, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_source, text); });
+    connect(
+        m_pSource, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(FeedField::kSource, text); });
     connect(m_pSourceUrl, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_sourceUrl, text); });
+        [this](const QString& text) { WriteText(FeedField::kSourceUrl, text); });
     connect(m_pCategory, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_category, text); });
+        [this](const QString& text) { WriteText(FeedField::kCategory, text); });
     connect(m_pCategoryDomain, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_categoryDomain, text); });
+        [this](const QString& text) { WriteText(FeedField::kCategoryDomain, text); });
 
     RefreshFromFeed();
     FinishInitialUpdate();
@@ -65,8 +66,8 @@ void CFromArticles3_20::SetControlsEnabled(bool enabled)
 
 void CFromArticles3_20::Fill(const CFeedArticle* article)
 {
-    m_pSource->setText(article ? Q(article->m_source) : QString());
-    m_pSourceUrl->setText(article ? Q(article->m_sourceUrl) : QString());
-    m_pCategory->setText(article ? Q(article->m_category) : QString());
-    m_pCategoryDomain->setText(article ? Q(article->m_categoryDomain) : QString());
+    ShowText(m_pSource, article ? Q(article->m_source) : QString());
+    ShowText(m_pSourceUrl, article ? Q(article->m_sourceUrl) : QString());
+    ShowText(m_pCategory, article ? Q(article->m_category) : QString());
+    ShowText(m_pCategoryDomain, article ? Q(article->m_categoryDomain) : QString());
 }

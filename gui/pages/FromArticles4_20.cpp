@@ -3,6 +3,7 @@
 #include "core/feed/FeedArticle.h"
 #include "core/feed/TextNumber.h"
 #include "gui/common/QtText.h"
+#include "gui/common/ShowText.h"
 #include "gui/common/TranslateWindow.h"
 
 #include <QComboBox>
@@ -47,12 +48,12 @@ CFromArticles4_20::CFromArticles4_20(IWorkspaceHost& host, QWidget* parent)
     AddHelpTip(m_pGroupLabel, 32004);
 
     connect(m_pUrl, &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_enclosureUrl, text); });
+        [this](const QString& text) { WriteText(FeedField::kEnclosureUrl, text); });
     connect(m_pLength, &QLineEdit::textEdited, this, &CFromArticles4_20::WriteLength);
     connect(m_pType, &QComboBox::activated, this,
-        [this](int index) { WriteText(&CFeedArticle::m_enclosureType, m_pType->itemText(index)); });
+        [this](int index) { WriteText(FeedField::kEnclosureType, m_pType->itemText(index)); });
     connect(m_pType->lineEdit(), &QLineEdit::textEdited, this,
-        [this](const QString& text) { WriteText(&CFeedArticle::m_enclosureType, text); });
+        [this](const QString& text) { WriteText(FeedField::kEnclosureType, text); });
 
     RefreshFromFeed();
     FinishInitialUpdate();
@@ -69,10 +70,7 @@ QStringList CFromArticles4_20::MimeTypes()
 
 void CFromArticles4_20::WriteLength(const QString& text)
 {
-    if (CFeedArticle* article = EditedArticle()) {
-        article->m_enclosureLength = std::max(0, CTextNumber::ParseInt(text.toStdString()));
-        Written();
-    }
+    Write(FeedField::kEnclosureLength, std::max(0, CTextNumber::ParseInt(text.toStdString())));
 }
 
 void CFromArticles4_20::SetControlsEnabled(bool enabled)
@@ -84,12 +82,16 @@ void CFromArticles4_20::SetControlsEnabled(bool enabled)
 
 void CFromArticles4_20::Fill(const CFeedArticle* article)
 {
-    m_pUrl->setText(article ? Q(article->m_enclosureUrl) : QString());
-    m_pLength->setText(
-        article && article->m_enclosureLength != 0 ? QString::number(article->m_enclosureLength) : QString());
+    ShowText(m_pUrl, article ? Q(article->m_enclosureUrl) : QString());
+    // An edit that means the length already ("0" or nothing for none) keeps what the user typed.
+    const int length = article ? article->m_enclosureLength : 0;
+    if (std::max(0, CTextNumber::ParseInt(m_pLength->text().toStdString())) != length)
+        m_pLength->setText(length != 0 ? QString::number(length) : QString());
     // The list's entry when a lower-case copy of the stored type equals it exactly; else the
     // stored text as it is. The document keeps what it holds until the user changes the box.
     const QString type = article ? Q(article->m_enclosureType) : QString();
+    if (m_pType->currentText() == type && (m_pType->currentIndex() >= 0 || !type.isEmpty()))
+        return;
     const int entry = m_pType->findText(type.toLower(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_pType->setCurrentIndex(entry);
     if (entry < 0)

@@ -5,9 +5,11 @@
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/validate/FeedFix.h"
 #include "core/validate/FeedValidator.h"
 #include "core/validate/ValidationRules.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
@@ -216,14 +218,10 @@ void CFeedCheckBar::FixSelected()
         if (context.m_pPrompts->AskYesNo(question) != IPrompts::Yes)
             return;
     }
-    const CFeedChange::Stamp stamp {m_host.Config().m_autoLastModified != 0, context.m_zoneSuffix};
-    const CFeedFix::Outcome outcome = CFeedFix::Apply(*feed, *problem, stamp);
-    if (!outcome.m_applied)
-        return;
     const int feedIndex = m_feed;
-    if (outcome.m_relabel)
-        emit FeedMarked(feedIndex);
-    emit FeedFixed(feedIndex);
+    CFeedEditor editor = m_host.History().Editor(*feed);
+    if (!CFeedFix::Apply(editor, *problem))
+        return;
     CheckFeed(feedIndex);
     if (m_pModel->rowCount() > 0)
         SelectRow(std::min(row, m_pModel->rowCount() - 1));

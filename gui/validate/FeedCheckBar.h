@@ -47,7 +47,7 @@ public:
 
     // The current feed changed: the list follows it.
     void FollowCurrentFeed();
-    // A page changed the feed: it is checked once the editing pauses.
+    // The feed changed: it is checked once the editing pauses.
     void OnFeedEdited(int feedIndex);
     // The feed's file was written: it is checked now.
     void OnFeedSaved(int feedIndex);
@@ -67,10 +67,6 @@ public:
 signals:
     // Double-click or Enter on the problem in this row of the feed with this index.
     void ProblemActivated(int feedIndex, int row);
-    // A fix put the unsaved-changes mark on the feed anew.
-    void FeedMarked(int feedIndex);
-    // A fix changed the feed: its pages are to show it again.
-    void FeedFixed(int feedIndex);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

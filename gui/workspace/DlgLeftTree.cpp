@@ -6,6 +6,7 @@
 #include "core/app/MasterConfig.h"
 #include "core/feed/ArchiveFile.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/feed/RssReader.h"
 #include "core/feed/RssWriter.h"
 #include "core/publish/ImageCollector.h"
@@ -13,6 +14,7 @@
 #include "core/validate/FeedValidator.h"
 #include "core/validate/ValidationRules.h"
 #include "gui/common/CommandId.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
@@ -549,16 +551,9 @@ void CDlgLeftTree::SaveFeedAs(int feedIndex)
 
 void CDlgLeftTree::StripImageFolder(int feedIndex)
 {
-    const int stripped = CImageCollector::StripImageFolder(*LiveFeed(feedIndex), Config().m_imageReplPath);
-    // Only the current feed's pages show its texts.
-    if (feedIndex != m_host.CurrentFeed())
-        return;
-    if (stripped & CImageCollector::kChannelDescription)
-        emit PagesRefreshRequested(kFeedPage);
-    if (stripped & CImageCollector::kImageDescription)
-        emit PagesRefreshRequested(kImagePage);
-    if (stripped & CImageCollector::kArticleDescriptions)
-        emit PagesRefreshRequested(kFirstArticlePage);
+    // A step of its own, marking the feed changed without a stamp; the views follow the history.
+    CFeedEditor editor(*LiveFeed(feedIndex), {false, Context().m_zoneSuffix}, &m_host.History());
+    CImageCollector::StripImageFolder(editor, Config().m_imageReplPath);
 }
 
 void CDlgLeftTree::UploadSelection()

@@ -47,9 +47,6 @@ public:
     // Editing pages that must fill themselves again from the current feed.
     enum Pages {
         kChannelPages,  // "Feed", "Feed (Optional)", "Bild", in that order
-        kFeedPage,  // "Feed" alone
-        kImagePage,  // "Bild" alone
-        kFirstArticlePage,  // the first article page
         kFeedInfoPages,  // file facts first, then the style sheet
     };
 
@@ -138,8 +135,7 @@ private:
     void SaveFeedAs(int feedIndex);
     // False when the feed's file has errors and the user doesn't want it uploaded all the same.
     bool UploadDespiteErrors(int feedIndex);
-    // Removes the image folder from the feed's descriptions and has the pages that show a
-    // changed text fill themselves again.
+    // Removes the image folder from the feed's descriptions, through the feed's editor.
     void StripImageFolder(int feedIndex);
     CMasterConfig& Config() const;
     const CAppContext& Context() const;

@@ -1,6 +1,7 @@
 #include "gui/workspace/WizardPage2.h"
 
 #include "core/feed/FeedDocument.h"
+#include "gui/workspace/XPropertySheet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,6 @@ void CWizardPage2::Activate()
 bool CWizardPage2::validatePage()
 {
     if (!m_pEdit->text().isEmpty())
-        Feed().m_channel.m_title = m_pEdit->text().toStdString();
+        Sheet().Editor().SetField(FeedField::kTitle, m_pEdit->text().toStdString());
     return true;
 }

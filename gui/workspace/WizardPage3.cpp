@@ -1,5 +1,7 @@
 #include "gui/workspace/WizardPage3.h"
 
+#include "gui/workspace/XPropertySheet.h"
+
 #include "core/feed/FeedDocument.h"
 
 #include <QPlainTextEdit>
@@ -18,6 +20,6 @@ void CWizardPage3::Activate()
 
 bool CWizardPage3::validatePage()
 {
-    Feed().m_channel.m_description = m_pEdit->toPlainText().toStdString();
+    Sheet().Editor().SetField(FeedField::kDescription, m_pEdit->toPlainText().toStdString());
     return true;
 }

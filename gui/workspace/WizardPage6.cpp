@@ -1,6 +1,7 @@
 #include "gui/workspace/WizardPage6.h"
 
 #include "core/feed/FeedArticle.h"
+#include "core/feed/FeedDocument.h"
 #include "gui/workspace/XPropertySheet.h"
 
 #include <QLineEdit>
@@ -42,7 +43,8 @@ void CWizardPage6::cleanupPage()
 
 void CWizardPage6::Store()
 {
-    CFeedArticle* article = Sheet().CurrentArticle();
+    const CFeedArticle* article = Sheet().CurrentArticle();
     if (article && !m_pEdit->text().isEmpty())
-        article->m_title = m_pEdit->text().toStdString();
+        Sheet().Editor().SetArticleField(
+            CFeedDocument::kArticles, article->m_id, FeedField::kTitle, m_pEdit->text().toStdString());
 }

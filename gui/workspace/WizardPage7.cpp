@@ -1,6 +1,7 @@
 #include "gui/workspace/WizardPage7.h"
 
 #include "core/feed/FeedArticle.h"
+#include "core/feed/FeedDocument.h"
 #include "gui/workspace/XPropertySheet.h"
 
 #include <QPlainTextEdit>
@@ -34,6 +35,7 @@ void CWizardPage7::cleanupPage()
 
 void CWizardPage7::Store()
 {
-    if (CFeedArticle* article = Sheet().CurrentArticle())
-        article->m_description = m_pEdit->toPlainText().toStdString();
+    if (const CFeedArticle* article = Sheet().CurrentArticle())
+        Sheet().Editor().SetArticleField(
+            CFeedDocument::kArticles, article->m_id, FeedField::kDescription, m_pEdit->toPlainText().toStdString());
 }

@@ -1,6 +1,7 @@
 #include "gui/workspace/WizardPage8.h"
 
 #include "core/feed/FeedArticle.h"
+#include "core/feed/FeedDocument.h"
 #include "gui/workspace/XPropertySheet.h"
 
 #include <QLineEdit>
@@ -34,6 +35,7 @@ void CWizardPage8::cleanupPage()
 
 void CWizardPage8::Store()
 {
-    if (CFeedArticle* article = Sheet().CurrentArticle())
-        article->m_link = m_pEdit->text().toStdString();
+    if (const CFeedArticle* article = Sheet().CurrentArticle())
+        Sheet().Editor().SetArticleField(
+            CFeedDocument::kArticles, article->m_id, FeedField::kLink, m_pEdit->text().toStdString());
 }

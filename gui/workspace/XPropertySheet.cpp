@@ -60,7 +60,14 @@ CFeedDocument* CXPropertySheet::Feed() const
     return feeds[m_feedIndex].get();
 }
 
-CFeedArticle* CXPropertySheet::CurrentArticle() const
+CFeedEditor CXPropertySheet::Editor() const
+{
+    const CAppContext& context = Context();
+    return CFeedEditor(
+        *Feed(), {context.m_pConfig && context.m_pConfig->m_autoLastModified != 0, context.m_zoneSuffix});
+}
+
+const CFeedArticle* CXPropertySheet::CurrentArticle() const
 {
     CFeedDocument* feed = Feed();
     if (!feed || m_wizardArticles < 1)
@@ -79,7 +86,7 @@ void CXPropertySheet::BeginArticle()
         return;
     ++m_wizardArticles;
     if (static_cast<int>(feed->m_articles.Count()) < m_wizardArticles)
-        feed->NewArticle(CFeedDocument::kArticles);
+        Editor().NewArticle(CFeedDocument::kArticles);
 }
 
 QString CXPropertySheet::CounterText() const
@@ -169,6 +176,6 @@ void CXPropertySheet::done(int result)
     }
     // Back from page 6 and then Finish: the article begun last was taken back.
     if (m_wizardArticles < static_cast<int>(feed->m_articles.Count()))
-        feed->DeleteArticle(CFeedDocument::kArticles, feed->m_articles.At(0).m_id);
+        Editor().DeleteArticles(CFeedDocument::kArticles, {feed->m_articles.At(0).m_id});
     emit FeedFinished(m_feedIndex);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/feed/FeedEditor.h"
+
 #include "core/app/LanguageTexts.h"
 
 #include <QString>
@@ -34,9 +36,12 @@ public:
     int FeedIndex() const { return m_feedIndex; }
     // The wizard feed while it is live.
     CFeedDocument* Feed() const;
+    // The editor of the wizard feed, which must be live. A feed being made has no history: its
+    // changes are not steps to undo.
+    CFeedEditor Editor() const;
     // The article pages 6 to 8 work on: the one begun last unless the user went back; null
     // before the first article.
-    CFeedArticle* CurrentArticle() const;
+    const CFeedArticle* CurrentArticle() const;
     // Page 6 reached by Next: one more article is begun, and added unless it was begun before.
     void BeginArticle();
     // "Artikel: 2/3": the articles begun and the feed's articles.

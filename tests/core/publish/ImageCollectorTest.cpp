@@ -1,6 +1,7 @@
 #include "core/publish/ImageCollector.h"
 #include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/publish/RelativePath.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +81,11 @@ TEST(ImageCollectorTest, StripRemovesTheImageFolderFromEveryDescription)
     feed.NewArticle(CFeedDocument::kArchive);
     feed.m_archive.At(0).m_description = R"(<img src="/home/u/Bilder/z.gif">)";
 
-    EXPECT_EQ(CImageCollector::StripImageFolder(feed, ""), CImageCollector::kNothing);
+    CFeedEditor editor(feed, {false, ""});
+    EXPECT_EQ(CImageCollector::StripImageFolder(editor, ""), CImageCollector::kNothing);
     EXPECT_EQ(feed.m_changed, 0);
 
-    const int stripped = CImageCollector::StripImageFolder(feed, folder);
+    const int stripped = CImageCollector::StripImageFolder(editor, folder);
     EXPECT_EQ(stripped, CImageCollector::kChannelDescription | CImageCollector::kArticleDescriptions);
     EXPECT_EQ(feed.m_channel.m_description, R"(<img src="a.gif"><img src="b.gif">)");
     EXPECT_EQ(feed.m_archive.At(0).m_description, R"(<img src="z.gif">)");

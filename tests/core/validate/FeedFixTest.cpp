@@ -1,6 +1,7 @@
 #include "core/validate/FeedFix.h"
 #include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/feed/RssReader.h"
 #include "core/feed/RssWriter.h"
 #include "core/validate/DocumentValidator.h"
@@ -14,6 +15,21 @@
 #include <vector>
 
 namespace {
+
+// A fix made through the feed's editor, as the problem list makes it; relabel: the feed got its
+// unsaved-changes mark by it.
+struct FixOutcome {
+    bool m_applied = false;
+    bool m_relabel = false;
+};
+
+FixOutcome Fix(CFeedDocument& feed, const CFeedProblem& problem, const CFeedChange::Stamp& stamp)
+{
+    const bool unmarked = !feed.m_changed && !feed.m_archiveChanged;
+    CFeedEditor editor(feed, stamp);
+    const bool applied = CFeedFix::Apply(editor, problem);
+    return {applied, applied && unmarked && (feed.m_changed || feed.m_archiveChanged)};
+}
 
 using Rule = ValidationRule;
 
@@ -87,12 +103,12 @@ TEST_F(FeedFixTest, NormalisesADateOnlyWhileItIsUnchanged)
 
     m_feed.m_articles.At(0).m_pubDate = "anders";
     EXPECT_FALSE(CFeedFix::CanApply(m_feed, date));
-    EXPECT_FALSE(CFeedFix::Apply(m_feed, date, m_stamp).m_applied);
+    EXPECT_FALSE(Fix(m_feed, date, m_stamp).m_applied);
     EXPECT_EQ(m_feed.m_articles.At(0).m_pubDate, "anders");
     EXPECT_EQ(m_feed.m_changed, 0);
 
     m_feed.m_articles.At(0).m_pubDate = date.m_value;
-    const CFeedFix::Outcome outcome = CFeedFix::Apply(m_feed, date, m_stamp);
+    const FixOutcome outcome = Fix(m_feed, date, m_stamp);
     EXPECT_TRUE(outcome.m_applied);
     EXPECT_TRUE(outcome.m_relabel);
     EXPECT_EQ(m_feed.m_articles.At(0).m_pubDate, "Fri, 28 Feb 2025 10:00:00 +0100");
@@ -106,7 +122,7 @@ TEST_F(FeedFixTest, ChannelDatesAndTheLastBuildDate)
     EXPECT_EQ(zone.m_field, FeedField::kLastBuildDate);
     // The change date itself never gets stamped over by the fix's own change.
     const CFeedChange::Stamp stamping {true, " +0100"};
-    EXPECT_TRUE(CFeedFix::Apply(m_feed, zone, stamping).m_applied);
+    EXPECT_TRUE(Fix(m_feed, zone, stamping).m_applied);
     EXPECT_EQ(m_feed.m_channel.m_lastBuildDate, "Sat, 01 Mar 2025 10:00:00 +0100");
 }
 
@@ -114,7 +130,7 @@ TEST_F(FeedFixTest, GivesAGuidOrTakesThePermalinkAway)
 {
     const CFeedProblem missing = Problem(Rule::kGuidMissing);
     EXPECT_EQ(missing.m_article, 1);
-    ASSERT_TRUE(CFeedFix::Apply(m_feed, missing, m_stamp).m_applied);
+    ASSERT_TRUE(Fix(m_feed, missing, m_stamp).m_applied);
     const CFeedArticle& second = m_feed.m_articles.At(1);
     EXPECT_EQ(second.m_guid.size(), 36u);
     EXPECT_EQ(second.m_isPermaLink, 0);
@@ -122,7 +138,7 @@ TEST_F(FeedFixTest, GivesAGuidOrTakesThePermalinkAway)
 
     const CFeedProblem notUrl = Problem(Rule::kGuidNotUrl);
     EXPECT_EQ(notUrl.m_article, 0);
-    ASSERT_TRUE(CFeedFix::Apply(m_feed, notUrl, m_stamp).m_applied);
+    ASSERT_TRUE(Fix(m_feed, notUrl, m_stamp).m_applied);
     EXPECT_EQ(m_feed.m_articles.At(0).m_guid, "eins");
     EXPECT_EQ(m_feed.m_articles.At(0).m_isPermaLink, 0);
 
@@ -141,7 +157,7 @@ TEST_F(FeedFixTest, DroppingADuplicateMarksTheFeedForSaving)
     duplicate.m_article = 5;  // beyond the articles: the file has changed since
     EXPECT_FALSE(CFeedFix::CanApply(m_feed, duplicate));
     duplicate.m_article = -1;
-    const CFeedFix::Outcome outcome = CFeedFix::Apply(m_feed, duplicate, m_stamp);
+    const FixOutcome outcome = Fix(m_feed, duplicate, m_stamp);
     EXPECT_TRUE(outcome.m_applied);
     EXPECT_TRUE(outcome.m_relabel);
     EXPECT_EQ(m_feed.m_channel.m_title, "Lindenau");
@@ -149,7 +165,7 @@ TEST_F(FeedFixTest, DroppingADuplicateMarksTheFeedForSaving)
 
     CFeedProblem none;
     none.m_field = FeedField::kTitle;
-    EXPECT_FALSE(CFeedFix::Apply(m_feed, none, m_stamp).m_applied);
+    EXPECT_FALSE(Fix(m_feed, none, m_stamp).m_applied);
 }
 
 // The feed's address is known only from a channel link to its own file.
@@ -205,7 +221,7 @@ TEST_F(FeedFixTest, AddsTheSelfLinkWithItsNamespace)
         const CFeedProblem missing = Found(*feed, Rule::kSelfLinkMissing);
         ASSERT_EQ(missing.m_fix, FixKind::kAddSelfLink);
         EXPECT_EQ(missing.m_fixed, "https://example.org/feed.xml");
-        const CFeedFix::Outcome outcome = CFeedFix::Apply(*feed, missing, m_stamp);
+        const FixOutcome outcome = Fix(*feed, missing, m_stamp);
         EXPECT_TRUE(outcome.m_applied);
         EXPECT_TRUE(outcome.m_relabel);
         EXPECT_FALSE(CFeedFix::CanApply(*feed, missing));
@@ -245,7 +261,7 @@ TEST_F(FeedFixTest, DropsTheKeptEnclosureItNames)
     }
     ASSERT_EQ(duplicates.size(), 2u);
     EXPECT_EQ(duplicates[1].m_value, "https://example.org/c.pdf");
-    ASSERT_TRUE(CFeedFix::Apply(*feed, duplicates[1], m_stamp).m_applied);
+    ASSERT_TRUE(Fix(*feed, duplicates[1], m_stamp).m_applied);
     EXPECT_FALSE(CFeedFix::CanApply(*feed, duplicates[1]));
     EXPECT_TRUE(CFeedFix::CanApply(*feed, duplicates[0]));
     EXPECT_EQ(feed->m_changed, 1);

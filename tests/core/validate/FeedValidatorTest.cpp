@@ -1,6 +1,7 @@
 #include "core/validate/FeedValidator.h"
 #include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/feed/RssReader.h"
 #include "core/validate/FeedFix.h"
 #include "core/validate/ValidationRules.h"
@@ -18,6 +19,21 @@
 #include <vector>
 
 namespace {
+
+// A fix made through the feed's editor, as the problem list makes it; relabel: the feed got its
+// unsaved-changes mark by it.
+struct FixOutcome {
+    bool m_applied = false;
+    bool m_relabel = false;
+};
+
+FixOutcome Fix(CFeedDocument& feed, const CFeedProblem& problem, const CFeedChange::Stamp& stamp)
+{
+    const bool unmarked = !feed.m_changed && !feed.m_archiveChanged;
+    CFeedEditor editor(feed, stamp);
+    const bool applied = CFeedFix::Apply(editor, problem);
+    return {applied, applied && unmarked && (feed.m_changed || feed.m_archiveChanged)};
+}
 
 using Rule = ValidationRule;
 
@@ -426,7 +442,7 @@ TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
     EXPECT_EQ(date.m_article, -1);
     EXPECT_EQ(date.m_field, FeedField::kPubDate);
     EXPECT_EQ(date.m_fixed, "Tue, 31 Dec 2024 18:00:00 +0100");
-    const CFeedFix::Outcome outcome = CFeedFix::Apply(feed, date, {false, ""});
+    const FixOutcome outcome = Fix(feed, date, {false, ""});
     EXPECT_TRUE(outcome.m_applied);
     EXPECT_TRUE(outcome.m_relabel);
     EXPECT_EQ(feed.m_channel.m_pubDate, "Tue, 31 Dec 2024 18:00:00 +0100");

@@ -136,7 +136,9 @@ TEST_F(MainFrameTest, CommandTableGivesTextsKeysDescriptionsAndIcons)
         {32895, "Feed p&rüfen\tF7", "F7",
             "Prüft den gewählten Feed und listet seine Probleme mit Tipps zur Behebung auf.", true},
         {57665, "&Beenden\tStrg + Q", "Ctrl+Q", "Beendet die Anwendung und fordert zum Speichern der Feeds auf.", true},
-        {57643, "&Rückgängig\tStrg + Z", "", "Macht den letzten Vorgang rückgängig.", true},
+        {57643, "&Rückgängig\tStrg + Z", "Ctrl+Z", "Macht den letzten Vorgang rückgängig.", true},
+        {57644, "&Wiederherstellen\tStrg + Y", "Ctrl+Y", "Stellt den zuletzt rückgängig gemachten Vorgang wieder her.",
+            true},
         {57635, "Ausschnei&den\tStrg + X", "", "Überträgt die Auswahl in die Zwischenablage.", true},
         {57634, "&Kopieren\tStrg + C", "", "Kopiert die Auswahl in die Zwischenablage.", true},
         {57637, "E&infügen\tStrg + V", "", "Fügt den Inhalt der Zwischenablage ein.", true},
@@ -173,7 +175,7 @@ TEST_F(MainFrameTest, MenusAndToolbarInTheirOrder)
     const QStringList entries[] = {
         Ids({"32809", "-", "32802", "32782", "-", "32791", "32806", "-", "32792", "-", "32793", "-", "32821", "-",
             "32888", "32895", "-", "57665"}),
-        Ids({"57643", "-", "57635", "57634", "57637", "57632", "-", "57642"}),
+        Ids({"57643", "57644", "-", "57635", "57634", "57637", "57632", "-", "57642"}),
         Ids({"32857", "32772", "59393"}),
         Ids({"32850", "32894"}),
         Ids({"32817", "32818", "-", "57664"}),
@@ -184,8 +186,8 @@ TEST_F(MainFrameTest, MenusAndToolbarInTheirOrder)
         EXPECT_EQ(Entries(Frame().Menu(i)->actions()), entries[i]);
     }
     EXPECT_EQ(Entries(Frame().ToolBar()->actions()),
-        Ids({"32809", "-", "32802", "32782", "-", "32791", "32806", "-", "32792", "-", "32793", "-", "32821", "-",
-            "32888", "-", "32850", "-", "32894", "-", "32817", "32818", "57664"}));
+        Ids({"32809", "-", "32802", "32782", "-", "32791", "32806", "-", "57643", "57644", "-", "32792", "-", "32793",
+            "-", "32821", "-", "32888", "-", "32850", "-", "32894", "-", "32817", "32818", "57664"}));
     EXPECT_EQ(Frame().ToolBar()->windowTitle(), QStringLiteral("Toolbar"));
     EXPECT_EQ(Frame().NavigationBar()->windowTitle(), QStringLiteral("Navigationsfenster"));
     EXPECT_EQ(Frame().NavigationBar()->widget(), Frame().LeftTree());
@@ -373,8 +375,8 @@ TEST_F(MainFrameTest, EditCommandsWorkOnTheFocusedEditBox)
     auto* edit = new QLineEdit(Frame().View(CDlgLeftTree::kWelcomeView));
     Frame().show();
     edit->show();
-    const int editCommands[] = {CMainFrame::kUndo, CMainFrame::kCut, CMainFrame::kCopy, CMainFrame::kPaste,
-        CMainFrame::kClear, CMainFrame::kSelectAll};
+    const int editCommands[] = {
+        CMainFrame::kCut, CMainFrame::kCopy, CMainFrame::kPaste, CMainFrame::kClear, CMainFrame::kSelectAll};
 
     Tree().Tree()->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("clip"));
@@ -385,7 +387,6 @@ TEST_F(MainFrameTest, EditCommandsWorkOnTheFocusedEditBox)
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("hello world"));
     Frame().UpdateCommandStates();
-    EXPECT_TRUE(Command(CMainFrame::kUndo)->isEnabled());
     EXPECT_FALSE(Command(CMainFrame::kCopy)->isEnabled());
     EXPECT_TRUE(Command(CMainFrame::kPaste)->isEnabled());
 
@@ -397,8 +398,7 @@ TEST_F(MainFrameTest, EditCommandsWorkOnTheFocusedEditBox)
     Command(CMainFrame::kPaste)->trigger();
     Command(CMainFrame::kPaste)->trigger();
     EXPECT_EQ(edit->text(), QStringLiteral("hello worldhello world"));
-    Command(CMainFrame::kUndo)->trigger();
-    EXPECT_EQ(edit->text(), QStringLiteral("hello world"));
+    edit->setText(QStringLiteral("hello world"));
     edit->setSelection(0, 6);
     // The menu updates its entries as it opens.
     Frame().Menu(1)->popup(QPoint());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/support/MarkSpy.h"
 #include "gui/support/PageFixture.h"
 
 #include "gui/common/LayoutSettings.h"
@@ -49,7 +50,7 @@ protected:
             m_view = std::make_unique<CFormFeedArticles>(app);
             m_view->resize(900, 700);
             m_view->show();
-            m_marked = std::make_unique<QSignalSpy>(m_view.get(), &CFormFeedArticles::FeedMarked);
+            m_marked = std::make_unique<MarkSpy>(app.History());
         }
         return *m_view;
     }
@@ -85,5 +86,5 @@ protected:
     }
 
     std::unique_ptr<CFormFeedArticles> m_view;
-    std::unique_ptr<QSignalSpy> m_marked;
+    std::unique_ptr<MarkSpy> m_marked;
 };

@@ -1,4 +1,5 @@
 #include "ArticlesFixture.h"
+#include "gui/common/FeedHistory.h"
 
 #include "core/app/LanguageTable.h"
 #include "gui/common/DescriptionEdit.h"
@@ -549,14 +550,18 @@ TEST_F(FormFeedArticlesTest, TheHtmlEditorRunsOnTheFirstPageOnly)
     EXPECT_EQ(m_htmlAsked.size(), 1u);
 }
 
-TEST_F(FormFeedArticlesTest, RefreshFirstPageShowsDescriptionsRewrittenElsewhere)
+TEST_F(FormFeedArticlesTest, ChangesMadeElsewhereShowInTheRowAndThePages)
 {
-    CFeedDocument& feed = AddFeedWith({"A"});
+    CFeedDocument& feed = AddFeedWith({"A", "B"});
     CFormFeedArticles& view = Show();
-    feed.m_articles.At(0).m_description = "rewritten";
-    view.RefreshFirstPage();
+    CFeedEditor editor = app.History().Editor(feed);
+    editor.SetArticleField(
+        CFeedDocument::kArticles, feed.m_articles.At(0).m_id, FeedField::kDescription, std::string("rewritten"));
     EXPECT_EQ(view.Page1()->DescriptionEdit()->toPlainText(), "rewritten");
-    EXPECT_EQ(feed.m_changed, 0);
+    EXPECT_EQ(view.Model()->index(0, CArticleListModel::kColumnDescription).data().toString(), "rewritten");
+    editor.DeleteArticles(CFeedDocument::kArticles, {feed.m_articles.At(0).m_id});
+    EXPECT_EQ(RowTitles(), std::vector<std::string> {"B"});
+    EXPECT_EQ(view.Page1()->TitleEdit()->text(), "B");
 }
 
 TEST_F(FormFeedArticlesTest, TabMovesThroughListButtonsAndTheFirstPageInScreenOrder)

@@ -1,3 +1,4 @@
+#include "gui/support/MarkSpy.h"
 #include "gui/support/PageFixture.h"
 
 #include "core/app/LanguageTable.h"
@@ -51,7 +52,7 @@ protected:
     {
         if (!m_view) {
             m_view = std::make_unique<CFormFeedInfo>(app);
-            m_marked = std::make_unique<QSignalSpy>(m_view.get(), &CFormFeedInfo::FeedMarked);
+            m_marked = std::make_unique<MarkSpy>(app.History());
         }
         return *m_view;
     }
@@ -77,7 +78,7 @@ protected:
     int Marks() const { return m_marked ? static_cast<int>(m_marked->count()) : 0; }
 
     std::unique_ptr<CFormFeedInfo> m_view;
-    std::unique_ptr<QSignalSpy> m_marked;
+    std::unique_ptr<MarkSpy> m_marked;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "gui/support/MarkSpy.h"
 #include "gui/support/PageFixture.h"
 
 #include "core/app/LanguageTable.h"
@@ -101,7 +102,7 @@ protected:
         view = std::make_unique<CFormFeed>(app);
         view->resize(800, 600);
         view->show();
-        marked = std::make_unique<QSignalSpy>(view.get(), &CFormFeed::FeedMarked);
+        marked = std::make_unique<MarkSpy>(app.History());
         view->RefreshFromFeed();
         return *view;
     }
@@ -147,7 +148,7 @@ protected:
     }
 
     std::unique_ptr<CFormFeed> view;
-    std::unique_ptr<QSignalSpy> marked;
+    std::unique_ptr<MarkSpy> marked;
 };
 
 TEST_F(FormFeedTest, TabsHoldTheThreePagesUnderTheirCaptions)
@@ -293,8 +294,6 @@ TEST_F(FormFeedTest, EveryEditWritesItsOwnField)
         {optional.Edit(1041), [&] { return feed.m_channel.m_rating; }},
         {optional.Edit(1042), [&] { return feed.m_channel.m_generator; }},
         {optional.Edit(1044), [&] { return feed.m_channel.m_docs; }},
-        {optional.Edit(1077), [&] { return feed.m_channel.m_skipHours; }},
-        {optional.Edit(1078), [&] { return feed.m_channel.m_skipDays; }},
         {image.UrlEdit(), [&] { return feed.m_channel.m_imageUrl; }},
         {image.TitleEdit(), [&] { return feed.m_channel.m_imageTitle; }},
         {image.LinkEdit(), [&] { return feed.m_channel.m_imageLink; }},
@@ -305,6 +304,22 @@ TEST_F(FormFeedTest, EveryEditWritesItsOwnField)
         Type(one.edit, QStringLiteral(" x"));
         EXPECT_EQ(one.field(), before + " x") << ControlId(one.edit);
     }
+    // The lists of hours and days are written once whole.
+    Key(optional.Edit(1077), Qt::Key_End);
+    Type(optional.Edit(1077), QStringLiteral(";"));
+    EXPECT_EQ(feed.m_channel.m_skipHours, "1;2") << "a list still being typed";
+    Type(optional.Edit(1077), QStringLiteral("23"));
+    EXPECT_EQ(feed.m_channel.m_skipHours, "1;2;23");
+    // What is no hour is refused as it is typed.
+    Type(optional.Edit(1077), QStringLiteral("5x,"));
+    EXPECT_EQ(optional.Edit(1077)->text(), QStringLiteral("1;2;23"));
+    Key(optional.Edit(1078), Qt::Key_End);
+    Type(optional.Edit(1078), QStringLiteral(";Sun"));
+    EXPECT_EQ(feed.m_channel.m_skipDays, "Monday");
+    Type(optional.Edit(1078), QStringLiteral("day"));
+    EXPECT_EQ(feed.m_channel.m_skipDays, "Monday;Sunday");
+    Type(optional.Edit(1078), QStringLiteral(";Funday"));
+    EXPECT_EQ(optional.Edit(1078)->text(), QStringLiteral("Monday;Sunday;F")) << "Friday, maybe";
     // Stored exactly as typed, not checked.
     Key(optional.TtlEdit(), Qt::Key_End);
     Type(optional.TtlEdit(), QStringLiteral("5"));

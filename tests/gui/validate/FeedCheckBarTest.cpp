@@ -5,6 +5,7 @@
 #include "gui/app/MainFrame.h"
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/DescriptionEdit.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/pages/FormFeed.h"
 #include "gui/pages/FormFeed2_20.h"
@@ -222,7 +223,8 @@ TEST_F(FeedCheckBarTest, FixMendsADateAndAMissingGuidAndAsksBeforeDroppingAnElem
         (std::multiset<ValidationRule> {
             ValidationRule::kDateTwoDigitYear, ValidationRule::kGuidMissing, ValidationRule::kEnclosureMultiple}));
     CFeedDocument& feed = Feed(0);
-    QSignalSpy fixed(&Bar(), &CFeedCheckBar::FeedFixed);
+    int fixes = 0;
+    QObject::connect(&app.History(), &CFeedHistory::Changed, [&fixes] { ++fixes; });
 
     Fix(ValidationRule::kDateTwoDigitYear);
     EXPECT_EQ(feed.m_articles.At(0).m_pubDate, "Tue, 31 Dec 2024 18:00:00 +0100");
@@ -236,7 +238,7 @@ TEST_F(FeedCheckBarTest, FixMendsADateAndAMissingGuidAndAsksBeforeDroppingAnElem
     EXPECT_EQ(second.m_guid.size(), 36u);
     EXPECT_EQ(second.m_isPermaLink, 0);
     EXPECT_EQ(Rules(), std::multiset<ValidationRule> {ValidationRule::kEnclosureMultiple});
-    EXPECT_EQ(fixed.count(), 2);
+    EXPECT_EQ(fixes, 2);
     // The pages show what the fix wrote.
     frame.ArticleView()->ShowArticle(1);
     EXPECT_EQ(frame.ArticleView()->Page2()->GuidEdit()->text().toStdString(), second.m_guid);

@@ -1,6 +1,8 @@
 #include "gui/support/LeftTreeFixture.h"
 
 #include "core/app/MasterConfig.h"
+#include "core/feed/FeedChangeNotes.h"
+#include "gui/common/FeedHistory.h"
 
 #include <cerrno>
 #include <cstring>
@@ -208,7 +210,12 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
     MakeTree();
     Click(Node(0));
     QSignalSpy uploads(tree.get(), &CDlgLeftTree::UploadRequested);
-    QSignalSpy pages(tree.get(), &CDlgLeftTree::PagesRefreshRequested);
+    // The descriptions changed, as the history tells the pages: (list, field) of each note.
+    QList<std::pair<int, FeedField>> told;
+    QObject::connect(&app.History(), &CFeedHistory::Changed, [&told](int, const CFeedChangeNotes& notes) {
+        for (const CFeedChangeNote& note : notes.Notes())
+            told << std::pair {note.m_list, note.m_field};
+    });
     prompts.SetNextSaveFeedAnswer({IPrompts::Ok, 0, 1});
 
     tree->UploadSelection();
@@ -222,12 +229,9 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
     EXPECT_TRUE(Exists(feeds.Path() + "Alpha.xml"));
     EXPECT_EQ(alpha.m_changed, 0);
     EXPECT_EQ(Text(Node(0)), "Alpha");
-    QList<int> refreshed;
-    for (const auto& signal : pages)
-        refreshed << signal.at(0).toInt();
-    EXPECT_TRUE(refreshed.contains(CDlgLeftTree::kFeedPage));
-    EXPECT_TRUE(refreshed.contains(CDlgLeftTree::kFirstArticlePage));
-    EXPECT_FALSE(refreshed.contains(CDlgLeftTree::kImagePage));
+    EXPECT_TRUE(told.contains(std::pair {0, FeedField::kDescription}));
+    EXPECT_TRUE(told.contains(std::pair {int(CFeedDocument::kArchive), FeedField::kDescription}));
+    EXPECT_FALSE(told.contains(std::pair {0, FeedField::kImageDescription}));
 
     ASSERT_EQ(uploads.count(), 1);
     EXPECT_EQ(Strings(uploads.at(0).at(0)), (QStringList {"Alpha.xml", "a.gif", "pics/b.png"}));
