@@ -40,19 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         article.m_category = article.m_guid = article.m_enclosureUrl = article.m_pubDate = value;
     }
 
-    for (const auto scope : {CTemplateSubstitution::kExport, CTemplateSubstitution::kPreview}) {
-        const CTemplateSubstitution substitution(templateText, scope);
-        const std::string whole = substitution.Fill(feed);
-        std::string pieces;
-        substitution.Fill(feed, [&pieces](std::string_view piece) {
-            pieces.append(piece);
-            return true;
-        });
-        if (pieces != whole)
-            Fail("filled in pieces, the result differs");
-        if (templateText.find('#') == std::string::npos && whole != templateText)
-            Fail("a template without placeholders came out changed");
-    }
+    const CTemplateSubstitution substitution(templateText);
+    const std::string whole = substitution.Fill(feed);
+    std::string pieces;
+    substitution.Fill(feed, [&pieces](std::string_view piece) {
+        pieces.append(piece);
+        return true;
+    });
+    if (pieces != whole)
+        Fail("filled in pieces, the result differs");
+    if (templateText.find('#') == std::string::npos && whole != templateText)
+        Fail("a template without placeholders came out changed");
     if (CTemplateSubstitution::Substitute(feed, "#FeedTitle#") != value)
         Fail("the feed title was not put in as it is held");
     if (CTemplateSubstitution::Substitute(feed, "#ArticleBegin##ArticleTitle#|#ArticleEnd#")

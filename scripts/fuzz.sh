@@ -3,7 +3,7 @@
 # the core only) into build-fuzz/ and runs them one after the other, each for SECONDS (default
 # 60; for a long run give hours: scripts/fuzz.sh 7200). TARGETs narrow the run (rss_reader,
 # archive_reader, master_config, language_file, date_text, version_file, template_substitution,
-# transfer_format, feed_validator).
+# transfer_format, feed_validator, html_sanitizer).
 #
 # Each target starts from our own fixtures and the corpus it grew before
 # (build-fuzz/corpus/<target>/). A crash, a leak, a sanitizer report, a broken invariant or an
@@ -15,7 +15,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-60}"
 shift || true
 ALL=(rss_reader archive_reader master_config language_file date_text version_file template_substitution
-  transfer_format feed_validator)
+  transfer_format feed_validator html_sanitizer)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
 BUILD="$ROOT/build-fuzz"
@@ -35,12 +35,12 @@ seeds_of() {
       seeds=("$ROOT/tests/data/feed" "$ROOT/tests/data/cli" "$ROOT/tests/data/workspace" "$ROOT/samples") ;;
     master_config) seeds=("$ROOT/tests/data/app") ;;
     language_file) seeds=("$ROOT/resources/languages" "$ROOT/tests/data/app") ;;
-    template_substitution) seeds=("$ROOT/resources/templates" "$ROOT/fuzz/seeds/$1") ;;
+    template_substitution | html_sanitizer) seeds=("$ROOT/resources/templates" "$ROOT/fuzz/seeds/$1") ;;
     *) seeds=("$ROOT/fuzz/seeds/$1") ;;
   esac
   case "$1" in
     rss_reader | archive_reader | feed_validator) dict="$ROOT/fuzz/rss.dict" ;;
-    master_config | language_file | date_text | template_substitution) dict="$ROOT/fuzz/$1.dict" ;;
+    master_config | language_file | date_text | template_substitution | html_sanitizer) dict="$ROOT/fuzz/$1.dict" ;;
     *) dict="" ;;
   esac
 }

@@ -124,6 +124,7 @@ constexpr LanguageText kTexts[] = {
     {16027, "Wollen Sie Tidewright wirklich Beenden ?"},
     {16028, "Aktuelle Änderungen vor der Vorschau speichern ?"},
     {16029, "Der Update Server konnte nicht erreicht werden."},
+    {16030, "Die Datei wurde exportiert:"},
     {17001, "RSS Dateien (*.rss,*.xml,*.rdf)"},
     {17002, "Alle Dateien (*.*)"},
     {17003, "Style Sheet Dateien (*.css,*.xsl,*.xslt)"},

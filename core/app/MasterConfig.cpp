@@ -399,6 +399,7 @@ void CMasterConfig::LoadSettings(const CXmlNode& root)
         if (auto value = feedSettings.Attribute("HTMLFont"); value && !value->empty())
             m_htmlFont = *value;
         ReadFlag(feedSettings, "AutoLMDate", m_autoLastModified);
+        ReadString(feedSettings, "ExportTemplate", m_exportTemplate);
     }
 }
 
@@ -471,6 +472,7 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
         feedSettings.SetAttribute("FeedPath", m_feedPath);
         feedSettings.SetAttribute("HTMLFont", m_htmlFont);
         feedSettings.SetAttribute("AutoLMDate", FormatBool(m_autoLastModified));
+        feedSettings.SetAttribute("ExportTemplate", m_exportTemplate);
 
         made = MakePrivate(path);
         if (document.Save(path))

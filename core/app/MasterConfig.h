@@ -85,6 +85,7 @@ public:
     unsigned long m_backgroundColour = Rgb(131, 175, 235);
     unsigned long m_effectColour = Rgb(255, 200, 91);
     std::string m_feedPath;
+    std::string m_exportTemplate;  // file name of the template the export dialog last used
     std::string m_htmlFont = "Times New Roman";
     int m_autoLastModified = 1;
     int m_autoFillLanguage = 1;

@@ -125,6 +125,34 @@ std::string CTextEncoding::ToUtf8(std::string_view bytes)
     return Windows1252ToUtf8(bytes);
 }
 
+std::string CTextEncoding::Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    auto unit = [&](std::size_t at) -> char32_t {
+        const auto first = static_cast<std::uint8_t>(bytes[at]);
+        const auto second = static_cast<std::uint8_t>(bytes[at + 1]);
+        return bigEndian ? (first << 8) | second : (second << 8) | first;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t code = unit(i);
+        if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                CUtf8::Append(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        CUtf8::Append(out, code >= 0xD800 && code <= 0xDFFF ? kReplacement : code);
+    }
+    if (i < bytes.size())
+        CUtf8::Append(out, kReplacement);
+    return out;
+}
+
 bool CTextEncoding::Utf8ToWindows1252(std::string_view text, std::string& bytes)
 {
     bytes.clear();

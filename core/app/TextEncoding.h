@@ -21,4 +21,7 @@ public:
     static std::string CutCharacters(std::string_view text, std::size_t count);
     // The bytes as UTF-8: unchanged when they are valid UTF-8, else read as Windows-1252.
     static std::string ToUtf8(std::string_view bytes);
+    // UTF-16 bytes without their byte-order mark as UTF-8. A surrogate without its partner and a
+    // last odd byte become U+FFFD.
+    static std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 };

@@ -68,13 +68,13 @@ void AppendPseudoAttribute(std::string& data, std::string_view name, const std::
     data += quote;
 }
 
-void WriteStyleSheet(CXmlStreamWriter& writer, const CFeedDocument& feed)
+void WriteStyleSheet(CXmlStreamWriter& writer, const CFeedDocument& feed, const std::string& href)
 {
-    if (feed.m_channel.m_styleType.empty() || feed.m_channel.m_styleHref.empty())
+    if (feed.m_channel.m_styleType.empty() || href.empty())
         return;
     std::string data;
     AppendPseudoAttribute(data, "type", feed.m_channel.m_styleType);
-    AppendPseudoAttribute(data, "href", feed.m_channel.m_styleHref);
+    AppendPseudoAttribute(data, "href", href);
     if (!feed.m_channel.m_styleTitle.empty())
         AppendPseudoAttribute(data, "title", feed.m_channel.m_styleTitle);
     if (!feed.m_channel.m_styleCharset.empty())
@@ -198,17 +198,31 @@ void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article
 
 int CRssWriter::WriteFeed(CFeedDocument& feed, std::string* cause)
 {
+    if (!Write(feed, feed.FilePath(), feed.m_channel.m_styleHref, cause))
+        return 0;
+    feed.m_changed = 0;
+    return 1;
+}
+
+bool CRssWriter::WriteCopy(const CFeedDocument& feed, const std::string& path, const std::string& styleSheetHref)
+{
+    return Write(feed, path, styleSheetHref, nullptr);
+}
+
+bool CRssWriter::Write(
+    const CFeedDocument& feed, const std::string& path, const std::string& styleSheetHref, std::string* cause)
+{
     CXmlStreamWriter writer;
     auto failed = [&] {
         if (cause)
             *cause = writer.Cause();
-        return 0;
+        return false;
     };
     try {
-        if (!writer.Open(feed.FilePath(), feed.m_channel.m_encoding))
+        if (!writer.Open(path, feed.m_channel.m_encoding))
             return failed();
         writer.Declaration();
-        WriteStyleSheet(writer, feed);
+        WriteStyleSheet(writer, feed, styleSheetHref);
         writer.StartElement("rss");
         writer.Attribute("version", "2.0");
         CExtensionWriter::DeclareNamespaces(writer, feed.m_channel.m_namespaces);
@@ -216,15 +230,14 @@ int CRssWriter::WriteFeed(CFeedDocument& feed, std::string* cause)
         writer.EndElement();
     } catch (...) {
         feed.Environment().Log("Exception : Save Feed RSS 2.0 ");
-        return 0;
+        return false;
     }
     try {
         if (!writer.Commit())
             return failed();
     } catch (...) {
         feed.Environment().Log("Exception : Save Feed File RSS 2.0 ");
-        return 0;
+        return false;
     }
-    feed.m_changed = 0;
-    return 1;
+    return true;
 }

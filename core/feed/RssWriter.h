@@ -15,8 +15,15 @@ public:
     // when empty); an encoding no converter knows gives 0 rather than a file in another one.
     // On failure cause, when given, receives why (the system's reason where a call failed).
     static int WriteFeed(CFeedDocument& feed, std::string* cause = nullptr);
+    // The feed as it is in memory, into another file (the preview's), naming styleSheetHref as
+    // its style sheet's address; the changed flag stays as it is. True when written completely.
+    static bool WriteCopy(const CFeedDocument& feed, const std::string& path, const std::string& styleSheetHref);
 
     // One item element; only non-empty columns are written, the id never. Its kept elements go
     // back in their places; the namespaces they inherit are declared on rss or on themselves.
     static void WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article, const CFeedNamespaces& namespaces);
+
+private:
+    static bool Write(
+        const CFeedDocument& feed, const std::string& path, const std::string& styleSheetHref, std::string* cause);
 };

@@ -4,9 +4,6 @@
 #include "core/feed/AtomicFile.h"
 #include "core/publish/TemplateSubstitution.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,26 +13,6 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Why the template at path can't be read, in the words of CAtomicFile::Error().
-std::string ReadProblem(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error)
-        return "can't read " + path + ": " + error.message();
-    if (!fs::is_regular_file(status))
-        return "not a regular file: " + path;
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return "can't read " + path + ": " + std::strerror(errno);
-    ::close(file);
-    return "can't read " + path;
-}
-
-}  // namespace
 
 std::vector<CTemplateExport::TemplateFile> CTemplateExport::List(const std::string& folder)
 {
@@ -75,34 +52,49 @@ std::string CTemplateExport::ProposedName(const std::string& feedFileName, const
     return NameWithoutExtension(feedFileName) + extension;
 }
 
-std::optional<std::string> CTemplateExport::ReadTemplate(const std::string& path)
+std::optional<std::string> CTemplateExport::ReadTemplate(const std::string& path, std::string* cause)
 {
-    std::error_code error;
-    // A pipe or device could block the read or never end.
-    if (!fs::is_regular_file(path, error))
+    auto failed = [&](const std::string& why) -> std::optional<std::string> {
+        if (cause)
+            *cause = why;
         return std::nullopt;
+    };
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error)
+        return failed("can't read " + path + ": " + error.message());
+    // A pipe or device could block the read or never end.
+    if (!fs::is_regular_file(status))
+        return failed("not a regular file: " + path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return std::nullopt;
+        return failed("can't read " + path + ": " + std::strerror(errno));
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        return std::nullopt;
-    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
-    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kByteOrderMark))
-        bytes.erase(0, kByteOrderMark.size());
-    return CTextEncoding::ToUtf8(bytes);
+        return failed("can't read " + path);
+    std::string text;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        text = CTextEncoding::Utf16ToUtf8(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+    else if (bytes.starts_with("\xEF\xBB\xBF"))
+        text = CTextEncoding::ToUtf8(std::string_view(bytes).substr(3));
+    else
+        text = CTextEncoding::ToUtf8(bytes);
+    text.resize(std::min(text.size(), text.find('\0')));
+    return text;
 }
 
 CTemplateExport::Result CTemplateExport::Export(
     const CFeedDocument& feed, const std::string& templatePath, const std::string& target, std::string* cause)
 {
-    std::optional<std::string> text = ReadTemplate(templatePath);
-    if (!text) {
-        if (cause)
-            *cause = ReadProblem(templatePath);
+    std::optional<std::string> text = ReadTemplate(templatePath, cause);
+    if (!text)
         return kTemplateUnreadable;
-    }
+    return Write(feed, std::move(*text), target, cause);
+}
+
+CTemplateExport::Result CTemplateExport::Write(
+    const CFeedDocument& feed, std::string templateText, const std::string& target, std::string* cause)
+{
     std::error_code error;
     const bool targetExists = fs::exists(fs::symlink_status(target, error));
     CAtomicFile file(target);
@@ -111,7 +103,7 @@ CTemplateExport::Result CTemplateExport::Export(
             *cause = file.Error();
         return targetExists ? kTargetNotReplaced : kTargetNotWritten;
     }
-    const CTemplateSubstitution substitution(std::move(*text), CTemplateSubstitution::kExport);
+    const CTemplateSubstitution substitution(std::move(templateText));
     const bool written =
         substitution.Fill(feed, [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); });
     if (written && file.Commit())

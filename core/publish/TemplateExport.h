@@ -36,13 +36,18 @@ public:
     // by the extension: "News.xml" -> "News.html".
     static std::string ProposedName(const std::string& feedFileName, const std::string& extension);
 
-    // The template as UTF-8: its bytes up to the first NUL, taken as UTF-8 when they are (a
-    // byte-order mark dropped), else as Windows-1252. Nothing when it can't be read.
-    static std::optional<std::string> ReadTemplate(const std::string& path);
+    // The template as UTF-8, up to its first NUL. A byte-order mark names UTF-16 (little or big
+    // endian) or UTF-8 and is dropped; without one the bytes are taken as UTF-8 when they are,
+    // else as Windows-1252. Nothing when it can't be read; cause, when given, then says why and
+    // where ("can't read /t/a.html: Permission denied").
+    static std::optional<std::string> ReadTemplate(const std::string& path, std::string* cause = nullptr);
     // Fills the template with the feed's articles and writes the result as UTF-8 without a
     // byte-order mark: into a temporary file beside the target, renamed over it once complete,
     // so that a failed export leaves an earlier one as it was. cause, when given, gets what failed
     // and where, with the system's reason ("can't write /a/b.html: No space left on device").
     static Result Export(const CFeedDocument& feed, const std::string& templatePath, const std::string& target,
         std::string* cause = nullptr);
+    // The same with the template's text already read; the preview writes its files through this.
+    static Result Write(
+        const CFeedDocument& feed, std::string templateText, const std::string& target, std::string* cause = nullptr);
 };

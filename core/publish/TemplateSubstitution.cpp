@@ -44,48 +44,64 @@ enum Field {
 struct Placeholder {
     const char* m_name;  // between the "#"s
     Field m_field;
-    bool m_inPreview;
 };
 
 const Placeholder kPlaceholders[] = {
-    {"FeedTitle", kFeedTitle, true},
-    {"FeedLink", kFeedLink, false},
-    {"FeedDescription", kFeedDescription, true},
-    {"FeedPubDateTime", kFeedPubDateTime, false},
-    {"FeedLastMDateTime", kFeedLastMDateTime, false},
-    {"FeedAuthor", kFeedAuthor, false},
-    {"FeedWebmaster", kFeedWebmaster, false},
-    {"FeedCopyRight", kFeedCopyRight, false},
-    {"FeedEditor", kFeedEditor, false},
-    {"FeedCategory", kFeedCategory, false},
-    {"FeedCategoryURL", kFeedCategoryURL, false},
-    {"FeedRating", kFeedRating, false},
-    {"FeedLanguage", kFeedLanguage, false},
-    {"FeedDocs", kFeedDocs, false},
-    {"FeedImageURL", kFeedImageURL, false},
-    {"FeedImageTitle", kFeedImageTitle, false},
-    {"FeedImageLink", kFeedImageLink, false},
-    {"FeedImageDesc", kFeedImageDesc, false},
-    {"FeedImageWidth", kFeedImageWidth, false},
-    {"FeedImageHeight", kFeedImageHeight, false},
-    {"ArticleTitle", kArticleTitle, true},
-    {"ArticleDescription", kArticleDescription, true},
-    {"ArticleLink", kArticleLink, true},
-    {"ArticleDateTime", kArticleDateTime, true},
-    {"ArticleGUID", kArticleGUID, false},
-    {"ArticleAuthor", kArticleAuthor, false},
-    {"ArticleCategory", kArticleCategory, false},
-    {"ArticleEnclosureURL", kArticleEnclosureURL, false},
+    {"FeedTitle", kFeedTitle},
+    {"FeedLink", kFeedLink},
+    {"FeedDescription", kFeedDescription},
+    {"FeedPubDateTime", kFeedPubDateTime},
+    {"FeedLastMDateTime", kFeedLastMDateTime},
+    {"FeedAuthor", kFeedAuthor},
+    {"FeedWebmaster", kFeedWebmaster},
+    {"FeedCopyRight", kFeedCopyRight},
+    {"FeedEditor", kFeedEditor},
+    {"FeedCategory", kFeedCategory},
+    {"FeedCategoryURL", kFeedCategoryURL},
+    {"FeedRating", kFeedRating},
+    {"FeedLanguage", kFeedLanguage},
+    {"FeedDocs", kFeedDocs},
+    {"FeedImageURL", kFeedImageURL},
+    {"FeedImageTitle", kFeedImageTitle},
+    {"FeedImageLink", kFeedImageLink},
+    {"FeedImageDesc", kFeedImageDesc},
+    {"FeedImageWidth", kFeedImageWidth},
+    {"FeedImageHeight", kFeedImageHeight},
+    {"ArticleTitle", kArticleTitle},
+    {"ArticleDescription", kArticleDescription},
+    {"ArticleLink", kArticleLink},
+    {"ArticleDateTime", kArticleDateTime},
+    {"ArticleGUID", kArticleGUID},
+    {"ArticleAuthor", kArticleAuthor},
+    {"ArticleCategory", kArticleCategory},
+    {"ArticleEnclosureURL", kArticleEnclosureURL},
 };
 
 const std::string_view kBeginMarker = "#ArticleBegin#";
 const std::string_view kEndMarker = "#ArticleEnd#";
-constexpr size_t kLongestName = 40;  // "ArticleEnclosureURL:html" and room to spare
+constexpr size_t kLongestName = 40;  // "ArticleEnclosureURL:safehtml" and room to spare
 constexpr size_t kPieceSize = 256 * 1024;
 
 bool IsArticleField(int field)
 {
     return field >= kArticleTitle;
+}
+
+bool IsHtmlField(int field)
+{
+    return field == kFeedDescription || field == kArticleDescription;
+}
+
+// Plain text needs no reduction to text, and HTML escaping is all it needs to be safe in a page.
+CTextEscape::Kind EscapeFor(int field, CTextEscape::Kind escape)
+{
+    if (IsHtmlField(field))
+        return escape;
+    if (escape == CTextEscape::kText)
+        return CTextEscape::kNone;
+    if (escape == CTextEscape::kSafeHtml)
+        return CTextEscape::kHtml;
+    return escape;
 }
 
 std::string NumberOrEmpty(int value)
@@ -167,8 +183,7 @@ std::string_view ArticleValue(const CFeedArticle& article, int field)
 
 }  // namespace
 
-CTemplateSubstitution::CTemplateSubstitution(std::string templateText, Scope scope)
-    : m_text(std::move(templateText)), m_scope(scope)
+CTemplateSubstitution::CTemplateSubstitution(std::string templateText) : m_text(std::move(templateText))
 {
     const size_t begin = m_text.find(kBeginMarker);
     const size_t end = m_text.find(kEndMarker);
@@ -215,8 +230,7 @@ void CTemplateSubstitution::Compile(
             field = kNothing;
         } else if (colon == std::string_view::npos || escape != CTextEscape::kNone) {
             for (const Placeholder& placeholder : kPlaceholders) {
-                if (base == placeholder.m_name && IsArticleField(placeholder.m_field) == inBlock
-                    && (m_scope == kExport || placeholder.m_inPreview)) {
+                if (base == placeholder.m_name && IsArticleField(placeholder.m_field) == inBlock) {
                     field = placeholder.m_field;
                     break;
                 }
@@ -229,7 +243,7 @@ void CTemplateSubstitution::Compile(
         }
         if (open > literal)
             pieces.push_back({literal, open - literal, -1, CTextEscape::kNone});
-        pieces.push_back({0, 0, field, escape});
+        pieces.push_back({0, 0, field, EscapeFor(field, escape)});
         at = literal = close + 1;
     }
     if (to > literal)
@@ -282,10 +296,5 @@ std::string CTemplateSubstitution::Fill(const CFeedDocument& feed) const
 
 std::string CTemplateSubstitution::Substitute(const CFeedDocument& feed, std::string_view templateText)
 {
-    return CTemplateSubstitution(std::string(templateText), kExport).Fill(feed);
-}
-
-std::string CTemplateSubstitution::FillPreviewText(const CFeedDocument& feed, std::string_view templateText)
-{
-    return CTemplateSubstitution(std::string(templateText), kPreview).Fill(feed);
+    return CTemplateSubstitution(std::string(templateText)).Fill(feed);
 }

@@ -16,18 +16,17 @@ class CFeedDocument;
 // ("#ArticleTitle#") filled in, where "#ArticleBegin#" stood:
 //   <h1>#FeedTitle#</h1><ul>#ArticleBegin#<li>#ArticleTitle#</li>#ArticleEnd#</ul>
 //   -> <h1>News</h1><ul><li>One</li><li>Two</li></ul>
-// Any placeholder may name an escape: "#ArticleTitle:html#", ":xml", ":csv", ":text"
-// (CTextEscape); without one the value goes in exactly as held. The template is read once and
+// Any placeholder may name an escape: "#ArticleTitle:html#", ":xml", ":csv", ":text", ":safehtml",
+// ":url" (CTextEscape); without one the value goes in exactly as held. The descriptions of the
+// feed and of its articles hold HTML, every other field plain text: ":text" turns only HTML into
+// text and leaves plain text as it is, ":safehtml" sanitises HTML and escapes plain text as
+// ":html" does. The export and the preview fill templates alike. The template is read once and
 // values are never searched for placeholders, so feed text can't act as template. A template
 // without the two markers in this order has no article block: the markers it holds give nothing.
 // Feed placeholders inside the block and article placeholders outside it stay as written.
 class CTemplateSubstitution {
 public:
-    // An export fills every placeholder; the preview only the feed's title and description and
-    // the article's title, description, link and date, leaving the others as written.
-    enum Scope { kExport, kPreview };
-
-    CTemplateSubstitution(std::string templateText, Scope scope);
+    explicit CTemplateSubstitution(std::string templateText);
 
     // Hands the filled text to write in pieces of up to a few hundred kilobytes; stops and
     // returns false as soon as write does.
@@ -36,7 +35,6 @@ public:
 
     // The articles list is filled, never the archived articles.
     static std::string Substitute(const CFeedDocument& feed, std::string_view templateText);
-    static std::string FillPreviewText(const CFeedDocument& feed, std::string_view templateText);
 
 private:
     // Literal text of m_text, or a value (m_field >= 0) with its escape.
@@ -51,7 +49,6 @@ private:
     void AppendLiteral(std::string& out, const Piece& piece) const;
 
     std::string m_text;
-    Scope m_scope;
     std::vector<Piece> m_page;
     std::vector<Piece> m_block;
 };

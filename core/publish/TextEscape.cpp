@@ -1,11 +1,14 @@
 #include "core/publish/TextEscape.h"
 
 #include "core/feed/Utf8.h"
+#include "core/publish/HtmlSanitizer.h"
 
 #include <libxml/HTMLparser.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -91,6 +94,72 @@ size_t TagEnd(std::string_view text, size_t at)
     return text.size();
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The lower-case name of the tag at html[at] ("<p ...>", "</LI>"); empty for comments and the like.
+std::string TagName(std::string_view html, size_t at)
+{
+    size_t i = at + 1;
+    if (i < html.size() && html[i] == '/')
+        ++i;
+    std::string name;
+    for (; i < html.size() && std::isalnum(static_cast<unsigned char>(html[i])); ++i)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[i])));
+    return name;
+}
+
+// Elements whose start and end begin a new line of the text.
+bool IsBlock(std::string_view name)
+{
+    static constexpr std::string_view kBlocks[] = {"address", "article", "aside", "blockquote", "caption", "dd", "div",
+        "dl", "dt", "figcaption", "figure", "footer", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "li", "main",
+        "nav", "ol", "p", "pre", "section", "table", "tr", "ul"};
+    for (std::string_view block : kBlocks) {
+        if (name == block)
+            return true;
+    }
+    return false;
+}
+
+// Text of the plain-text conversion, with the line breaks the markup asks for: each break is
+// owed until text follows, so that breaks at the start and end give nothing and the source's
+// white space next to them is dropped.
+class CPlainTextOut {
+public:
+    explicit CPlainTextOut(std::string& out) : m_out(out), m_start(out.size()) {}
+
+    void Put(std::string_view text)
+    {
+        for (char c : text) {
+            if (m_breaks > 0) {
+                if (IsSpace(c))
+                    continue;
+                m_out.append(m_breaks, '\n');
+                m_breaks = 0;
+            }
+            m_out += c;
+        }
+    }
+
+    // hard: a <br>, which always gives a line; else a block's edge, which needs one.
+    void Break(bool hard)
+    {
+        while (m_out.size() > m_start && IsSpace(m_out.back()))
+            m_out.pop_back();
+        if (m_out.size() == m_start)
+            return;
+        m_breaks = hard ? m_breaks + 1 : std::max(m_breaks, 1);
+    }
+
+private:
+    std::string& m_out;
+    size_t m_start;
+    int m_breaks = 0;
+};
+
 }  // namespace
 
 CTextEscape::Kind CTextEscape::FromSuffix(std::string_view suffix)
@@ -103,6 +172,10 @@ CTextEscape::Kind CTextEscape::FromSuffix(std::string_view suffix)
         return kCsv;
     if (suffix == "text")
         return kText;
+    if (suffix == "safehtml")
+        return kSafeHtml;
+    if (suffix == "url")
+        return kUrl;
     return kNone;
 }
 
@@ -120,6 +193,13 @@ void CTextEscape::Append(std::string& out, std::string_view text, Kind kind)
         break;
     case kText:
         AppendPlainText(out, text);
+        break;
+    case kSafeHtml:
+        CHtmlSanitizer::Append(out, text);
+        break;
+    case kUrl:
+        if (const std::optional<std::string> address = CHtmlSanitizer::SafeAddress(text))
+            AppendHtml(out, *address);
         break;
     case kNone:
         out.append(text);
@@ -186,20 +266,26 @@ void CTextEscape::AppendCsv(std::string& out, std::string_view text)
 
 void CTextEscape::AppendPlainText(std::string& out, std::string_view html)
 {
+    CPlainTextOut text(out);
+    std::string reference;
     size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
         if (c == '&') {
-            const size_t taken = DecodeReference(out, html, i);
-            out += taken ? "" : "&";
+            reference.clear();
+            const size_t taken = DecodeReference(reference, html, i);
+            text.Put(taken ? std::string_view(reference) : std::string_view("&"));
             i += taken ? taken : 1;
             continue;
         }
         const bool tagStart = c == '<' && i + 1 < html.size()
             && (IsAsciiLetter(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!' || html[i + 1] == '?');
         if (!tagStart) {
-            out += c;
-            ++i;
+            size_t next = i + 1;
+            while (next < html.size() && html[next] != '&' && html[next] != '<')
+                ++next;
+            text.Put(html.substr(i, next - i));
+            i = next;
             continue;
         }
         if (html.compare(i, 4, "<!--") == 0) {
@@ -207,6 +293,11 @@ void CTextEscape::AppendPlainText(std::string& out, std::string_view html)
             i = close == std::string_view::npos ? html.size() : close + 3;
             continue;
         }
+        const std::string name = TagName(html, i);
+        if (name == "br")
+            text.Break(true);
+        else if (IsBlock(name))
+            text.Break(false);
         // Script and style hold code, never text: everything up to their end tag goes.
         size_t next = TagEnd(html, i);
         for (std::string_view element : {std::string_view("script"), std::string_view("style")}) {

@@ -7,11 +7,14 @@
 // feed text lands safely in HTML, XML, CSV or plain-text output. Text is UTF-8.
 class CTextEscape {
 public:
-    enum Kind { kNone, kHtml, kXml, kCsv, kText };
+    enum Kind { kNone, kHtml, kXml, kCsv, kText, kSafeHtml, kUrl };
 
-    // The kind a suffix names ("html", "xml", "csv", "text"); kNone for any other text.
+    // The kind a suffix names ("html", "xml", "csv", "text", "safehtml", "url"); kNone for any
+    // other text.
     static Kind FromSuffix(std::string_view suffix);
-    // Appends text to out as the kind asks.
+    // Appends text to out as the kind asks: kText as AppendPlainText, kSafeHtml as
+    // CHtmlSanitizer::Append, kUrl the address escaped as AppendHtml when CHtmlSanitizer::SafeAddress
+    // takes it and nothing otherwise.
     static void Append(std::string& out, std::string_view text, Kind kind);
 
     // & < > " ' as character references: a&"b" -> a&amp;&quot;b&quot;
@@ -21,6 +24,8 @@ public:
     // One RFC 4180 field: always quoted, quotes doubled: say "hi" -> "say ""hi"""
     static void AppendCsv(std::string& out, std::string_view text);
     // HTML reduced to its text: tags and comments removed, script and style content dropped,
-    // character references decoded: <b>Fish</b> &amp; Chips -> Fish & Chips
+    // character references decoded: <b>Fish</b> &amp; Chips -> Fish & Chips. Paragraphs, list
+    // items, headings, table rows and other blocks start a new line, and so does each <br>; the
+    // white space of the source around such a break goes, elsewhere it stays as written.
     static void AppendPlainText(std::string& out, std::string_view html);
 };

@@ -66,6 +66,8 @@ CDlgExport::CDlgExport(IWorkspaceHost& host, const CFeedDocument& feed, QWidget*
     layout->addWidget(buttons);
 
     connect(m_pTemplates, &QComboBox::activated, this, &CDlgExport::OnTemplateActivated);
+    connect(m_pTemplates, &QComboBox::currentIndexChanged, this, &CDlgExport::UpdateExportButton);
+    connect(m_pTarget, &QLineEdit::textChanged, this, &CDlgExport::UpdateExportButton);
     connect(m_pBrowse, &QPushButton::clicked, this, &CDlgExport::OnBrowse);
     connect(m_pExport, &QPushButton::clicked, this, &CDlgExport::OnExport);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -76,13 +78,20 @@ CDlgExport::CDlgExport(IWorkspaceHost& host, const CFeedDocument& feed, QWidget*
     for (const CTemplateExport::TemplateFile& file : m_templates)
         m_pTemplates->addItem(Q(CTemplateExport::NameWithoutExtension(file.m_fileName)));
     if (!m_templates.empty()) {
-        m_pTemplates->setCurrentIndex(0);
-        m_templateExtension = CTemplateExport::Extension(m_templates.front().m_fileName);
+        // The template of the last export, this run or an earlier one.
+        size_t chosen = 0;
+        for (size_t i = 0; i < m_templates.size(); ++i) {
+            if (m_templates[i].m_fileName == m_host.Config().m_exportTemplate)
+                chosen = i;
+        }
+        m_pTemplates->setCurrentIndex(static_cast<int>(chosen));
+        m_templateExtension = CTemplateExport::Extension(m_templates[chosen].m_fileName);
     } else {
-        for (QWidget* control : {static_cast<QWidget*>(m_pTemplates), static_cast<QWidget*>(m_pTarget),
-                 static_cast<QWidget*>(m_pBrowse), static_cast<QWidget*>(m_pExport)})
+        for (QWidget* control :
+            {static_cast<QWidget*>(m_pTemplates), static_cast<QWidget*>(m_pTarget), static_cast<QWidget*>(m_pBrowse)})
             control->setEnabled(false);
     }
+    UpdateExportButton();
 
     TranslateWindow(this, kLanguageSection, context.m_pLanguageTable);
     // The group boxes name the list and the target field.
@@ -117,10 +126,20 @@ void CDlgExport::OnTemplateActivated(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= m_templates.size())
         return;
-    m_templateExtension = CTemplateExport::Extension(m_templates[static_cast<size_t>(index)].m_fileName);
+    const std::string& fileName = m_templates[static_cast<size_t>(index)].m_fileName;
+    m_host.Config().m_exportTemplate = fileName;
+    m_templateExtension = CTemplateExport::Extension(fileName);
     const std::string target = m_pTarget->text().toStdString();
     if (!target.empty())
         m_pTarget->setText(Q(CTemplateExport::SwitchExtension(target, m_templateExtension)));
+    UpdateExportButton();
+}
+
+void CDlgExport::UpdateExportButton()
+{
+    const int index = m_pTemplates->currentIndex();
+    m_pExport->setEnabled(
+        index >= 0 && static_cast<size_t>(index) < m_templates.size() && !m_pTarget->text().trimmed().isEmpty());
 }
 
 void CDlgExport::OnBrowse()
@@ -137,15 +156,18 @@ void CDlgExport::OnBrowse()
 void CDlgExport::OnExport()
 {
     const int index = m_pTemplates->currentIndex();
-    const std::string target = m_pTarget->text().toStdString();
+    const std::string target = m_pTarget->text().trimmed().toStdString();
     if (target.empty() || index < 0 || static_cast<size_t>(index) >= m_templates.size())
         return;
-    const CTemplateExport::Result result =
-        CTemplateExport::Export(m_feed, m_templates[static_cast<size_t>(index)].m_path, target);
+    const CTemplateExport::TemplateFile& chosen = m_templates[static_cast<size_t>(index)];
+    const CAppContext& context = m_host.Context();
+    std::string cause;
+    const CTemplateExport::Result result = CTemplateExport::Export(m_feed, chosen.m_path, target, &cause);
     if (result != CTemplateExport::kExported) {
-        m_host.Context().m_pPrompts->Message(m_host.Context().LangText(result), IPrompts::Warning);
+        context.m_pPrompts->Message(
+            context.LangText(result) + (cause.empty() ? "" : "\n\n" + cause), IPrompts::Warning);
         return;
     }
-    m_pTarget->clear();
-    m_pTemplates->setCurrentIndex(-1);
+    m_host.Config().m_exportTemplate = chosen.m_fileName;
+    context.m_pPrompts->Message(context.LangText(16030) + "\n\n" + target, IPrompts::Information);
 }

@@ -15,7 +15,9 @@ class QLineEdit;
 class QPushButton;
 
 // Exports one feed of the workspace through a template of the program's "templates" folder into
-// a file the user names. The dialog stays open for further exports until OK or Abbrechen.
+// a file the user names. The dialog stays open for further exports until OK or Abbrechen; each
+// one is confirmed with the file's name, or its failure explained. The template chosen last is
+// kept in the configuration (CMasterConfig::m_exportTemplate) and chosen again the next time.
 class CDlgExport : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +51,8 @@ protected:
 
 private:
     void OnTemplateActivated(int index);
+    // Exportieren needs a template and a target.
+    void UpdateExportButton();
     void OnBrowse();
     void OnExport();
 

@@ -50,8 +50,7 @@ constexpr BrowserControl kBrowserControls[] = {
 }  // namespace
 
 CDlgPreview::CDlgPreview(IWorkspaceHost& host, const CFeedDocument& feed, QWidget* parent)
-    : QDialog(parent), m_files(host.Context()), m_feedPath(Q(feed.m_location.m_folder + feed.m_location.m_fileName)),
-      m_pStyles(new QComboBox(this)), m_pBrowser(new QWebEngineView(this)),
+    : QDialog(parent), m_files(host.Context()), m_pStyles(new QComboBox(this)), m_pBrowser(new QWebEngineView(this)),
       m_pPage(new CGuardedWebPage(CGuardedWebPage::kPicturesAndStyleSheets, m_pBrowser))
 {
     InitResources();
@@ -61,7 +60,8 @@ CDlgPreview::CDlgPreview(IWorkspaceHost& host, const CFeedDocument& feed, QWidge
     setSizeGripEnabled(true);
     resize(760, 560);
 
-    // A feed never saved has no file: the browser says so itself. Filled templates are UTF-8.
+    // Should the feed's copy be missing (no room in the user data folder), the browser says so
+    // itself. Filled templates are UTF-8.
     m_pPage->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
     m_pPage->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     connect(m_pPage->profile(), &QWebEngineProfile::downloadRequested, this, &CDlgPreview::ShowAsText);
@@ -108,7 +108,7 @@ CDlgPreview::CDlgPreview(IWorkspaceHost& host, const CFeedDocument& feed, QWidge
 
     const std::vector<CPreviewFiles::Entry>& entries =
         m_files.Create(feed, CTemplateExport::List(context.m_programFolder + "templates/"));
-    QStringList shown {m_feedPath};
+    QStringList shown {StylePath(0)};
     m_pStyles->addItem(QStringLiteral("XML"));
     for (const CPreviewFiles::Entry& entry : entries) {
         m_pStyles->addItem(Q(CPreviewFiles::StyleName(context, entry.m_templateFileName)));
@@ -144,7 +144,7 @@ QString CDlgPreview::StylePath(int index) const
 {
     const std::vector<CPreviewFiles::Entry>& entries = m_files.Entries();
     if (index <= 0 || static_cast<size_t>(index) > entries.size())
-        return m_feedPath;
+        return Q(m_files.FeedPath());
     return Q(entries[static_cast<size_t>(index) - 1].m_path);
 }
 

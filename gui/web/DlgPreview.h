@@ -15,9 +15,10 @@ class QToolButton;
 class QWebEngineDownloadRequest;
 class QWebEngineView;
 
-// Shows a feed in an embedded browser: "XML" shows the feed file as the browser renders it,
-// with the style sheet it names; every other style is a template of the "templates" folder
-// filled for the feed into a temporary file, removed again when the dialog closes.
+// Shows a feed in an embedded browser as it is in memory, saved or not: "XML" shows it written
+// as its file would be, as the browser renders that, with the style sheet it names; every other
+// style is a template of the "templates" folder filled for the feed as the export fills it. All
+// are temporary files (CPreviewFiles), removed again when the dialog closes.
 //
 // Feeds are of anyone's making, so the page is a guarded one: no script of a feed or template
 // runs, nothing but pictures and style sheets is fetched from elsewhere, and the browser goes
@@ -46,7 +47,7 @@ public:
     QWebEngineView* Browser() const { return m_pBrowser; }
     QToolButton* BrowserButton(int id) const;
     QPushButton* OkButton() const { return m_pOk; }
-    // The file a style shows: the feed file for item 0, else the filled template.
+    // The file a style shows: the feed's copy for item 0, else the filled template.
     QString StylePath(int index) const;
     const CPreviewFiles& Files() const { return m_files; }
 
@@ -57,7 +58,6 @@ private:
     void ShowAsText(QWebEngineDownloadRequest* download);
 
     CPreviewFiles m_files;
-    QString m_feedPath;
     QComboBox* m_pStyles;
     QWebEngineView* m_pBrowser;
     CGuardedWebPage* m_pPage;

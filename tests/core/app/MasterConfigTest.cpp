@@ -189,6 +189,7 @@ TEST_F(MasterConfigTest, SettingsAreReadFromEverySection)
     EXPECT_EQ(config.m_feedPath, "/home/anna/Feeds/");
     EXPECT_EQ(config.m_htmlFont, "DejaVu Serif");
     EXPECT_EQ(config.m_autoLastModified, 0);
+    EXPECT_EQ(config.m_exportTemplate, "HTML Webseite.html");
     EXPECT_TRUE(m_prompts.Log().empty());
 }
 
@@ -282,6 +283,7 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     saved.m_effectColour = CMasterConfig::Rgb(250, 128, 0);
     saved.m_feedPath = m_feeds.Path();
     saved.m_htmlFont = "DejaVu Sans";
+    saved.m_exportTemplate = "Meine & \"Vorlage\".html";
     saved.m_autoLastModified = 0;
     saved.m_autoFillLanguage = 0;
     saved.m_autoFillEditor = 0;
@@ -339,6 +341,7 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(loaded.m_effectColour, saved.m_effectColour);
     EXPECT_EQ(loaded.m_feedPath, saved.m_feedPath);
     EXPECT_EQ(loaded.m_htmlFont, "DejaVu Sans");
+    EXPECT_EQ(loaded.m_exportTemplate, saved.m_exportTemplate);
     EXPECT_EQ(loaded.m_autoLastModified, 0);
     EXPECT_EQ(loaded.m_autoFillLanguage, 0);
     EXPECT_EQ(loaded.m_autoFillEditor, 0);
@@ -432,7 +435,7 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("AutFillFeed")),
         (std::vector<std::string> {"Language", "Editor", "Docs"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FeedSettings")),
-        (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate"}));
+        (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate", "ExportTemplate"}));
     const CXmlNode settings = root.SelectSingleNode("Settings");
     EXPECT_EQ(settings.Attribute("ShowToolTips"), "true");
     EXPECT_EQ(settings.Attribute("ColorBackgroundR"), "131");

@@ -3,6 +3,7 @@
 #include "core/app/LanguageTable.h"
 #include "core/app/MasterConfig.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/RssReader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,16 @@ protected:
     CFeedDocument m_feed;
 };
 
-TEST_F(PreviewFilesTest, FillsEachReadableTemplateAndRemovesEverythingAfterwards)
+TEST_F(PreviewFilesTest, FillsEachReadableTemplateAsTheExportDoesAndRemovesEverythingAfterwards)
 {
+    m_feed.m_channel.m_copyright = "© <Hafen>";
+    m_feed.m_articles.At(0).m_author = "Anna & Ben";
+    m_feed.m_articles.At(0).m_guid = "g,1";
+    m_feed.m_articles.At(0).m_description = "<p>Text<script>x()</script></p>";
     m_templates.Write("HTML Tabelle.html",
-        "<h1>#FeedTitle#</h1><a href=\"#FeedLink#\"></a>#ArticleBegin#<p>"
-        "#ArticleTitle#</p>#ArticleEnd#");
-    m_templates.Write("Meine.txt", "#FeedTitle#: #ArticleBegin##ArticleTitle##ArticleEnd#");
+        "<h1>#FeedTitle#</h1><a href=\"#FeedLink#\">#FeedCopyRight:html#</a>#ArticleBegin#<p>"
+        "#ArticleTitle#|#ArticleAuthor:html#|#ArticleGUID:csv#|#ArticleDescription:safehtml#</p>#ArticleEnd#");
+    m_templates.Write("Meine.txt", std::string("\xFF\xFE#\0F\0e\0e\0d\0T\0i\0t\0l\0e\0#\0", 24));  // UTF-16
     m_templates.Write("leer.html", "");
     m_templates.Write("Zweite.html", "#FeedTitle#");
     const std::vector<CTemplateExport::TemplateFile> templates = CTemplateExport::List(m_templates.Path());
@@ -53,20 +58,65 @@ TEST_F(PreviewFilesTest, FillsEachReadableTemplateAndRemovesEverythingAfterwards
         EXPECT_EQ(entries[0].m_templateFileName, "HTML Tabelle.html");
         EXPECT_EQ(entries[1].m_templateFileName, "Meine.txt");
         EXPECT_EQ(entries[2].m_templateFileName, "Zweite.html");
-        // The preview fills only some placeholders: the link stays as written.
-        EXPECT_EQ(TempFolder::Read(entries[0].m_path), "<h1>Hafen</h1><a href=\"#FeedLink#\"></a><p>Eins</p>");
-        EXPECT_EQ(TempFolder::Read(entries[1].m_path), "Hafen: Eins");
-        EXPECT_EQ(TempFolder::Read(entries[2].m_path), "Hafen");
+        EXPECT_EQ(TempFolder::Read(entries[0].m_path),
+            "<h1>Hafen</h1><a href=\"https://hafen.example\">© &lt;Hafen&gt;</a><p>Eins|Anna &amp; Ben|\"g,1\"|"
+            "<p>Text</p></p>");
+        EXPECT_EQ(TempFolder::Read(entries[1].m_path), "Hafen");
         for (const CPreviewFiles::Entry& entry : entries) {
+            SCOPED_TRACE(entry.m_templateFileName);
+            const std::string exported = m_data.Path() + "export";
+            ASSERT_EQ(CTemplateExport::Export(m_feed, m_templates.Path() + entry.m_templateFileName, exported),
+                CTemplateExport::kExported);
+            EXPECT_EQ(TempFolder::Read(entry.m_path), TempFolder::Read(exported));
             EXPECT_TRUE(std::regex_match(entry.m_path, std::regex(m_data.Path() + R"(tmp/\d+\.\.(html|txt))")))
                 << entry.m_path;
             paths.push_back(entry.m_path);
         }
         EXPECT_NE(entries[0].m_path, entries[2].m_path) << "two templates of one extension";
+        EXPECT_TRUE(std::regex_match(files.FeedPath(), std::regex(m_data.Path() + R"(tmp/\d+\.\.xml)")));
+        paths.push_back(files.FeedPath());
     }
     for (const std::string& path : paths)
         EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(fs::exists(m_data.Path() + "tmp"));
+}
+
+TEST_F(PreviewFilesTest, TheFeedIsWrittenAsItIsInMemory)
+{
+    struct Case {
+        std::string folder;
+        std::string href;
+        std::string written;  // the copy's style sheet address
+    };
+    const Case cases[] = {
+        {"", "style.xsl", "style.xsl"},  // never saved
+        {"/srv/feeds/mein ordner/", "xsl/style.xsl?v=1", "file:///srv/feeds/mein%20ordner/xsl/style.xsl?v=1"},
+        {"/srv/feeds/", "../style.xsl", "file:///srv/feeds/../style.xsl"},
+        {"/srv/feeds/", "/style.xsl", "/style.xsl"},
+        {"/srv/feeds/", "https://a.example/style.xsl", "https://a.example/style.xsl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.href);
+        m_feed.m_location.m_folder = c.folder;
+        m_feed.m_location.m_fileName = c.folder.empty() ? "" : "hafen.xml";
+        m_feed.m_channel.m_styleType = "text/xsl";
+        m_feed.m_channel.m_styleHref = c.href;
+        m_feed.m_channel.m_title = "Hafen, nicht gespeichert";
+        m_feed.m_changed = 1;
+        CPreviewFiles files(m_context);
+        files.Create(m_feed, {});
+        ASSERT_FALSE(files.FeedPath().empty());
+
+        CFeedDocument copy(m_context, "", false);
+        copy.SetFilePath(files.FeedPath());
+        ASSERT_TRUE(CRssReader::ReadFeed(copy));
+        EXPECT_EQ(copy.m_channel.m_title, "Hafen, nicht gespeichert");
+        ASSERT_EQ(copy.m_articles.Count(), 1u);
+        EXPECT_EQ(copy.m_articles.At(0).m_title, "Eins");
+        EXPECT_EQ(copy.m_channel.m_styleHref, c.written);
+        EXPECT_EQ(m_feed.m_channel.m_styleHref, c.href);
+        EXPECT_EQ(m_feed.m_changed, 1) << "the feed is still unsaved";
+    }
 }
 
 TEST_F(PreviewFilesTest, KeepsTheFolderWhenSomethingElseLiesInIt)

@@ -65,8 +65,43 @@ TEST(TemplateExportTest, TemplatesAreReadAsUtf8OrWindows1252)
     EXPECT_EQ(CTemplateExport::ReadTemplate(folder.Write("bom.html", "\xEF\xBB\xBFohne BOM")), "ohne BOM");
     EXPECT_EQ(CTemplateExport::ReadTemplate(folder.Write("nul.html", std::string("vor\0nach", 8))), "vor");
     EXPECT_EQ(CTemplateExport::ReadTemplate(folder.Write("leer.html", "")), "");
-    EXPECT_FALSE(CTemplateExport::ReadTemplate(folder.Path() + "fehlt.html"));
-    EXPECT_FALSE(CTemplateExport::ReadTemplate(folder.Path()));
+    std::string cause;
+    EXPECT_FALSE(CTemplateExport::ReadTemplate(folder.Path() + "fehlt.html", &cause));
+    EXPECT_EQ(cause, "can't read " + folder.Path() + "fehlt.html: No such file or directory");
+    EXPECT_FALSE(CTemplateExport::ReadTemplate(folder.Path(), &cause));
+    EXPECT_EQ(cause, "not a regular file: " + folder.Path());
+}
+
+TEST(TemplateExportTest, Utf16TemplatesWithAByteOrderMarkAreDecoded)
+{
+    // "<h1>Grüße €</h1>#FeedTitle#" and a clef beyond the basic plane, as a surrogate pair.
+    const std::u16string text = u"<h1>Grüße €</h1>#FeedTitle# \U0001D11E";
+    const std::string utf8 = "<h1>Grüße €</h1>#FeedTitle# \xF0\x9D\x84\x9E";
+    std::string little = "\xFF\xFE";
+    std::string big = "\xFE\xFF";
+    for (char16_t unit : text) {
+        little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    }
+    TempFolder folder;
+    EXPECT_EQ(CTemplateExport::ReadTemplate(folder.Write("le.html", little)), utf8);
+    EXPECT_EQ(CTemplateExport::ReadTemplate(folder.Write("be.html", big)), utf8);
+    // A lone surrogate and a last odd byte are no characters; a NUL ends the text as in UTF-8.
+    EXPECT_EQ(CTemplateExport::ReadTemplate(folder.Write("kaputt.html",
+                  std::string("\xFF\xFE"
+                              "a\0\x00\xD8"
+                              "b\0\x41",
+                      9))),
+        "a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD");
+    EXPECT_EQ(CTemplateExport::ReadTemplate(folder.Write("nul.html", std::string("\xFE\xFF\0a\0\0\0b", 8))), "a");
+
+    CAppContext context;
+    CFeedDocument feed(context, "Hafen", false);
+    feed.m_channel.m_title = "Hafen";
+    const std::string target = folder.Path() + "export.html";
+    EXPECT_EQ(CTemplateExport::Export(feed, folder.Path() + "le.html", target), CTemplateExport::kExported);
+    EXPECT_EQ(TempFolder::Read(target), "<h1>Grüße €</h1>Hafen \xF0\x9D\x84\x9E");
 }
 
 class TemplateExportFileTest : public testing::Test {
@@ -323,11 +358,11 @@ TEST_F(ShippedTemplatesTest, TextFileHoldsTheArticlesAsPlainText)
     for (const auto& feed : m_feeds) {
         SCOPED_TRACE(feed->m_location.m_fileName);
         const std::string text = Exported(*feed, "Text Datei.txt");
-        EXPECT_TRUE(text.starts_with(PlainText(feed->m_channel.m_title) + "\n"));
+        EXPECT_TRUE(text.starts_with(feed->m_channel.m_title + "\n" + PlainText(feed->m_channel.m_description) + "\n"));
         size_t at = 0;
         for (const CFeedArticle& article : feed->m_articles.Rows()) {
-            const std::string entry =
-                "\n" + PlainText(article.m_title) + "\n" + article.m_pubDate + "\n" + article.m_link + "\n\n";
+            const std::string entry = "\n" + article.m_title + "\n" + article.m_pubDate + "\n" + article.m_link + "\n\n"
+                + PlainText(article.m_description) + "\n\n";
             at = text.find(entry, at);
             ASSERT_NE(at, std::string::npos) << entry;
         }
@@ -353,6 +388,41 @@ TEST_F(ShippedTemplatesTest, TextThatLooksLikeMarkupStaysText)
         EXPECT_EQ(html.Texts("//h1"), std::vector<std::string> {feed.m_channel.m_title});
         EXPECT_EQ(html.Texts("//script"), std::vector<std::string> {});
         EXPECT_NE(page.find("href=\"" + Html(article.m_link) + "\""), std::string::npos);
+    }
+    // Plain text keeps every character of the plain fields.
+    EXPECT_TRUE(Exported(feed, "Text Datei.txt").starts_with(feed.m_channel.m_title + "\n"));
+}
+
+TEST_F(ShippedTemplatesTest, FeedMarkupCantScriptTheHtmlPages)
+{
+    CFeedDocument feed(m_context, "", false);
+    feed.m_channel.m_title = "Hafen";
+    feed.m_channel.m_link = "javascript:alert('kanal')";
+    feed.m_channel.m_description = "Neues vom <b>Hafen</b><script>alert(1)</script>";
+    const char* links[] = {"java\tscript:alert(2)", "https://a.example/1?x=1&y=2", " JAVASCRIPT:alert(3)"};
+    for (const char* link : links) {
+        CFeedArticle article;
+        article.m_title = "Artikel";
+        article.m_link = link;
+        article.m_description =
+            "<p onclick=\"alert(4)\">Text <img src=x onerror=\"alert(5)\"></p>"
+            "<iframe src=\"https://evil.example/\"></iframe><a href=\"javascript:alert(6)\">mehr</a>"
+            "<a href=\"https://a.example/mehr\">weiter</a><object data=\"x.swf\"></object>";
+        feed.AppendArticle(CFeedDocument::kArticles, article);
+    }
+
+    for (const char* name : {"HTML Tabelle.html", "HTML Webseite.html"}) {
+        SCOPED_TRACE(name);
+        const ParsedHtml html(Exported(feed, name));
+        EXPECT_EQ(html.errors, std::vector<std::string> {});
+        for (const char* banned : {"//script", "//iframe", "//object", "//@*[starts-with(name(), 'on')]"})
+            EXPECT_EQ(html.Texts(banned), std::vector<std::string> {}) << banned;
+        EXPECT_EQ(html.Texts("//body//a/@href"),
+            (std::vector<std::string> {"", "", "https://a.example/mehr", "https://a.example/1?x=1&y=2",
+                "https://a.example/mehr", "", "https://a.example/mehr"}));
+        // The feed's description shows as HTML, as the articles' do.
+        EXPECT_EQ(html.Texts("//div[@class='description']/b"), std::vector<std::string> {"Hafen"});
+        EXPECT_EQ(html.Texts("//img/@src").size(), 3u);
     }
 }
 

@@ -24,7 +24,6 @@ protected:
     }
 
     std::string Export(const std::string& text) { return CTemplateSubstitution::Substitute(m_feed, text); }
-    std::string Preview(const std::string& text) { return CTemplateSubstitution::FillPreviewText(m_feed, text); }
 
     CAppContext m_context;
     CFeedDocument m_feed;
@@ -155,24 +154,27 @@ TEST_F(TemplateSubstitutionTest, EscapeSuffixes)
         "Fish & Chips,&lt;b&gt;Grüße&lt;/b&gt; &amp; &apos;mehr&apos;");
 }
 
-TEST_F(TemplateSubstitutionTest, PreviewFillsOnlyTitlesDescriptionsLinksAndDates)
+TEST_F(TemplateSubstitutionTest, DescriptionsAreHtmlEveryOtherFieldPlainText)
 {
-    m_feed.m_channel.m_title = "Hafen";
-    m_feed.m_channel.m_description = "Neues";
-    m_feed.m_channel.m_link = "https://hafen.example";
-    CFeedArticle& article = Add("Eins", "https://a.example/1", "Text");
-    article.m_pubDate = "Mon, 03 Mar 2025 08:00:00 +0100";
-    article.m_author = "Anna";
+    m_feed.m_channel.m_title = "geändert & <neu>";
+    m_feed.m_channel.m_description = "<p>Neues</p><p>vom <b>Hafen</b><script>x()</script></p>";
+    m_feed.m_channel.m_imageDescription = "Logo <alt>";
+    m_feed.m_channel.m_link = "javascript:alert(1)";
+    CFeedArticle& article = Add("<Eins>", "https://a.example/1?a=1&b=2", "Text<br>mit <i onclick=\"x()\">Umbruch</i>");
+    article.m_author = "anna@a.example (Anna <A.>)";
+    article.m_enclosureUrl = "data:audio/mpeg,x";
 
-    const std::string text = "#FeedTitle#|#FeedDescription#|#FeedLink#|#FeedTitle:html#"
-                             "#ArticleBegin#|#ArticleTitle#|#ArticleLink#|#ArticleDescription#|#ArticleDateTime#|"
-                             "#ArticleAuthor#|#ArticleTitle:csv##ArticleEnd#";
-    EXPECT_EQ(Preview(text),
-        "Hafen|Neues|#FeedLink#|Hafen|Eins|https://a.example/1|Text|Mon, 03 Mar 2025 08:00:00 +0100|#ArticleAuthor#|"
-        "\"Eins\"");
-    EXPECT_EQ(Export(text),
-        "Hafen|Neues|https://hafen.example|Hafen|Eins|https://a.example/1|Text|Mon, 03 Mar 2025 08:00:00 +0100|Anna|"
-        "\"Eins\"");
+    // :text reduces HTML to text and leaves plain text whole.
+    EXPECT_EQ(Export("#FeedTitle:text#|#FeedDescription:text#|#FeedImageDesc:text#"
+                     "#ArticleBegin#|#ArticleTitle:text#|#ArticleDescription:text#|#ArticleAuthor:text##ArticleEnd#"),
+        "geändert & <neu>|Neues\nvom Hafen|Logo <alt>|<Eins>|Text\nmit Umbruch|anna@a.example (Anna <A.>)");
+    // :safehtml sanitises HTML and escapes plain text.
+    EXPECT_EQ(Export("#FeedTitle:safehtml#|#FeedDescription:safehtml#"
+                     "#ArticleBegin#|#ArticleTitle:safehtml#|#ArticleDescription:safehtml##ArticleEnd#"),
+        "geändert &amp; &lt;neu&gt;|<p>Neues</p><p>vom <b>Hafen</b></p>|&lt;Eins&gt;|Text<br>mit <i>Umbruch</i>");
+    // :url writes safe addresses of any field, escaped, and nothing else.
+    EXPECT_EQ(Export("[#FeedLink:url#]#ArticleBegin#[#ArticleLink:url#][#ArticleEnclosureURL:url#]#ArticleEnd#"),
+        "[][https://a.example/1?a=1&amp;b=2][]");
 }
 
 TEST_F(TemplateSubstitutionTest, LargeFeedsArriveInPiecesAndAWriteFailureStops)
@@ -180,8 +182,7 @@ TEST_F(TemplateSubstitutionTest, LargeFeedsArriveInPiecesAndAWriteFailureStops)
     for (int i = 0; i < 3000; ++i)
         Add("Artikel " + std::to_string(i), "", std::string(200, 'x'));
     const CTemplateSubstitution substitution("<ul>#ArticleBegin#<li>#ArticleTitle# #ArticleDescription#</li>"
-                                             "#ArticleEnd#</ul>",
-        CTemplateSubstitution::kExport);
+                                             "#ArticleEnd#</ul>");
 
     std::string joined;
     int pieces = 0;

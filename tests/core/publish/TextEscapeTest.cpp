@@ -13,13 +13,15 @@ std::string Escaped(const std::string& text, CTextEscape::Kind kind)
     return out.substr(1);
 }
 
-TEST(TextEscapeTest, SuffixesNameTheFourEscapes)
+TEST(TextEscapeTest, SuffixesNameTheEscapes)
 {
     EXPECT_EQ(CTextEscape::FromSuffix("html"), CTextEscape::kHtml);
     EXPECT_EQ(CTextEscape::FromSuffix("xml"), CTextEscape::kXml);
     EXPECT_EQ(CTextEscape::FromSuffix("csv"), CTextEscape::kCsv);
     EXPECT_EQ(CTextEscape::FromSuffix("text"), CTextEscape::kText);
-    for (const char* other : {"", "HTML", "htm", "json", "html "})
+    EXPECT_EQ(CTextEscape::FromSuffix("safehtml"), CTextEscape::kSafeHtml);
+    EXPECT_EQ(CTextEscape::FromSuffix("url"), CTextEscape::kUrl);
+    for (const char* other : {"", "HTML", "htm", "json", "html ", "safe", "URL"})
         EXPECT_EQ(CTextEscape::FromSuffix(other), CTextEscape::kNone) << other;
 }
 
@@ -62,13 +64,40 @@ TEST(TextEscapeTest, PlainTextOfHtml)
         {"vor<!-- <b>nichts</b> -->nach", "vornach"},
         {"<script type=\"text/javascript\">if (a < b) alert('<p>')</script>Text", "Text"},
         {"<STYLE>p { color: red }</STYLE>Text<scripted>bleibt</scripted>", "Textbleibt"},
-        {"Zeile 1<br>\r\nZeile 2", "Zeile 1\r\nZeile 2"},
+        {"Zeile 1\r\nZeile 2", "Zeile 1\r\nZeile 2"},  // no markup: the lines stay as they are
         {"<p>offen", "offen"},
         {"<!-- offen", ""},
         {"<script>nie zu", ""},
     };
     for (const auto& [html, text] : cases)
         EXPECT_EQ(Escaped(html, CTextEscape::kText), text) << html;
+}
+
+TEST(TextEscapeTest, BlocksAndBreaksBecomeLines)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<p>Erster Absatz</p>\r\n<p>Zweiter <b>Absatz</b></p>", "Erster Absatz\nZweiter Absatz"},
+        {"Zeile 1<br>\r\nZeile 2<BR/>Zeile 3", "Zeile 1\nZeile 2\nZeile 3"},
+        {"a<br><br>b", "a\n\nb"},
+        {"<ul>\n  <li>eins</li>\n  <li>zwei</li>\n</ul>danach", "eins\nzwei\ndanach"},
+        {"<h2>Titel</h2>Text<div>Block</div>Ende", "Titel\nText\nBlock\nEnde"},
+        {"<table><tr><td>a</td></tr><tr><td>b</td></tr></table>", "a\nb"},
+        {"<br><p></p>mitten<p></p><br>", "mitten"},
+        {"Wort <span>im</span> <b>Satz</b>", "Wort im Satz"},
+        {"<p>vor &amp; nach</p><pre>x</pre>", "vor & nach\nx"},
+    };
+    for (const auto& [html, text] : cases)
+        EXPECT_EQ(Escaped(html, CTextEscape::kText), text) << html;
+}
+
+TEST(TextEscapeTest, AddressesOnlyWhenSafe)
+{
+    EXPECT_EQ(
+        Escaped("https://a.example/?a=1&b=\"2\"", CTextEscape::kUrl), "https://a.example/?a=1&amp;b=&quot;2&quot;");
+    EXPECT_EQ(Escaped(" seite.html ", CTextEscape::kUrl), "seite.html");
+    for (const char* unsafe : {"javascript:alert(1)", "data:text/html,x", "//evil.example/", ""})
+        EXPECT_EQ(Escaped(unsafe, CTextEscape::kUrl), "") << unsafe;
+    EXPECT_EQ(Escaped("<p onclick=x>a</p><script>b</script>", CTextEscape::kSafeHtml), "<p>a</p>");
 }
 
 }  // namespace

@@ -43,11 +43,13 @@ protected:
         return text ? CTemplateSubstitution::Substitute(m_feed, *text) : std::string("no template");
     }
 
-    int Messages(int key) const
+    // Messages of the text, followed by detail after an empty line when there is one.
+    int Messages(int key, const std::string& detail = "") const
     {
+        const std::string text = std::string(CLanguageTexts::German(key)) + (detail.empty() ? "" : "\n\n" + detail);
         int count = 0;
         for (const auto& asked : prompts.Log())
-            count += asked.kind == "message" && asked.text == CLanguageTexts::German(key);
+            count += asked.kind == "message" && asked.text == text;
         return count;
     }
 
@@ -55,7 +57,7 @@ protected:
     TempFolder out;
 };
 
-TEST_F(DlgExportTest, ExportsThroughEveryShippedTemplateAndKeepsAReadOnlyTarget)
+TEST_F(DlgExportTest, ExportsThroughEveryShippedTemplateAndSaysWhereOrWhyNot)
 {
     CDlgExport dialog(app, m_feed);
     dialog.show();
@@ -78,14 +80,18 @@ TEST_F(DlgExportTest, ExportsThroughEveryShippedTemplateAndKeepsAReadOnlyTarget)
     EXPECT_EQ(dialog.Target()->text().toStdString(), out.Path() + "hafen.csv");
     QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
     EXPECT_EQ(TempFolder::Read(out.Path() + "hafen.csv"), Expected(files[0]));
-    // Done: the target is emptied and no template is selected; the dialog stays open.
-    EXPECT_TRUE(dialog.Target()->text().isEmpty());
-    EXPECT_EQ(list->currentIndex(), -1);
+    // Done: said with the file's name; the dialog stays open with its choices for another export.
+    ASSERT_EQ(prompts.Log().size(), 2u);
+    EXPECT_EQ(Messages(16030, out.Path() + "hafen.csv"), 1);
+    EXPECT_EQ(dialog.Target()->text().toStdString(), out.Path() + "hafen.csv");
+    EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_TRUE(dialog.isVisible());
 
     // The others typed, the extension following the template chosen from the keyboard.
     for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(files[i]);
+        prompts.ClearLog();
+        dialog.Target()->clear();
         QTest::keyClicks(dialog.Target(), QString::fromStdString(out.Path() + "export.txt"));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Home);
@@ -96,21 +102,52 @@ TEST_F(DlgExportTest, ExportsThroughEveryShippedTemplateAndKeepsAReadOnlyTarget)
         EXPECT_EQ(dialog.Target()->text().toStdString(), target);
         QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
         EXPECT_EQ(TempFolder::Read(target), Expected(files[i]));
+        EXPECT_EQ(Messages(16030, target), 1);
     }
-    EXPECT_EQ(prompts.Log().size(), 1u) << "no message";
 
-    const std::string locked = out.Write("gesperrt.html", "alt");
+    // Failures name their cause, and the target stays for another try.
+    const std::string locked = out.Write("gesperrt.txt", "alt");
     chmod(locked.c_str(), 0444);
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClicks(dialog.Target(), QString::fromStdString(locked));
-    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
-    EXPECT_EQ(Messages(16015), 1);
+    const std::string missing = out.Path() + "fehlt/export.txt";
+    for (const std::string& target : {locked, missing}) {
+        dialog.Target()->setText(QString::fromStdString(target));
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.Target()->text().toStdString(), target);
+    }
     EXPECT_EQ(TempFolder::Read(locked), "alt");
-    EXPECT_EQ(dialog.Target()->text().toStdString(), locked) << "the target stays for another try";
+    EXPECT_EQ(Messages(16015, "read-only file " + locked + ": Permission denied"), 1);
+    EXPECT_EQ(Messages(16026, "missing folder for " + missing + ": No such file or directory"), 1);
     for (const auto& entry : fs::directory_iterator(out.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(DlgExportTest, ExportNeedsATemplateAndATargetAndTheTemplateIsKeptForNextTime)
+{
+    {
+        CDlgExport dialog(app, m_feed);
+        dialog.show();
+        EXPECT_FALSE(dialog.ExportButton()->isEnabled()) << "no target yet";
+        QTest::keyClicks(dialog.Target(), QStringLiteral("  "));
+        EXPECT_FALSE(dialog.ExportButton()->isEnabled());
+        QTest::keyClicks(dialog.Target(), QString::fromStdString(out.Path() + "a.csv"));
+        EXPECT_TRUE(dialog.ExportButton()->isEnabled());
+        dialog.TemplateList()->setCurrentIndex(-1);
+        EXPECT_FALSE(dialog.ExportButton()->isEnabled()) << "no template";
+        dialog.Target()->clear();
+        dialog.TemplateList()->setFocus();
+        QTest::keyClick(dialog.TemplateList(), Qt::Key_End);
+        EXPECT_EQ(dialog.TemplateList()->currentText(), QStringLiteral("Text Datei"));
+        EXPECT_FALSE(dialog.ExportButton()->isEnabled()) << "no target";
+    }
+    EXPECT_EQ(app.m_config.m_exportTemplate, "Text Datei.txt");
+    CDlgExport again(app, m_feed);
+    EXPECT_EQ(again.TemplateList()->currentText(), QStringLiteral("Text Datei"));
+    EXPECT_EQ(again.TemplateExtension(), ".txt");
+
+    // A template gone since is no choice: the first one is.
+    app.m_config.m_exportTemplate = "weg.html";
+    CDlgExport gone(app, m_feed);
+    EXPECT_EQ(gone.TemplateList()->currentIndex(), 0);
 }
 
 TEST_F(DlgExportTest, WithoutTemplatesSaysSoAndOffersNothing)

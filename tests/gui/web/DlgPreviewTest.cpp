@@ -2,6 +2,7 @@
 #include "gui/support/RequestRecorder.h"
 
 #include "core/feed/RssWriter.h"
+#include "core/publish/TemplateExport.h"
 #include "gui/web/DlgPreview.h"
 
 #include <QComboBox>
@@ -85,9 +86,10 @@ TEST_F(DlgPreviewTest, ShowsEveryStyleRunsNoFeedScriptAndRemovesItsFiles)
                 server.Url(QStringLiteral("/refresh")), server.Url(QStringLiteral("/picture.gif")))
             .toStdString();
     ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
-    // Not saved: the feed file shows the old title, the templates the new one.
+    // Not saved: every style shows the feed as it is in memory.
     feed.m_channel.m_title = "Hafen neu";
     article.m_title = "Ankunft neu";
+    feed.m_changed = 1;
 
     CDlgPreview dialog(app, feed);
     QWebEnginePage* page = dialog.Browser()->page();
@@ -107,7 +109,7 @@ TEST_F(DlgPreviewTest, ShowsEveryStyleRunsNoFeedScriptAndRemovesItsFiles)
     for (int i = 0; i < styles->count(); ++i)
         names << styles->itemText(i);
     EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(), "XML|CSV Datei|HTML Tabelle|HTML Webseite|Meine|Text Datei");
-    EXPECT_EQ(TmpFiles().size(), 5u);
+    EXPECT_EQ(TmpFiles().size(), 6u) << "the feed and five templates";
 
     styles->setFocus();
     for (int i = 0; i < styles->count(); ++i) {
@@ -118,11 +120,21 @@ TEST_F(DlgPreviewTest, ShowsEveryStyleRunsNoFeedScriptAndRemovesItsFiles)
         }
         ASSERT_TRUE(shows(i)) << page->url().toString().toStdString();
         const QString text = Script(page, QStringLiteral("document.documentElement.textContent")).toString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Ankunft"))) << text.toStdString();
-        EXPECT_EQ(text.contains(QStringLiteral("Ankunft neu")), i > 0) << text.toStdString();
-        // The reduced filling leaves the link as written.
+        EXPECT_TRUE(text.contains(QStringLiteral("Ankunft neu"))) << text.toStdString();
+        if (i == 0) {
+            // The feed's style sheet, beside the feed file, still applies to the copy.
+            EXPECT_EQ(Script(page, QStringLiteral("document.getElementById('xsl').textContent")).toString(),
+                QStringLiteral("Hafen neu"));
+        } else {
+            // What the export writes.
+            const std::string exported = program.Path() + "export";
+            ASSERT_EQ(CTemplateExport::Export(feed,
+                          program.Path() + "templates/" + dialog.Files().Entries()[i - 1].m_templateFileName, exported),
+                CTemplateExport::kExported);
+            EXPECT_EQ(TempFolder::Read(dialog.StylePath(i).toStdString()), TempFolder::Read(exported));
+        }
         if (names[i] == QStringLiteral("Meine")) {
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Hafen neu #FeedLink#"))) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Hafen neu http://example.org/"))) << text.toStdString();
         }
         EXPECT_EQ(
             Script(page, QStringLiteral("document.body ? document.body.dataset.ran || '' : ''")).toString(), QString());
@@ -130,7 +142,8 @@ TEST_F(DlgPreviewTest, ShowsEveryStyleRunsNoFeedScriptAndRemovesItsFiles)
     std::set<std::string> fetched;
     for (const QString& path : server.paths)
         fetched.insert(path.toStdString());
-    EXPECT_EQ(fetched, (std::set<std::string> {"/style.css", "/picture.gif"}));
+    // The templates write the descriptions sanitised: the picture stays, the style sheet goes.
+    EXPECT_EQ(fetched, std::set<std::string> {"/picture.gif"});
 
     loaded.clear();
     QTest::mouseClick(dialog.BrowserButton(CDlgPreview::kBackId), Qt::LeftButton);
@@ -138,6 +151,26 @@ TEST_F(DlgPreviewTest, ShowsEveryStyleRunsNoFeedScriptAndRemovesItsFiles)
 
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(fs::exists(userData.Path() + "tmp"));
+    EXPECT_EQ(feed.m_changed, 1);
+}
+
+TEST_F(DlgPreviewTest, AFeedNeverSavedShowsWhatItHolds)
+{
+    CFeedDocument& feed = AddFeed("Neu & ungespeichert");
+    feed.NewArticle(CFeedDocument::kArticles);
+    feed.m_articles.At(0).m_title = "Erster Artikel";
+    ASSERT_FALSE(fs::exists(feed.FilePath()));
+
+    CDlgPreview dialog(app, feed);
+    QWebEnginePage* page = dialog.Browser()->page();
+    bool shown = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool ok) { shown = shown || ok; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, kWaitMs));
+    EXPECT_EQ(page->url(), QUrl::fromLocalFile(dialog.StylePath(0)));
+    const QString text = Script(page, QStringLiteral("document.documentElement.textContent")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Neu & ungespeichert"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Erster Artikel"))) << text.toStdString();
 }
 
 }  // namespace
