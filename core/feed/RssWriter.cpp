@@ -186,7 +186,8 @@ void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article
         writer.StartElement("enclosure");
         if (!article.m_enclosureUrl.empty())
             writer.Attribute("url", article.m_enclosureUrl);
-        if (article.m_enclosureLength != 0)
+        // RSS requires the length of an enclosure with an address, also when it is 0.
+        if (article.m_enclosureLength != 0 || !article.m_enclosureUrl.empty())
             writer.Attribute("length", std::to_string(article.m_enclosureLength));
         if (!article.m_enclosureType.empty())
             writer.Attribute("type", article.m_enclosureType);

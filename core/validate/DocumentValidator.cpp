@@ -193,10 +193,12 @@ private:
         m_checks.Category(
             article.m_category, Attribute(article.m_categoryDomain), at("category", FeedField::kCategory));
         m_checks.Source(article.m_source, Attribute(article.m_sourceUrl), at("source", FeedField::kSource));
-        // The writer writes an enclosure when any of its attributes is set, a length only when not 0.
+        // The writer writes an enclosure when any of its attributes is set, a length when not 0 or
+        // when the enclosure has an address.
         if (!article.m_enclosureUrl.empty() || article.m_enclosureLength != 0 || !article.m_enclosureType.empty()) {
-            const std::string length =
-                article.m_enclosureLength != 0 ? std::to_string(article.m_enclosureLength) : std::string();
+            const std::string length = article.m_enclosureLength != 0 || !article.m_enclosureUrl.empty()
+                ? std::to_string(article.m_enclosureLength)
+                : std::string();
             m_checks.Enclosure(Attribute(article.m_enclosureUrl), Attribute(length), Attribute(article.m_enclosureType),
                 at("enclosure", FeedField::kEnclosureUrl));
         }

@@ -273,9 +273,10 @@ TEST_F(RssWriterTest, AttributesFollowTheirColumns)
     ASSERT_EQ(guids.size(), 2u);
     EXPECT_FALSE(guids[0].HasAttributes());
     EXPECT_EQ(guids[1].Attribute("isPermaLink"), "false");
+    // An enclosure with an address has its length, 0 included: RSS requires the attribute.
     const CXmlNode enclosure = document->SelectSingleNode("rss/channel/item/enclosure");
     EXPECT_TRUE(enclosure.Attribute("url"));
-    EXPECT_FALSE(enclosure.Attribute("length"));
+    EXPECT_EQ(enclosure.Attribute("length"), "0");
     EXPECT_TRUE(enclosure.Attribute("type"));
 }
 

@@ -2,6 +2,7 @@
 #include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/RssReader.h"
+#include "core/feed/RssWriter.h"
 #include "core/validate/FeedFix.h"
 #include "core/validate/ValidationRules.h"
 #include "support/TempFolder.h"
@@ -380,6 +381,27 @@ TEST_F(FeedValidatorTest, ExtensionsAndDuplicatesAreCheckedOnlyOnce)
     EXPECT_EQ(encoded.m_problems[0].m_path, "rss/channel/item[1]/content:encoded");
     EXPECT_EQ(encoded.m_problems[0].m_field, FeedField::kNone);
     EXPECT_EQ(encoded.m_problems[0].m_article, 0);
+}
+
+// What the reader takes and the writer writes back keeps a valid feed valid: an enclosure of
+// length 0 keeps its length.
+TEST_F(FeedValidatorTest, SavingLeavesAValidFeedValid)
+{
+    const std::string text = Feed("",
+        {Item("<enclosure url=\"https://example.org/a.pdf\" length=\"0\" "
+              "type=\"application/pdf\"/>")});
+    ASSERT_TRUE(Check(text).m_problems.empty());
+    CAppContext context;
+    context.m_userDataFolder = m_folder.Path();
+    CFeedDocument feed(context, "", false);
+    feed.SetFilePath(m_folder.Write("feed.xml", text));
+    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    feed.SetFilePath(m_folder.Path() + "saved.xml");
+    ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
+    CValidationOptions options;
+    options.m_now = kNow;
+    const CValidationReport saved = CFeedValidator::CheckFile(feed.FilePath(), options);
+    EXPECT_TRUE(saved.m_problems.empty()) << CValidationRules::Id(saved.m_problems.front().m_rule);
 }
 
 // A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
