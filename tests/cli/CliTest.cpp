@@ -115,13 +115,15 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
     const json feed = Dump(kData + "full-latin1.xml");
 
     EXPECT_EQ(Keys(feed),
-        (std::set<std::string> {"accepted", "version", "encoding", "stylesheet", "channel", "image", "items"}));
+        (std::set<std::string> {
+            "accepted", "version", "encoding", "extensions", "stylesheet", "channel", "image", "items"}));
     EXPECT_EQ(Keys(feed["stylesheet"]), (std::set<std::string> {"type", "href", "title", "charset", "media"}));
     EXPECT_EQ(Keys(feed["channel"]),
         (std::set<std::string> {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor",
             "webMaster", "copyright", "category", "categoryDomain", "rating", "generator", "language", "docs", "ttl",
             "skipHours", "skipDays", "extensions"}));
-    EXPECT_EQ(Keys(feed["image"]), (std::set<std::string> {"url", "title", "link", "description", "width", "height"}));
+    EXPECT_EQ(Keys(feed["image"]),
+        (std::set<std::string> {"url", "title", "link", "description", "width", "height", "extensions"}));
 
     EXPECT_EQ(feed["accepted"], true);
     EXPECT_EQ(feed["version"], 3);
@@ -186,6 +188,26 @@ TEST(CliDump, ListsKeptElementsAsXmlThatStandsAlone)
             R"(<media:content xmlns:media="http://search.yahoo.com/mrss/" url="https://www.example.org/c.jpg"/>)"}));
 
     // Repair keeps them.
+    ASSERT_EQ(RunCli({"repair", path}).status, 0);
+    EXPECT_EQ(Dump(path), feed);
+}
+
+// Elements RSS doesn't define, or has elsewhere, are listed where they stand and kept by repair.
+TEST(CliDump, ListsAndKeepsElementsRssDoesNotDefine)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("feed.xml",
+        "<rss version=\"2.0\"><channel><title>T</title><link>https://example.org/</link><description>D</description>"
+        "<hours>18</hours><image><url>https://example.org/a.png</url><caption>c</caption></image>"
+        "<item><title>I</title><categories><category>a</category><category>b</category></categories></item>"
+        "</channel><item><title>after</title></item></rss>");
+    const json feed = Dump(path);
+    EXPECT_EQ(feed["extensions"], (json {"<item><title>after</title></item>"}));
+    EXPECT_EQ(feed["channel"]["extensions"], (json {"<hours>18</hours>"}));
+    EXPECT_EQ(feed["image"]["extensions"], (json {"<caption>c</caption>"}));
+    EXPECT_EQ(feed["items"][0]["extensions"],
+        (json {"<categories><category>a</category><category>b</category></categories>"}));
+
     ASSERT_EQ(RunCli({"repair", path}).status, 0);
     EXPECT_EQ(Dump(path), feed);
 }

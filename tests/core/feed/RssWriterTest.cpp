@@ -492,7 +492,7 @@ TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
     } cases[] = {
         {"podcast-extensions.xml", 26, true},
         {"news-extensions.xml", 11, true},
-        {"rss-unmodelled-elements.xml", 10, true},
+        {"rss-unmodelled-elements.xml", 16, true},
         {"default-namespace.xml", 2, true},
         {"prefix-clash.xml", 5, false},  // an item declares media itself,
         {"channel-full.xml", 4, true},
