@@ -471,6 +471,7 @@ constexpr LanguageText kTexts[] = {
     {48072, "Ungültige Dauer: %s"},
     {48073, "Anhang mit der Größe 0"},
     {48074, "Der Typ des Anhangs passt nicht zur Dateiendung: %s"},
+    {48075, "Die Datei geht über das hinaus, was Tidewright liest: %s"},
     {48501, "Prüfen Sie Pfad und Zugriffsrechte."},
     {48502, "Korrigieren Sie die Stelle in einem Texteditor; bis dahin kann kein Leser den Feed lesen."},
     {48503,
@@ -588,6 +589,10 @@ constexpr LanguageText kTexts[] = {
     {48572, "Geben Sie die Dauer in Sekunden an oder als HH:MM:SS, H:MM:SS, MM:SS oder M:SS."},
     {48573, "Verzeichnisse und Player brauchen die Größe der Datei in Bytes."},
     {48574, "Geben Sie den Typ an, der zur Datei passt, etwa audio/mpeg für .mp3 und audio/x-m4a für .m4a."},
+    {48575,
+        "Tidewright und viele Leser lehnen mehr als 257 Ebenen Verschachtelung, einen Text von mehr als 10 MB am "
+        "Stück und Entitäten ab, die zu weit mehr Text werden, als die Datei enthält; so kann Tidewright den Feed "
+        "nicht öffnen."},
     {48901, "Fehler"},
     {48902, "Warnung"},
     {48903, "Hinweis"},

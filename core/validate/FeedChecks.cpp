@@ -110,6 +110,12 @@ void CFeedChecks::Finish()
     });
 }
 
+void CFeedChecks::Clear()
+{
+    m_problems.clear();
+    m_podcastProblems.clear();
+}
+
 void CFeedChecks::Encoding(std::string_view encoding, const Place& place)
 {
     const std::string_view name = CValueChecks::Trim(encoding);

@@ -45,6 +45,8 @@ public:
     // Adds the podcast rules' problems when the feed turned out to be a podcast, and puts the
     // problems in order: by position in the file, else by article.
     void Finish();
+    // Forgets the problems found so far.
+    void Clear();
 
     void Encoding(std::string_view encoding, const Place& place);
     void Title(std::string_view text, const Place& place);

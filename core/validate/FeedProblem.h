@@ -80,6 +80,7 @@ enum class ValidationRule : int {
     kPodcastDurationInvalid,
     kEnclosureLengthZero,
     kEnclosureTypeMismatch,
+    kXmlLimitExceeded,
     kCount
 };
 

@@ -395,6 +395,14 @@ private:
         case CXmlEventReader::ErrorKind::kUnknownEncoding:
             m_checks.Report(ValidationRule::kEncodingUnknown, place, error.m_detail);
             break;
+        case CXmlEventReader::ErrorKind::kLimit:
+            // The file can't be read as a whole: what the walk found on the way goes, and the
+            // path of an element nested too deep says nothing more.
+            m_checks.Clear();
+            m_checks.Report(ValidationRule::kXmlLimitExceeded,
+                Place {error.m_position.m_line, error.m_position.m_column, {}, {}, FeedField::kNone, -1},
+                error.m_message);
+            break;
         default:
             m_checks.Report(ValidationRule::kXmlNotWellFormed, place, error.m_message);
             break;

@@ -81,6 +81,7 @@ constexpr ValidationRuleInfo kRules[] = {
     {ValidationRule::kPodcastDurationInvalid, "podcast-duration-invalid", ProblemSeverity::kError, 48072, false},
     {ValidationRule::kEnclosureLengthZero, "enclosure-length-zero", ProblemSeverity::kWarning, 48073, true},
     {ValidationRule::kEnclosureTypeMismatch, "enclosure-type-mismatch", ProblemSeverity::kWarning, 48074, false},
+    {ValidationRule::kXmlLimitExceeded, "xml-limit-exceeded", ProblemSeverity::kError, 48075, true},
 };
 
 static_assert(std::size(kRules) == static_cast<size_t>(ValidationRule::kCount));

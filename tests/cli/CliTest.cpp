@@ -483,7 +483,20 @@ TEST(CliValidate, FilesThatAreNoFeedsEndWithTwo)
     TempFolder folder;
     const std::string pipe = folder.Path() + "rohr.xml";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Beyond the reader's limits: an entity many times over, nesting too deep.
+    std::string references;
+    for (int i = 0; i < 2000; ++i)
+        references += "&e;";
+    const std::string entities = folder.Write("entities.xml",
+        "<!DOCTYPE rss [<!ENTITY e '" + std::string(125000, 'e') + "'>]><rss version='2.0'><channel><title>"
+            + references + "</title></channel></rss>");
+    std::string nested;
+    for (int i = 0; i < 1000; ++i)
+        nested += "<x>";
+    const std::string deep = folder.Write("deep.xml", "<rss version='2.0'><channel>" + nested);
     const std::pair<std::string, std::string> cases[] = {
+        {entities, "xml-limit-exceeded"},
+        {deep, "xml-limit-exceeded"},
         {kData + "rdf-root.xml", "feed-not-rss"},
         {kData + "not-xml.txt", "xml-not-well-formed"},
         {kData + "feed_Archive.ar", "feed-not-rss"},

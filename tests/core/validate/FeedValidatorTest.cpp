@@ -231,6 +231,8 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
         {Rule::kEnclosureTypeMismatch, ProblemSeverity::kWarning,
             Feed(kArtwork, {Item("<enclosure url=\"https://example.org/1.m4a\" length=\"10\" type=\"video/mp4\"/>")},
                 kPodcast)},
+        {Rule::kXmlLimitExceeded, ProblemSeverity::kError,
+            TempFolder::Read(std::string(TIDEWRIGHT_TEST_DATA) + "/feed/billion-laughs.xml"), false},
     };
     std::set<Rule> covered {Rule::kFileUnreadable};
     for (const Case& c : cases) {
@@ -310,6 +312,32 @@ TEST_F(FeedValidatorTest, FilesThatAreNoFeedsAreNotReadable)
     ASSERT_EQ(rdf.m_problems.size(), 1u);
     EXPECT_EQ(rdf.m_problems[0].m_detail, "<rdf:RDF>");
     EXPECT_TRUE(rdf.HasErrors());
+}
+
+// A file the reader refuses for its nesting, a text too long or entities that expand too far can't
+// be read as a feed here either.
+TEST_F(FeedValidatorTest, FilesBeyondTheReadersLimitsAreNotReadable)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</x>";
+    std::string references;
+    for (int i = 0; i < 2000; ++i)
+        references += "&e;";
+    const std::string cases[] = {
+        Feed(deep),
+        Feed("<copyright>" + std::string(10000001, 'c') + "</copyright>"),
+        TempFolder::Read(std::string(TIDEWRIGHT_TEST_DATA) + "/feed/billion-laughs.xml"),
+        "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY e '" + std::string(100000, 'e') + "'>]>"
+            + Feed("<copyright>" + references + "</copyright>").substr(Feed().find('\n') + 1),
+    };
+    for (const std::string& text : cases) {
+        const CValidationReport report = Check(text);
+        EXPECT_FALSE(report.m_readable);
+        EXPECT_EQ(Rules(report), std::multiset<Rule> {Rule::kXmlLimitExceeded});
+    }
 }
 
 TEST_F(FeedValidatorTest, BytesTheEncodingLacksAreFoundWhereTheyStand)
