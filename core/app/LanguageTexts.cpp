@@ -493,9 +493,15 @@ constexpr LanguageText kTexts[] = {
         "Titel an."},
     {48514, "Füllen Sie es aus oder lassen Sie es weg; Tidewright schreibt leere Felder nicht."},
     {48515, "Leser nehmen nur eines davon; Tidewright behält das erste und lässt die weiteren beim Speichern weg."},
-    {48516, "Erweiterungen gehören in einen eigenen Namensraum, etwa dc: oder content:."},
-    {48517, "XML unterscheidet Groß- und Kleinschreibung; schreiben Sie den Namen genau wie RSS 2.0."},
-    {48518, "Leser suchen es nur an seinem Platz in RSS 2.0; Artikel (item) gehören etwa in channel."},
+    {48516,
+        "Erweiterungen gehören in einen eigenen Namensraum, etwa dc: oder content:; Tidewright behält das Element, bis "
+        "Sie es entfernen (Beheben)."},
+    {48517,
+        "XML unterscheidet Groß- und Kleinschreibung; schreiben Sie den Namen genau wie RSS 2.0. Tidewright behält das "
+        "Element, bis Sie es entfernen (Beheben)."},
+    {48518,
+        "Leser suchen es nur an seinem Platz in RSS 2.0; Artikel (item) gehören etwa in channel. Tidewright behält das "
+        "Element, bis Sie es entfernen (Beheben)."},
     {48519,
         "Schreiben Sie HTML maskiert (&lt;p&gt;) oder in einem CDATA-Abschnitt; so sehen Leser nur den Text ohne "
         "Auszeichnung."},
@@ -611,6 +617,9 @@ constexpr LanguageText kTexts[] = {
     {48914, "Der Feed \"%s\" hat %s Fehler (Feed prüfen, F7).\n\nTrotzdem hochladen ?"},
     {48915, "Für diesen Feed nicht mehr fragen"},
     {48916, "Zeile in der gespeicherten Datei"},
+    {48917,
+        "Das Element %s wird mit allem, was es enthält, entfernt; nach dem nächsten Speichern steht es nicht mehr in "
+        "der Datei. Fortfahren ?"},
 };
 
 static_assert(std::ranges::is_sorted(kTexts, {}, &LanguageText::m_key));

@@ -3,6 +3,7 @@
 #include "core/feed/FeedDocument.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/KeptElement.h"
+#include "core/validate/RssElements.h"
 #include "core/validate/ValueChecks.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -71,9 +73,13 @@ public:
             if (m_feed.m_channel.m_namespaces.At(id).m_uri == CFeedChecks::kItunesNamespace)
                 m_checks.SetPodcast();
         }
+        using Parent = CRssElements::Parent;
+        Unexpected(m_feed.m_channel.m_rssExtensions, KeptList::kRss, Parent::kRss, "rss");
         Channel();
         Image();
+        Unexpected(m_feed.m_channel.m_imageExtensions, KeptList::kImage, Parent::kImage, kImagePath);
         ChannelExtensions();
+        Unexpected(m_feed.m_channel.m_extensions, KeptList::kChannel, Parent::kChannel, kChannelPath);
         for (size_t i = 0; i < m_feed.m_articles.Count(); ++i)
             Article(static_cast<long>(i), m_feed.m_articles.At(i));
         m_checks.Finish();
@@ -206,6 +212,42 @@ private:
             !CValueChecks::Trim(article.m_guid).empty(), At(path, {}, FeedField::kNone, index));
         m_checks.ItemIdentity(article.m_guid, guid, article.m_link, link);
         ItemExtensions(index, article.m_extensions, path);
+        Unexpected(article.m_extensions, KeptList::kItem, CRssElements::Parent::kItem, path, index);
+    }
+
+    // The kept elements without a namespace that their parent doesn't have: each can be removed.
+    void Unexpected(const CFeedExtensions& kept, KeptList list, CRssElements::Parent parent, std::string_view path,
+        long article = -1)
+    {
+        std::unordered_map<std::string_view, size_t> seen;
+        for (size_t i = 0; i < kept.Count(); ++i) {
+            const std::string_view name = kept.Name(i);
+            const size_t occurrence = seen[name]++;
+            // A prefix is the namespace's matter, even one never declared.
+            if (name.find(':') != std::string_view::npos || CRssElements::Find(parent, name)
+                || !CKeptElement::NamespaceOf(kept.At(i), m_feed.m_channel.m_namespaces).empty())
+                continue;
+            std::string detail;
+            const ValidationRule rule = CRssElements::Unexpected(parent, name, detail);
+            CFeedProblem& problem = m_checks.Report(rule, At(path, name, FeedField::kNone, article), detail);
+            problem.m_fix = FixKind::kRemoveElement;
+            problem.m_value = name;
+            problem.m_kept = list;
+            problem.m_occurrence = occurrence;
+        }
+    }
+
+    // The children of a kept RSS element (cloud, textInput) that it doesn't have.
+    void UnexpectedChildren(const CKeptElement& element, CRssElements::Parent parent, const Place& place)
+    {
+        const std::string path = std::string(place.m_path) + "/" + std::string(place.m_element);
+        for (const CKeptElement::Child& child : element.Children()) {
+            if (!child.m_uri.empty() || CRssElements::Find(parent, child.m_localName))
+                continue;
+            std::string detail;
+            const ValidationRule rule = CRssElements::Unexpected(parent, child.m_localName, detail);
+            m_checks.Report(rule, At(path, child.m_localName, FeedField::kNone), detail);
+        }
     }
 
     // The kept element at index when a check looks into it; nothing for the others.
@@ -257,8 +299,10 @@ private:
                 Encoded(*element, place);
             } else if (name == "cloud") {
                 m_checks.Cloud([&](std::string_view attribute) { return element->Attribute(attribute); }, place);
+                UnexpectedChildren(*element, CRssElements::Parent::kCloud, place);
             } else if (name == "textInput") {
                 TextInput(*element, place);
+                UnexpectedChildren(*element, CRssElements::Parent::kTextInput, place);
             } else {
                 m_checks.Category(element->Text(), element->Attribute("domain"), place.With(FeedField::kCategory));
             }

@@ -1,10 +1,12 @@
 #include "core/validate/FeedFix.h"
 
+#include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/GuidText.h"
 #include "core/feed/XmlStreamWriter.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/KeptElement.h"
+#include "core/validate/ValidationRules.h"
 #include "core/validate/ValueChecks.h"
 
 #include <optional>
@@ -47,6 +49,37 @@ std::optional<size_t> KeptEnclosure(const CFeedDocument& feed, const CFeedArticl
             continue;
         const CKeptElement element(kept.At(i), feed.m_channel.m_namespaces);
         if (element.Uri().empty() && element.Attribute("url").value_or(std::string_view()) == problem.m_value)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The list of kept elements the problem names.
+const CFeedExtensions* KeptListOf(const CFeedDocument& feed, const CFeedProblem& problem)
+{
+    switch (problem.m_kept) {
+    case KeptList::kRss:
+        return &feed.m_channel.m_rssExtensions;
+    case KeptList::kChannel:
+        return &feed.m_channel.m_extensions;
+    case KeptList::kImage:
+        return &feed.m_channel.m_imageExtensions;
+    case KeptList::kItem: {
+        const CFeedArticle* article = ArticleOf(feed, problem);
+        return article ? &article->m_extensions : nullptr;
+    }
+    case KeptList::kNone:
+        break;
+    }
+    return nullptr;
+}
+
+// Where in its list the kept element stands that the problem names.
+std::optional<size_t> KeptIndex(const CFeedExtensions& kept, const CFeedProblem& problem)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < kept.Count(); ++i) {
+        if (kept.Name(i) == problem.m_value && seen++ == problem.m_occurrence)
             return i;
     }
     return std::nullopt;
@@ -126,8 +159,25 @@ bool CFeedFix::CanApply(const CFeedDocument& feed, const CFeedProblem& problem)
         return problem.m_field != FeedField::kNone && (problem.m_article < 0 || article);
     case FixKind::kAddSelfLink:
         return problem.m_article < 0 && !problem.m_fixed.empty() && !HasSelfLink(feed);
+    case FixKind::kRemoveElement: {
+        const CFeedExtensions* kept = KeptListOf(feed, problem);
+        return kept && KeptIndex(*kept, problem);
+    }
     }
     return false;
+}
+
+std::string CFeedFix::Question(const CFeedProblem& problem, const CAppContext& context)
+{
+    if (problem.m_fix == FixKind::kDropDuplicate) {
+        const std::string detail[] = {problem.m_detail};
+        return CValidationRules::Fill(context.LangText(kDropQuestionKey), detail);
+    }
+    if (problem.m_fix == FixKind::kRemoveElement) {
+        const std::string name[] = {problem.m_value};
+        return CValidationRules::Fill(context.LangText(kRemoveQuestionKey), name);
+    }
+    return {};
 }
 
 CFeedFix::Outcome CFeedFix::Apply(CFeedDocument& feed, const CFeedProblem& problem, const CFeedChange::Stamp& stamp)
@@ -157,6 +207,11 @@ CFeedFix::Outcome CFeedFix::Apply(CFeedDocument& feed, const CFeedProblem& probl
             return {};
         }
         break;
+    case FixKind::kRemoveElement: {
+        auto* kept = const_cast<CFeedExtensions*>(KeptListOf(feed, problem));
+        *kept = kept->Removed(*KeptIndex(*kept, problem));
+        break;
+    }
     case FixKind::kNone:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "core/feed/XmlEventReader.h"
 #include "core/validate/FeedChecks.h"
+#include "core/validate/RssElements.h"
 #include "core/validate/ValueChecks.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -53,164 +55,47 @@ enum class Scope {
     kIgnored,
 };
 
-enum class Child {
-    kTitle,
-    kLink,
-    kDescription,
-    kLanguage,
-    kCopyright,
-    kManagingEditor,
-    kWebMaster,
-    kPubDate,
-    kLastBuildDate,
-    kCategory,
-    kGenerator,
-    kDocs,
-    kCloud,
-    kTtl,
-    kImage,
-    kRating,
-    kTextInput,
-    kSkipHours,
-    kSkipDays,
-    kItem,
-    kAuthor,
-    kComments,
-    kEnclosure,
-    kGuid,
-    kSource,
-    kUrl,
-    kWidth,
-    kHeight,
-    kName,
-    kHour,
-    kDay,
-    kChannel,
-    kExplicit,
-    kDuration,
-    kEncoded,
-};
+using Child = CRssElements::Child;
+using KnownChild = CRssElements::Known;
 
-// A child element the format defines for a parent: whether it may stand there once only, and
-// the field of the document that holds it.
-struct KnownChild {
-    std::string_view m_name;
-    Child m_child;
-    bool m_once;
-    FeedField m_field;  // kNone: the document doesn't hold it
-};
-
-constexpr KnownChild kRssChildren[] = {{"channel", Child::kChannel, false, FeedField::kNone}};
-
-constexpr KnownChild kChannelChildren[] = {
-    {"title", Child::kTitle, true, FeedField::kTitle},
-    {"link", Child::kLink, true, FeedField::kLink},
-    {"description", Child::kDescription, true, FeedField::kDescription},
-    {"language", Child::kLanguage, true, FeedField::kLanguage},
-    {"copyright", Child::kCopyright, true, FeedField::kCopyright},
-    {"managingEditor", Child::kManagingEditor, true, FeedField::kManagingEditor},
-    {"webMaster", Child::kWebMaster, true, FeedField::kWebMaster},
-    {"pubDate", Child::kPubDate, true, FeedField::kPubDate},
-    {"lastBuildDate", Child::kLastBuildDate, true, FeedField::kLastBuildDate},
-    {"category", Child::kCategory, false, FeedField::kCategory},
-    {"generator", Child::kGenerator, true, FeedField::kGenerator},
-    {"docs", Child::kDocs, true, FeedField::kDocs},
-    {"cloud", Child::kCloud, true, FeedField::kNone},
-    {"ttl", Child::kTtl, true, FeedField::kTtl},
-    {"image", Child::kImage, true, FeedField::kImageUrl},
-    {"rating", Child::kRating, true, FeedField::kRating},
-    {"textInput", Child::kTextInput, true, FeedField::kNone},
-    {"skipHours", Child::kSkipHours, true, FeedField::kSkipHours},
-    {"skipDays", Child::kSkipDays, true, FeedField::kSkipDays},
-    {"item", Child::kItem, false, FeedField::kNone},
-};
-
-constexpr KnownChild kItemChildren[] = {
-    {"title", Child::kTitle, true, FeedField::kTitle},
-    {"link", Child::kLink, true, FeedField::kLink},
-    {"description", Child::kDescription, true, FeedField::kDescription},
-    {"author", Child::kAuthor, true, FeedField::kAuthor},
-    {"category", Child::kCategory, false, FeedField::kCategory},
-    {"comments", Child::kComments, true, FeedField::kComments},
-    {"enclosure", Child::kEnclosure, true, FeedField::kEnclosureUrl},
-    {"guid", Child::kGuid, true, FeedField::kGuid},
-    {"pubDate", Child::kPubDate, true, FeedField::kPubDate},
-    {"source", Child::kSource, true, FeedField::kSource},
-};
-
-constexpr KnownChild kImageChildren[] = {
-    {"url", Child::kUrl, true, FeedField::kImageUrl},
-    {"title", Child::kTitle, true, FeedField::kImageTitle},
-    {"link", Child::kLink, true, FeedField::kImageLink},
-    {"width", Child::kWidth, true, FeedField::kImageWidth},
-    {"height", Child::kHeight, true, FeedField::kImageHeight},
-    {"description", Child::kDescription, true, FeedField::kImageDescription},
-};
-
-constexpr KnownChild kTextInputChildren[] = {
-    {"title", Child::kTitle, true, FeedField::kNone},
-    {"description", Child::kDescription, true, FeedField::kNone},
-    {"name", Child::kName, true, FeedField::kNone},
-    {"link", Child::kLink, true, FeedField::kNone},
-};
-
-constexpr KnownChild kSkipHoursChildren[] = {{"hour", Child::kHour, false, FeedField::kSkipHours}};
-constexpr KnownChild kSkipDaysChildren[] = {{"day", Child::kDay, false, FeedField::kSkipDays}};
+// The element of RSS a scope stands for, when it is one.
+std::optional<CRssElements::Parent> ParentOf(Scope scope)
+{
+    using Parent = CRssElements::Parent;
+    switch (scope) {
+    case Scope::kRss:
+        return Parent::kRss;
+    case Scope::kChannel:
+        return Parent::kChannel;
+    case Scope::kItem:
+        return Parent::kItem;
+    case Scope::kImage:
+        return Parent::kImage;
+    case Scope::kTextInput:
+        return Parent::kTextInput;
+    case Scope::kSkipHours:
+        return Parent::kSkipHours;
+    case Scope::kSkipDays:
+        return Parent::kSkipDays;
+    case Scope::kCloud:
+        return Parent::kCloud;
+    case Scope::kPodcastCategory:
+        return Parent::kExtension;
+    default:
+        return std::nullopt;
+    }
+}
 
 std::span<const KnownChild> ChildrenOf(Scope scope)
 {
-    switch (scope) {
-    case Scope::kRss:
-        return kRssChildren;
-    case Scope::kChannel:
-        return kChannelChildren;
-    case Scope::kItem:
-        return kItemChildren;
-    case Scope::kImage:
-        return kImageChildren;
-    case Scope::kTextInput:
-        return kTextInputChildren;
-    case Scope::kSkipHours:
-        return kSkipHoursChildren;
-    case Scope::kSkipDays:
-        return kSkipDaysChildren;
-    default:
-        return {};
-    }
+    const std::optional<CRssElements::Parent> parent = ParentOf(scope);
+    return parent ? CRssElements::ChildrenOf(*parent) : std::span<const KnownChild>();
 }
 
 const KnownChild* FindChild(Scope scope, std::string_view name)
 {
-    for (const KnownChild& known : ChildrenOf(scope)) {
-        if (known.m_name == name)
-            return &known;
-    }
-    return nullptr;
-}
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-bool IsRssName(std::string_view name)
-{
-    if (name == "rss")
-        return true;
-    for (Scope scope : {Scope::kRss, Scope::kChannel, Scope::kItem, Scope::kImage, Scope::kTextInput, Scope::kSkipHours,
-             Scope::kSkipDays}) {
-        if (FindChild(scope, name))
-            return true;
-    }
-    return false;
+    const std::optional<CRssElements::Parent> parent = ParentOf(scope);
+    return parent ? CRssElements::Find(*parent, name) : nullptr;
 }
 
 uint64_t Bit(Child child)
@@ -336,10 +221,11 @@ private:
             m_article = -1;
             break;
         case Scope::kImage:
-            Required(frame, kImageChildren, {Child::kUrl, Child::kTitle, Child::kLink});
+            Required(frame, ChildrenOf(Scope::kImage), {Child::kUrl, Child::kTitle, Child::kLink});
             break;
         case Scope::kTextInput:
-            Required(frame, kTextInputChildren, {Child::kTitle, Child::kDescription, Child::kName, Child::kLink});
+            Required(
+                frame, ChildrenOf(Scope::kTextInput), {Child::kTitle, Child::kDescription, Child::kName, Child::kLink});
             break;
         case Scope::kRss:
             if (m_channels == 0)
@@ -440,6 +326,7 @@ private:
             NotRss(place, "<rss version=\"" + std::string(version->m_value) + "\">");
             return Scope::kIgnored;
         }
+        m_rssUri = element.m_uri;
         NoteNamespaced(element, place);
         return Scope::kRss;
     }
@@ -476,12 +363,19 @@ private:
         default:
             break;
         }
-        if (!element.m_prefix.empty())
+        // An element in a default namespace of its own is an extension as a prefixed one is.
+        const bool extension = !element.m_prefix.empty() || (!element.m_uri.empty() && element.m_uri != m_rssUri);
+        const KeptList list = KeptListOf(parent.m_scope);
+        // Which of the document's kept elements of its name it is, when the reader keeps it.
+        size_t occurrence = 0;
+        const KnownChild* known = extension ? nullptr : FindChild(parent.m_scope, element.m_localName);
+        if (list != KeptList::kNone && element.m_prefix.empty() && !known)
+            occurrence = m_keptCounts[static_cast<size_t>(list)][std::string(element.m_localName)]++;
+        if (extension)
             return Extension(element, parent, frame, place);
         NoteNamespaced(element, place);
-        const KnownChild* known = FindChild(parent.m_scope, element.m_localName);
         if (!known) {
-            Unknown(parent.m_scope, element.m_localName, place);
+            Unexpected(parent.m_scope, element.m_localName, place, list, occurrence);
             return Scope::kIgnored;
         }
         if (known->m_once && (parent.m_seen & Bit(known->m_child))) {
@@ -496,17 +390,38 @@ private:
         return EnterKnown(element, frame, place.With(known->m_field));
     }
 
-    void Unknown(Scope scope, std::string_view name, const Place& place)
+    static KeptList KeptListOf(Scope scope)
     {
-        for (const KnownChild& known : ChildrenOf(scope)) {
-            if (SameLetters(known.m_name, name)) {
-                m_checks.Report(ValidationRule::kElementWrongCase, place,
-                    std::string(name) + " (" + std::string(known.m_name) + ")");
-                return;
-            }
+        switch (scope) {
+        case Scope::kRss:
+            return KeptList::kRss;
+        case Scope::kChannel:
+            return KeptList::kChannel;
+        case Scope::kImage:
+            return KeptList::kImage;
+        case Scope::kItem:
+            return KeptList::kItem;
+        default:
+            return KeptList::kNone;
         }
-        m_checks.Report(
-            IsRssName(name) ? ValidationRule::kElementMisplaced : ValidationRule::kElementUnknown, place, name);
+    }
+
+    // An element without a namespace its parent doesn't have. Where the document keeps it, it can
+    // be removed.
+    void Unexpected(Scope scope, std::string_view name, const Place& place, KeptList list, size_t occurrence)
+    {
+        const std::optional<CRssElements::Parent> parent = ParentOf(scope);
+        if (!parent)
+            return;
+        std::string detail;
+        const ValidationRule rule = CRssElements::Unexpected(*parent, name, detail);
+        CFeedProblem& problem = m_checks.Report(rule, place, detail);
+        if (list == KeptList::kNone)
+            return;
+        problem.m_fix = FixKind::kRemoveElement;
+        problem.m_value = name;
+        problem.m_kept = list;
+        problem.m_occurrence = occurrence;
     }
 
     void Duplicate(const KnownChild& known, const CXmlEventReader::Element& element, const Place& place)
@@ -532,6 +447,7 @@ private:
             m_channel = ChannelState();
             return Scope::kChannel;
         case Child::kItem:
+            m_keptCounts[static_cast<size_t>(KeptList::kItem)].clear();
             m_article = m_items++;
             m_path += '[';
             m_path += std::to_string(m_article + 1);
@@ -816,7 +732,7 @@ private:
 
     void ChannelEnd(const Frame& frame)
     {
-        Required(frame, kChannelChildren, {Child::kTitle, Child::kLink, Child::kDescription});
+        Required(frame, ChildrenOf(Scope::kChannel), {Child::kTitle, Child::kLink, Child::kDescription});
         const Place lastBuild = At(m_channel.m_lastBuildPosition, "lastBuildDate", FeedField::kLastBuildDate);
         m_checks.ChannelDates(m_channel.m_pubDate, m_channel.m_lastBuildDate, lastBuild);
         if (m_channel.m_hasImage) {
@@ -847,6 +763,9 @@ private:
     std::string m_podcastCategory;
     bool m_notRss = false;
     bool m_namespacedReported = false;
+    std::string m_rssUri;  // the default namespace RSS's elements stand in, if any
+    // By list and name: how many elements of the name the document keeps in the list so far.
+    std::unordered_map<std::string, size_t> m_keptCounts[5];
 };
 
 }  // namespace

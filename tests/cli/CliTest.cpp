@@ -210,6 +210,19 @@ TEST(CliDump, ListsAndKeepsElementsRssDoesNotDefine)
 
     ASSERT_EQ(RunCli({"repair", path}).status, 0);
     EXPECT_EQ(Dump(path), feed);
+
+    // The validator names each.
+    const Result checked = RunCli({"validate", "--json", path});
+    EXPECT_EQ(checked.status, 1);
+    std::multiset<std::string> unknown;
+    const json report = json::parse(checked.out);
+    for (const json& problem : report["problems"]) {
+        if (problem["rule"].get<std::string>().starts_with("element-"))
+            unknown.insert(problem["rule"].get<std::string>() + " " + problem["path"].get<std::string>());
+    }
+    EXPECT_EQ(unknown,
+        (std::multiset<std::string> {"element-unknown rss/channel/hours", "element-unknown rss/channel/image/caption",
+            "element-unknown rss/channel/item[1]/categories", "element-misplaced rss/item"}));
 }
 
 TEST(CliDump, ShippedSampleIsAFullFeed)

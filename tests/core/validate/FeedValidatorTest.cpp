@@ -32,7 +32,7 @@ const std::string kArtwork = "<itunes:image href=\"https://example.org/cover.jpg
 // A feed without any problem, with what a case adds: attributes of rss, elements of the
 // channel, the items' content.
 std::string Feed(const std::string& channel = "", const std::vector<std::string>& items = {kCleanItem},
-    const std::string& rssAttributes = "")
+    const std::string& rssAttributes = "", const std::string& besideChannel = "")
 {
     std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" "
                        "xmlns:atom=\"http://www.w3.org/2005/Atom\""
@@ -42,7 +42,7 @@ std::string Feed(const std::string& channel = "", const std::vector<std::string>
         + "\n";
     for (const std::string& item : items)
         feed += "<item>" + item + "</item>\n";
-    return feed + "</channel>\n</rss>\n";
+    return feed + "</channel>\n" + besideChannel + "</rss>\n";
 }
 
 std::string Item(const std::string& extra)
@@ -125,7 +125,7 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
             Feed("", {"<description>Text</description><guid isPermaLink=\"false\">x</guid>"})},
         {Rule::kElementEmpty, ProblemSeverity::kWarning, Feed("<copyright></copyright>")},
         {Rule::kElementDuplicate, ProblemSeverity::kError, Feed("<language>de</language><language>en</language>")},
-        {Rule::kElementUnknown, ProblemSeverity::kWarning, Feed("<publisher>Jana</publisher>")},
+        {Rule::kElementUnknown, ProblemSeverity::kError, Feed("<publisher>Jana</publisher>")},
         {Rule::kElementWrongCase, ProblemSeverity::kError, Feed("<pubdate>Sat, 01 Mar 2025 00:00:00 GMT</pubdate>")},
         {Rule::kElementMisplaced, ProblemSeverity::kError, Feed("<guid>https://example.org/x</guid>")},
         {Rule::kMarkupNotEscaped, ProblemSeverity::kError, Feed("", {Item("<description><p>Hallo</p></description>")})},
@@ -432,6 +432,36 @@ TEST_F(FeedValidatorTest, SavingLeavesAValidFeedValid)
     EXPECT_TRUE(saved.m_problems.empty()) << CValidationRules::Id(saved.m_problems.front().m_rule);
 }
 
+// Elements RSS doesn't define or has elsewhere stay where they are when the feed is saved: the
+// saved file shows the same problems at the same places.
+TEST_F(FeedValidatorTest, SavingKeepsWhatTheValidatorReports)
+{
+    const std::string text =
+        Feed("<hours>18</hours><hour>5</hour><image><url>https://example.org/a.png</url>"
+             "<title>Lindenau</title><link>https://example.org/</link><caption>c</caption></image>",
+            {Item("<categories><category>a</category><category>b</category></categories><ttl>5</ttl>")}, "",
+            "<item><title>beside</title></item>");
+    CValidationOptions options;
+    options.m_now = kNow;
+    auto found = [&](const std::string& path) {
+        std::multiset<std::tuple<Rule, std::string, std::string>> problems;
+        for (const CFeedProblem& problem : CFeedValidator::CheckFile(path, options).m_problems)
+            problems.emplace(problem.m_rule, problem.m_path, problem.m_detail);
+        return problems;
+    };
+    const std::string path = m_folder.Write("feed.xml", text);
+    const auto before = found(path);
+    EXPECT_EQ(before.size(), 6u);
+    CAppContext context;
+    context.m_userDataFolder = m_folder.Path();
+    CFeedDocument feed(context, "", false);
+    feed.SetFilePath(path);
+    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    feed.SetFilePath(m_folder.Path() + "saved.xml");
+    ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
+    EXPECT_EQ(found(feed.FilePath()), before);
+}
+
 // A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
 TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
 {
@@ -520,6 +550,14 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
                     + "<itunes:category text=\"Technology\"><itunes:category text=\"Gadgets\"/></itunes:category>"
                       "<itunes:category text=\"Kochen\"/>",
                 {kCleanItem}, kPodcast)},
+        {"elements RSS doesn't define or has elsewhere",
+            Feed("<hours>18</hours><hour>5</hour><pubdate>x</pubdate><hours>19</hours><local xmlns=\"urn:x\"/>"
+                 "<image><url>https://example.org/a.png</url><title>Lindenau</title><link>https://example.org/</link>"
+                 "<caption>c</caption></image>"
+                 "<textInput><title>t</title><description>d</description><name>q</name>"
+                 "<link>https://example.org/s</link><size>5</size></textInput>",
+                {Item("<categories><category>a</category></categories><ttl>5</ttl><categories/>"), kCleanItem}, "",
+                "<extra/>")},
         {"podcast values",
             Feed(kArtwork + "<itunes:explicit>maybe</itunes:explicit>",
                 {Item(
@@ -527,13 +565,14 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
                     "<i:image xmlns:i=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" href=\"ftp://example.org/a\"/>")},
                 kPodcast)},
     };
-    using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string>;
+    using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string, KeptList, size_t>;
     auto findings = [](const CValidationReport& report) {
         std::multiset<Finding> found;
         for (const CFeedProblem& problem : report.m_problems) {
             EXPECT_FALSE(problem.m_fromFile) << CValidationRules::Id(problem.m_rule);
             found.emplace(problem.m_rule, problem.m_path, problem.m_article, problem.m_field, problem.m_fix,
-                problem.m_fix == FixKind::kAddSelfLink ? problem.m_fixed : problem.m_value);
+                problem.m_fix == FixKind::kAddSelfLink ? problem.m_fixed : problem.m_value, problem.m_kept,
+                problem.m_occurrence);
         }
         return found;
     };
