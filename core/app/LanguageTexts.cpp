@@ -472,6 +472,13 @@ constexpr LanguageText kTexts[] = {
     {48073, "Anhang mit der Größe 0"},
     {48074, "Der Typ des Anhangs passt nicht zur Dateiendung: %s"},
     {48075, "Die Datei geht über das hinaus, was Tidewright liest: %s"},
+    {48076, "Bildgröße von 0 oder weniger: %s"},
+    {48077, "Leere GUID"},
+    {48078, "Kein Name eines Formularfelds: %s"},
+    {48079, "Adresse mit einem Host außerhalb von ASCII: %s"},
+    {48080, "Text außerhalb jedes Elements: %s"},
+    {48081, "Dokumenttyp von Netscapes RSS 0.91: %s"},
+    {48082, "Fehlerhafte Namensraum-Deklaration: %s"},
     {48501, "Prüfen Sie Pfad und Zugriffsrechte."},
     {48502, "Korrigieren Sie die Stelle in einem Texteditor; bis dahin kann kein Leser den Feed lesen."},
     {48503,
@@ -505,7 +512,9 @@ constexpr LanguageText kTexts[] = {
     {48519,
         "Schreiben Sie HTML maskiert (&lt;p&gt;) oder in einem CDATA-Abschnitt; so sehen Leser nur den Text ohne "
         "Auszeichnung."},
-    {48520, "Elemente von RSS 2.0 stehen in keinem Namensraum; entfernen Sie das Attribut xmlns ohne Präfix."},
+    {48520,
+        "Elemente von RSS 2.0 stehen in keinem Namensraum; entfernen Sie das Attribut xmlns ohne Präfix. Tidewright "
+        "schreibt sie beim Speichern ohne."},
     {48521,
         "Deklarieren Sie den Namensraum am Element rss, etwa "
         "xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"."},
@@ -599,6 +608,27 @@ constexpr LanguageText kTexts[] = {
         "Tidewright und viele Leser lehnen mehr als 257 Ebenen Verschachtelung, einen Text von mehr als 10 MB am "
         "Stück und Entitäten ab, die zu weit mehr Text werden, als die Datei enthält; so kann Tidewright den Feed "
         "nicht öffnen."},
+    {48576,
+        "Breite und Höhe des Bildes sind Pixel über 0 (Breite höchstens 144, Höhe höchstens 400); ohne sie gelten 88 "
+        "und 31."},
+    {48577,
+        "An der GUID erkennen Leser ihre Artikel; eine leere ist keine, als Permalink auch keine Adresse. Geben Sie "
+        "eine eindeutige GUID an (Beheben) oder lassen Sie das Element weg."},
+    {48578,
+        "name ist der Name des Feldes, das der Leser sendet: ein Buchstabe, dann Buchstaben, Ziffern, -, _, : oder ., "
+        "etwa q."},
+    {48579,
+        "Feeds verlangen Adressen (URI), keine IRI: schreiben Sie den Host in seiner ASCII-Form (xn--…) und kodieren "
+        "Sie andere Zeichen mit %."},
+    {48580,
+        "In rss, channel, item und image steht Text nur in Elementen wie title oder description; so lassen Leser ihn "
+        "weg, und Tidewright schreibt ihn beim Speichern nicht."},
+    {48581,
+        "Die DTD ist nicht mehr abrufbar, und manche Parser warten vergeblich auf sie; entfernen Sie die "
+        "DOCTYPE-Zeile. Tidewright schreibt sie beim Speichern nicht."},
+    {48582,
+        "Ein Namensraum wird mit einer absoluten Adresse deklariert, etwa "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"; die Präfixe xml und xmlns sind vergeben."},
     {48901, "Fehler"},
     {48902, "Warnung"},
     {48903, "Hinweis"},

@@ -378,6 +378,8 @@ private:
                     ValidationRule::kRequiredMissing, found ? At(path, required, FeedField::kNone) : place, required);
             else if (required == "link")
                 m_checks.Link(found->m_text, At(path, required, FeedField::kNone));
+            else if (required == "name")
+                m_checks.TextInputName(found->m_text, At(path, required, FeedField::kNone));
         }
     }
 

@@ -152,7 +152,9 @@ void CFeedChecks::Link(std::string_view text, const Place& place)
         Report(ValidationRule::kUrlRelative, place, text);
         return;
     case CUriCheck::Kind::kAbsolute:
-        if (CUriCheck::IsScriptScheme(uri.m_scheme))
+        if (!uri.m_asciiHost)
+            Report(ValidationRule::kUrlHostNotAscii, place, text);
+        else if (CUriCheck::IsScriptScheme(uri.m_scheme))
             Report(ValidationRule::kUrlScript, place, text);
         else if (!CUriCheck::IsWebScheme(uri.m_scheme))
             Report(ValidationRule::kUrlScheme, place, text);
@@ -189,12 +191,21 @@ void CFeedChecks::WholeNumber(std::string_view text, const Place& place)
 void CFeedChecks::ImageSize(std::string_view text, const Place& place, bool width)
 {
     const std::optional<std::uint64_t> size = CValueChecks::WholeNumber(text);
-    if (!size)
+    const std::string_view value = CValueChecks::Trim(text);
+    if ((size && *size == 0) || (value.starts_with('-') && CValueChecks::WholeNumber(value.substr(1))))
+        Report(ValidationRule::kImageSizeInvalid, place, text);
+    else if (!size)
         Report(ValidationRule::kNumberInvalid, place, text);
     else if (width && *size > 144)
         Report(ValidationRule::kImageTooWide, place, text);
     else if (!width && *size > 400)
         Report(ValidationRule::kImageTooHigh, place, text);
+}
+
+void CFeedChecks::TextInputName(std::string_view text, const Place& place)
+{
+    if (!CValueChecks::IsFormFieldName(text))
+        Report(ValidationRule::kTextInputNameInvalid, place, text);
 }
 
 void CFeedChecks::Rating(std::string_view text, const Place& place)
@@ -262,8 +273,11 @@ void CFeedChecks::Guid(std::string_view text, std::optional<std::string_view> is
     if (isPermaLink == "false")
         return;
     const CUriCheck::Result uri = CUriCheck::Check(text);
-    if (uri.m_kind == CUriCheck::Kind::kAbsolute && CUriCheck::IsWebScheme(uri.m_scheme))
+    if (uri.m_kind == CUriCheck::Kind::kAbsolute && CUriCheck::IsWebScheme(uri.m_scheme)) {
+        if (!uri.m_asciiHost)
+            Report(ValidationRule::kUrlHostNotAscii, place, text);
         return;
+    }
     CFeedProblem& problem = Report(ValidationRule::kGuidNotUrl, place, text);
     if (place.m_article >= 0 && place.m_field != FeedField::kNone) {
         problem.m_fix = FixKind::kGuidNotPermaLink;

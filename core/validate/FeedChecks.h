@@ -56,6 +56,7 @@ public:
     void Language(std::string_view text, const Place& place);
     void WholeNumber(std::string_view text, const Place& place);
     void ImageSize(std::string_view text, const Place& place, bool width);
+    void TextInputName(std::string_view text, const Place& place);
     void Rating(std::string_view text, const Place& place);
     // The moment the date stands for, when certain. Articles' dates must not lie ahead.
     std::optional<long long> Date(std::string_view text, const Place& place, bool article);

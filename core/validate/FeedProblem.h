@@ -82,6 +82,13 @@ enum class ValidationRule : int {
     kEnclosureLengthZero,
     kEnclosureTypeMismatch,
     kXmlLimitExceeded,
+    kImageSizeInvalid,
+    kGuidEmpty,
+    kTextInputNameInvalid,
+    kUrlHostNotAscii,
+    kTextMisplaced,
+    kDoctypeNetscape,
+    kNamespaceInvalid,
     kCount
 };
 

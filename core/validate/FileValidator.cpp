@@ -3,6 +3,7 @@
 #include "core/feed/XmlEventReader.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/RssElements.h"
+#include "core/validate/UriCheck.h"
 #include "core/validate/ValueChecks.h"
 
 #include <cstdint>
@@ -120,6 +121,7 @@ struct Frame {
     std::string_view m_name;
     FeedField m_field = FeedField::kNone;
     bool m_markupReported = false;
+    bool m_textReported = false;  // text beside the elements of an RSS element that holds elements
 };
 
 struct ChannelState {
@@ -173,6 +175,7 @@ public:
             return;
         }
         CXmlEventReader reader;
+        m_reader = &reader;
         if (!reader.ReadFile(path, *this)) {
             ReportFatal(reader.Fatal());
             m_report.m_readable = false;
@@ -183,6 +186,7 @@ public:
             if (!reader.HasDeclaration())
                 m_checks.Report(ValidationRule::kXmlDeclarationMissing, start);
             m_checks.Encoding(reader.DeclaredEncoding(), start);
+            DocType(reader.DocType());
         }
         m_checks.Finish();
     }
@@ -240,9 +244,19 @@ private:
 
     void Text(std::string_view text) override
     {
-        const Scope scope = m_frames.empty() ? Scope::kTop : m_frames.back().m_scope;
-        if (scope == Scope::kLeaf || scope == Scope::kInLeaf)
+        if (m_frames.empty())
+            return;
+        Frame& frame = m_frames.back();
+        if (frame.m_scope == Scope::kLeaf || frame.m_scope == Scope::kInLeaf) {
             m_text += text;
+            return;
+        }
+        // RSS's own elements that hold elements hold no text beside them.
+        if (!ParentOf(frame.m_scope) || frame.m_scope == Scope::kPodcastCategory || frame.m_textReported
+            || CValueChecks::Trim(text).empty())
+            return;
+        frame.m_textReported = true;
+        m_checks.Report(ValidationRule::kTextMisplaced, At(m_reader->Here(), {}, FeedField::kNone, m_article), text);
     }
 
     void Problem(const CXmlEventReader::Error& error) override
@@ -253,7 +267,7 @@ private:
         if (error.m_kind == CXmlEventReader::ErrorKind::kUndeclaredPrefix)
             m_checks.Report(ValidationRule::kNamespaceUndeclared, place, error.m_detail);
         else
-            m_checks.Report(ValidationRule::kNamespaceWrong, place, error.m_message);
+            m_checks.Report(ValidationRule::kNamespaceInvalid, place, error.m_message);
     }
 
     // Where the element at position stands: under the path the walk is at, or below it.
@@ -295,10 +309,29 @@ private:
         }
     }
 
+    // Netscape's DTD of RSS 0.91, by its public or its system identifier.
+    void DocType(const CXmlEventReader::DocumentType& type)
+    {
+        static constexpr std::string_view kNetscapeId = "-//Netscape Communications//DTD RSS 0.91//EN";
+        static constexpr std::string_view kNetscapeDtd = "my.netscape.com/publish/formats/rss-0.91.dtd";
+        if (type.m_present
+            && (type.m_publicId == kNetscapeId || type.m_systemId.find(kNetscapeDtd) != std::string::npos)) {
+            const Place place {type.m_position.m_line, type.m_position.m_column, {}, {}, FeedField::kNone, -1};
+            m_checks.Report(
+                ValidationRule::kDoctypeNetscape, place, type.m_publicId.empty() ? type.m_systemId : type.m_publicId);
+        }
+    }
+
     void CheckNamespace(const CXmlEventReader::Namespace& declared, const Position& position)
     {
         if (declared.m_uri == kItunesNamespace)
             m_checks.SetPodcast();
+        // A namespace is named by an absolute address; the library reports what is no address.
+        if (!declared.m_uri.empty() && CUriCheck::Check(declared.m_uri).m_kind == CUriCheck::Kind::kRelative) {
+            m_checks.Report(ValidationRule::kNamespaceInvalid, At(position),
+                "xmlns" + (declared.m_prefix.empty() ? std::string() : ":" + std::string(declared.m_prefix)) + "=\""
+                    + std::string(declared.m_uri) + "\"");
+        }
         for (const auto& [prefix, uri] : kKnownPrefixes) {
             if (declared.m_prefix == prefix && declared.m_uri != uri) {
                 const Place place = At(position);
@@ -662,6 +695,9 @@ private:
         case Child::kSource:
             m_checks.Source(text, Attribute(), place);
             break;
+        case Child::kName:
+            m_checks.TextInputName(text, place);
+            break;
         case Child::kExplicit:
             m_checks.PodcastExplicit(text, place);
             break;
@@ -692,10 +728,17 @@ private:
         switch (frame.m_child) {
         case Child::kTitle:
         case Child::kDescription:
-        case Child::kGuid:
             // The item's own rules say what is missing.
             if (parent == Scope::kItem)
                 return;
+            break;
+        case Child::kGuid:
+            if (parent == Scope::kItem) {
+                m_item.m_hasGuid = true;
+                CFeedProblem& problem = m_checks.Report(ValidationRule::kGuidEmpty, place);
+                problem.m_fix = FixKind::kAddGuid;
+                return;
+            }
             break;
         case Child::kCategory:
         case Child::kSource:
@@ -748,6 +791,7 @@ private:
 
     CValidationReport& m_report;
     CFeedChecks m_checks;
+    const CXmlEventReader* m_reader = nullptr;
     std::vector<Frame> m_frames;
     std::string m_path;  // of the element last started: "rss/channel/item[3]/title"
     std::string m_text;  // of the element whose text is checked

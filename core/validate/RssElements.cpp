@@ -56,7 +56,8 @@ constexpr CRssElements::Known kTextInputChildren[] = {
     {"link", CRssElements::Child::kLink, true, FeedField::kNone},
 };
 
-constexpr CRssElements::Known kSkipHoursChildren[] = {{"hour", CRssElements::Child::kHour, false, FeedField::kSkipHours}};
+constexpr CRssElements::Known kSkipHoursChildren[] = {
+    {"hour", CRssElements::Child::kHour, false, FeedField::kSkipHours}};
 constexpr CRssElements::Known kSkipDaysChildren[] = {{"day", CRssElements::Child::kDay, false, FeedField::kSkipDays}};
 
 bool SameLetters(std::string_view a, std::string_view b)

@@ -26,7 +26,7 @@ constexpr ValidationRuleInfo kRules[] = {
     {ValidationRule::kElementWrongCase, "element-wrong-case", ProblemSeverity::kError, 48017, false},
     {ValidationRule::kElementMisplaced, "element-misplaced", ProblemSeverity::kError, 48018, false},
     {ValidationRule::kMarkupNotEscaped, "markup-not-escaped", ProblemSeverity::kError, 48019, true},
-    {ValidationRule::kRssNamespaced, "rss-namespaced", ProblemSeverity::kWarning, 48020, true},
+    {ValidationRule::kRssNamespaced, "rss-namespaced", ProblemSeverity::kError, 48020, true},
     {ValidationRule::kNamespaceUndeclared, "namespace-undeclared", ProblemSeverity::kError, 48021, true},
     {ValidationRule::kNamespaceWrong, "namespace-wrong", ProblemSeverity::kWarning, 48022, true},
     {ValidationRule::kDateInvalid, "date-invalid", ProblemSeverity::kError, 48023, false},
@@ -82,6 +82,13 @@ constexpr ValidationRuleInfo kRules[] = {
     {ValidationRule::kEnclosureLengthZero, "enclosure-length-zero", ProblemSeverity::kWarning, 48073, true},
     {ValidationRule::kEnclosureTypeMismatch, "enclosure-type-mismatch", ProblemSeverity::kWarning, 48074, false},
     {ValidationRule::kXmlLimitExceeded, "xml-limit-exceeded", ProblemSeverity::kError, 48075, true},
+    {ValidationRule::kImageSizeInvalid, "image-size-invalid", ProblemSeverity::kError, 48076, false},
+    {ValidationRule::kGuidEmpty, "guid-empty", ProblemSeverity::kError, 48077, true},
+    {ValidationRule::kTextInputNameInvalid, "textinput-name-invalid", ProblemSeverity::kError, 48078, false},
+    {ValidationRule::kUrlHostNotAscii, "url-host-not-ascii", ProblemSeverity::kError, 48079, false},
+    {ValidationRule::kTextMisplaced, "text-misplaced", ProblemSeverity::kError, 48080, true},
+    {ValidationRule::kDoctypeNetscape, "doctype-netscape", ProblemSeverity::kWarning, 48081, true},
+    {ValidationRule::kNamespaceInvalid, "namespace-invalid", ProblemSeverity::kError, 48082, true},
 };
 
 static_assert(std::size(kRules) == static_cast<size_t>(ValidationRule::kCount));

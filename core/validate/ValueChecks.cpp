@@ -49,13 +49,31 @@ constexpr std::string_view kLanguages = "aa ab ae af ak am an ar as av ay az ba 
                                         "so sq sr ss st su sv sw ta te tg th ti tk tl tn to tr ts tt tw ty ug uk ur "
                                         "uz ve vi vo wa wo xh yi yo za zh zu";
 
-bool IsKnownLanguage(const std::string& twoLetters)
+// The countries of ISO 3166-1, and the codes it keeps reserved that language tags have used (uk,
+// eu, yu...).
+constexpr std::string_view kRegions =
+    "ac ad ae af ag ai al am an ao aq ar as at au aw ax az ba bb bd be bf bg bh bi bj bl bm bn bo bq br "
+    "bs bt bu bv bw by bz ca cc cd cf cg ch ci ck cl cm cn co cp cr cs cu cv cw cx cy cz de dg dj dk dm "
+    "do dz ea ec ee eg eh er es et eu ez fi fj fk fm fo fr fx ga gb gd ge gf gg gh gi gl gm gn gp gq gr "
+    "gs gt gu gw gy hk hm hn hr ht hu ic id ie il im in io iq ir is it je jm jo jp ke kg kh ki km kn kp "
+    "kr kw ky kz la lb lc li lk lr ls lt lu lv ly ma mc md me mf mg mh mk ml mm mn mo mp mq mr ms mt mu "
+    "mv mw mx my mz na nc ne nf ng ni nl no np nr nt nu nz om pa pe pf pg ph pk pl pm pn pr ps pt pw py "
+    "qa re ro rs ru rw sa sb sc sd se sg sh si sj sk sl sm sn so sr ss st su sv sx sy sz ta tc td tf tg "
+    "th tj tk tl tm tn to tp tr tt tv tw tz ua ug uk um un us uy uz va vc ve vg vi vn vu wf ws ye yt yu "
+    "za zm zr zw";
+
+bool IsInList(std::string_view list, std::string_view twoLetters)
 {
-    for (size_t at = 0; at < kLanguages.size(); at += 3) {
-        if (kLanguages.substr(at, 2) == twoLetters)
+    for (size_t at = 0; at + 1 < list.size(); at += 3) {
+        if (list.substr(at, 2) == twoLetters)
             return true;
     }
     return false;
+}
+
+bool IsKnownLanguage(const std::string& twoLetters)
+{
+    return IsInList(kLanguages, twoLetters);
 }
 
 bool IsAddressCharacter(unsigned char c, bool local)
@@ -203,7 +221,10 @@ size_t CValueChecks::FindAny(std::string_view text, std::string_view set, size_t
 
 CValueChecks::Email CValueChecks::CheckEmail(std::string_view text)
 {
-    const std::string_view trimmed = Trim(text);
+    std::string_view trimmed = Trim(text);
+    // A mailto address is an address as well.
+    if (trimmed.size() > 7 && Lowered(trimmed.substr(0, 7)) == "mailto:")
+        trimmed.remove_prefix(7);
     const size_t end = FindAny(trimmed, " \t\r\n(");
     const std::string_view rest = Trim(trimmed.substr(end));
     if (IsAddress(trimmed.substr(0, end)) && (rest.empty() || IsBracketedName(rest)))
@@ -226,6 +247,8 @@ bool CValueChecks::IsLanguageCode(std::string_view text)
 {
     const std::string code = Lowered(Trim(text));
     size_t from = 0;
+    // Until a one-letter subtag opens private or other uses, a two-letter one names a country.
+    bool singleton = false;
     for (bool first = true; from <= code.size(); first = false) {
         const size_t dash = std::min(code.find('-', from), code.size());
         const std::string_view part = std::string_view(code).substr(from, dash - from);
@@ -236,13 +259,28 @@ bool CValueChecks::IsLanguageCode(std::string_view text)
                 return false;
             if (privateUse && dash == code.size())
                 return false;
+            singleton = privateUse;
         } else if (part.empty() || part.size() > 8
             || !std::all_of(part.begin(), part.end(), [](char c) { return IsAlpha(c) || IsDigit(c); })) {
+            return false;
+        } else if (!singleton && part.size() == 1) {
+            if (dash == code.size())
+                return false;
+            singleton = true;
+        } else if (!singleton && part.size() == 2 && !IsInList(kRegions, part)) {
             return false;
         }
         from = dash + 1;
     }
     return true;
+}
+
+bool CValueChecks::IsFormFieldName(std::string_view text)
+{
+    const std::string_view name = Trim(text);
+    return !name.empty() && IsAlpha(name.front()) && std::all_of(name.begin(), name.end(), [](char c) {
+        return IsAlpha(c) || IsDigit(c) || c == '-' || c == '_' || c == ':' || c == '.';
+    });
 }
 
 bool CValueChecks::IsMimeType(std::string_view text)

@@ -17,11 +17,14 @@ public:
     // every character).
     static size_t FindAny(std::string_view text, std::string_view set, size_t from = 0);
 
-    // "name@example.org (Jana Köhler)" and "name@example.org" valid; "Jana <name@example.org>"
-    // and "mailto:name@example.org" another form; "Jana Köhler" invalid.
+    // "name@example.org (Jana Köhler)", "name@example.org" and "mailto:name@example.org" valid;
+    // "Jana <name@example.org>" another form; "Jana Köhler" invalid.
     static Email CheckEmail(std::string_view text);
-    // "de", "de-DE", "en-us", "x-klingon": a language of ISO 639 with optional subtags.
+    // "de", "de-DE", "en-us", "x-klingon": a language of ISO 639 with optional subtags, a
+    // two-letter one a country of ISO 3166 ("de-XX" isn't).
     static bool IsLanguageCode(std::string_view text);
+    // The name of a form field: a letter, then letters, digits, "-", "_", ":" and ".".
+    static bool IsFormFieldName(std::string_view text);
     // "audio/mpeg", "text/html; charset=UTF-8".
     static bool IsMimeType(std::string_view text);
     // Digits only (white space around aside), at most 18 of them.

@@ -93,7 +93,7 @@ TEST_F(DocumentValidatorTest, ProblemsNameFieldAndArticle)
                 f.m_channel.m_imageLink = f.m_channel.m_link;
                 f.m_channel.m_imageWidth = -3;
             },
-            Rule::kNumberInvalid, FeedField::kImageWidth, -1, "rss/channel/image/width"},
+            Rule::kImageSizeInvalid, FeedField::kImageWidth, -1, "rss/channel/image/width"},
         {"domain without category", [](CFeedDocument& f) { f.m_channel.m_categoryDomain = "https://example.org/t"; },
             Rule::kAttributeWithoutText, FeedField::kCategory, -1, "rss/channel/category"},
         {"article without title",

@@ -129,7 +129,7 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
         {Rule::kElementWrongCase, ProblemSeverity::kError, Feed("<pubdate>Sat, 01 Mar 2025 00:00:00 GMT</pubdate>")},
         {Rule::kElementMisplaced, ProblemSeverity::kError, Feed("<guid>https://example.org/x</guid>")},
         {Rule::kMarkupNotEscaped, ProblemSeverity::kError, Feed("", {Item("<description><p>Hallo</p></description>")})},
-        {Rule::kRssNamespaced, ProblemSeverity::kWarning,
+        {Rule::kRssNamespaced, ProblemSeverity::kError,
             Feed("", {kCleanItem}, " xmlns=\"http://backend.userland.com/rss2\"")},
         {Rule::kNamespaceUndeclared, ProblemSeverity::kError, Feed("<itunes:author>Jana</itunes:author>")},
         {Rule::kNamespaceWrong, ProblemSeverity::kWarning,
@@ -233,6 +233,19 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
                 kPodcast)},
         {Rule::kXmlLimitExceeded, ProblemSeverity::kError,
             TempFolder::Read(std::string(TIDEWRIGHT_TEST_DATA) + "/feed/billion-laughs.xml"), false},
+        {Rule::kImageSizeInvalid, ProblemSeverity::kError, Feed(image + "<width>0</width></image>")},
+        {Rule::kGuidEmpty, ProblemSeverity::kError,
+            Feed("", {"<title>Eins</title><guid isPermaLink=\"true\"> </guid>"})},
+        {Rule::kTextInputNameInvalid, ProblemSeverity::kError,
+            Feed("<textInput><title>Suche</title><description>Suchen</description><name>1 q</name>"
+                 "<link>https://example.org/suche</link></textInput>")},
+        {Rule::kUrlHostNotAscii, ProblemSeverity::kError, Feed("<docs>https://bücher.example/rss</docs>")},
+        {Rule::kTextMisplaced, ProblemSeverity::kError, Feed("Hallo")},
+        {Rule::kDoctypeNetscape, ProblemSeverity::kWarning,
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE rss PUBLIC \"-//Netscape Communications//DTD RSS 0.91//EN\" "
+            "\"http://my.netscape.com/publish/formats/rss-0.91.dtd\">\n"
+                + Feed().substr(Feed().find('\n') + 1)},
+        {Rule::kNamespaceInvalid, ProblemSeverity::kError, Feed("", {kCleanItem}, " xmlns:dc=\"\"")},
     };
     std::set<Rule> covered {Rule::kFileUnreadable};
     for (const Case& c : cases) {

@@ -16,7 +16,8 @@ TEST(ValueChecksTest, EmailsAsRssWritesThem)
         {"jana@example.org (Jana (Redaktion))", Email::kValid},
         {"Jana Köhler <jana@example.org>", Email::kOtherForm},
         {"<jana@example.org>", Email::kOtherForm},
-        {"mailto:jana@example.org", Email::kOtherForm},
+        {"mailto:jana@example.org", Email::kValid},
+        {"MAILTO:jana@example.org (Jana)", Email::kValid},
         {"(Jana) jana@example.org", Email::kOtherForm},
         {"jana@example.org Jana", Email::kOtherForm},
         {"Jana Köhler", Email::kInvalid},
@@ -31,10 +32,17 @@ TEST(ValueChecksTest, EmailsAsRssWritesThem)
 
 TEST(ValueChecksTest, LanguagesMimeTypesAndNumbers)
 {
-    for (const char* code : {"de", "DE-ch", "en-us", "de-DE-1996", "gsw", "x-klingon", "i-navajo", "iw"})
+    for (const char* code : {"de", "DE-ch", "en-us", "en-uk", "de-DE-1996", "gsw", "x-klingon", "i-navajo", "iw",
+             "zh-Hant-TW", "es-419", "en-x-ab"})
         EXPECT_TRUE(CValueChecks::IsLanguageCode(code)) << code;
-    for (const char* code : {"German", "de_DE", "xx", "de-", "-de", "x", "de-abcdefghi", "", "d e"})
+    for (const char* code : {"German", "de_DE", "xx", "de-", "-de", "x", "de-abcdefghi", "", "d e", "de-XX", "en-q",
+             "fr-zz-1996", "en-usa-"})
         EXPECT_FALSE(CValueChecks::IsLanguageCode(code)) << code;
+
+    for (const char* name : {"q", "query", "search_term", "a-b.c:d", " Q1 "})
+        EXPECT_TRUE(CValueChecks::IsFormFieldName(name)) << name;
+    for (const char* name : {"", "1q", "two words", "_q", "q?", "süß"})
+        EXPECT_FALSE(CValueChecks::IsFormFieldName(name)) << name;
 
     for (const char* type : {"audio/mpeg", " text/html; charset=UTF-8", "application/rss+xml", "x-a/x-b"})
         EXPECT_TRUE(CValueChecks::IsMimeType(type)) << type;
