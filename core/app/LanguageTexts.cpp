@@ -479,6 +479,13 @@ constexpr LanguageText kTexts[] = {
     {48080, "Text außerhalb jedes Elements: %s"},
     {48081, "Dokumenttyp von Netscapes RSS 0.91: %s"},
     {48082, "Fehlerhafte Namensraum-Deklaration: %s"},
+    {48083, "Element, das sein Namensraum nicht kennt: %s"},
+    {48084, "Kein Datum nach W3C-DTF: %s"},
+    {48085, "Ungültige sy:updatePeriod: %s"},
+    {48086, "sy:updateFrequency ist keine ganze Zahl über 0: %s"},
+    {48087, "Ungültige Koordinate: %s"},
+    {48088, "Adresse in rdf:resource fehlt"},
+    {48089, "Sagt dasselbe wie ein RSS-Element: %s"},
     {48501, "Prüfen Sie Pfad und Zugriffsrechte."},
     {48502, "Korrigieren Sie die Stelle in einem Texteditor; bis dahin kann kein Leser den Feed lesen."},
     {48503,
@@ -629,6 +636,23 @@ constexpr LanguageText kTexts[] = {
     {48582,
         "Ein Namensraum wird mit einer absoluten Adresse deklariert, etwa "
         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"; die Präfixe xml und xmlns sind vergeben."},
+    {48583,
+        "Leser kennen nur die Elemente, die ihr Namensraum festlegt; prüfen Sie Schreibweise und Groß- und "
+        "Kleinschreibung des Namens."},
+    {48584,
+        "Dublin Core und das Syndication-Modul schreiben Daten wie 2004-12-12T18:05:00+01:00 (W3C-DTF): ein "
+        "vierstelliges Jahr, die Uhrzeit mit ihrer Zone."},
+    {48585, "Erlaubt sind hourly, daily, weekly, monthly und yearly."},
+    {48586, "Geben Sie an, wie oft sich der Feed im Zeitraum von sy:updatePeriod ändert, etwa 2 für zweimal am Tag."},
+    {48587,
+        "Breiten reichen von -90 bis 90, Längen von -180 bis 180, in Dezimalgrad wie 51.34; die Höhe ist eine Zahl in "
+        "Metern."},
+    {48588,
+        "Das Element nennt seine Adresse im Attribut rdf:resource, mit "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" am Element rss."},
+    {48589,
+        "Leser nehmen eines von beiden oder zeigen beide; behalten Sie das RSS-Element und lassen Sie das aus Dublin "
+        "Core weg."},
     {48901, "Fehler"},
     {48902, "Warnung"},
     {48903, "Hinweis"},

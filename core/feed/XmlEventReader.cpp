@@ -232,7 +232,7 @@ void CXmlEventReader::OnStartElement(void* context, const xmlChar* localName, co
     self.m_attributes.clear();
     for (size_t i = 0; i < static_cast<size_t>(attributeCount); ++i) {
         const xmlChar** attribute = attributes + 5 * i;  // local name, prefix, URI, value, value end
-        self.m_attributes.push_back({View(attribute[0]), View(attribute[1]),
+        self.m_attributes.push_back({View(attribute[0]), View(attribute[1]), View(attribute[2]),
             std::string_view(
                 reinterpret_cast<const char*>(attribute[3]), static_cast<size_t>(attribute[4] - attribute[3]))});
     }

@@ -24,6 +24,7 @@ public:
     struct Attribute {
         std::string_view m_localName;
         std::string_view m_prefix;
+        std::string_view m_uri;  // empty: in no namespace
         std::string_view m_value;  // entities resolved
     };
     struct Namespace {

@@ -3,15 +3,18 @@
 #include "core/feed/FeedDocument.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/KeptElement.h"
+#include "core/validate/ModuleElements.h"
 #include "core/validate/RssElements.h"
 #include "core/validate/ValueChecks.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,8 @@ constexpr std::string_view kImagePath = "rss/channel/image";
 // The kept elements a check looks into; the others are passed by after their namespace.
 bool ChecksChannelElement(std::string_view uri, std::string_view name)
 {
+    if (CModuleElements::IsModule(uri))
+        return true;
     if (uri.empty())
         return name == "cloud" || name == "textInput" || name == "category";
     if (uri == CFeedChecks::kAtomNamespace)
@@ -34,6 +39,8 @@ bool ChecksChannelElement(std::string_view uri, std::string_view name)
 
 bool ChecksItemElement(std::string_view uri, std::string_view name)
 {
+    if (CModuleElements::IsModule(uri))
+        return true;
     if (uri.empty())
         return name == "category" || name == "enclosure";
     if (uri == CFeedChecks::kItunesNamespace)
@@ -277,7 +284,9 @@ private:
             const std::string_view qualified = kept.Name(i);
             const Place place = At(kChannelPath, qualified, FeedField::kNone);
             const std::string& name = element->LocalName();
-            if (element->Uri() == CFeedChecks::kAtomNamespace) {
+            if (CModuleElements::IsModule(element->Uri())) {
+                Module(*element, qualified, place, false);
+            } else if (element->Uri() == CFeedChecks::kAtomNamespace) {
                 const std::optional<std::string_view> href = element->Attribute("href");
                 if (!href)
                     m_checks.Report(ValidationRule::kAtomLinkHrefMissing, place);
@@ -319,7 +328,9 @@ private:
                 continue;
             const Place place = At(path, kept.Name(i), FeedField::kNone, index);
             const std::string& name = element->LocalName();
-            if (element->Uri() == CFeedChecks::kItunesNamespace) {
+            if (CModuleElements::IsModule(element->Uri())) {
+                Module(*element, kept.Name(i), place, true);
+            } else if (element->Uri() == CFeedChecks::kItunesNamespace) {
                 if (name == "image")
                     m_checks.PodcastImage(element->Attribute("href"), place);
                 else if (name == "explicit")
@@ -338,6 +349,50 @@ private:
                 m_checks.Category(element->Text(), element->Attribute("domain"), place.With(FeedField::kCategory));
             }
         }
+    }
+
+    // An element of a module: its value, or those of the elements it holds; a Dublin Core element
+    // that says what an RSS element of the channel or item says already.
+    void Module(const CKeptElement& element, std::string_view qualified, const Place& place, bool item)
+    {
+        const std::optional<CModuleElements::Value> value =
+            m_checks.ModuleElement(element.Uri(), element.LocalName(), qualified, place);
+        if (!value)
+            return;
+        if (*value == CModuleElements::Value::kContainer) {
+            const std::string path = std::string(place.m_path) + "/" + std::string(qualified);
+            for (const CKeptElement::Child& child : element.Children()) {
+                if (!CModuleElements::IsModule(child.m_uri))
+                    continue;
+                const Place at = At(path, child.m_name, FeedField::kNone, place.m_article);
+                const std::optional<CModuleElements::Value> held =
+                    m_checks.ModuleElement(child.m_uri, child.m_localName, child.m_name, at);
+                if (held && *held != CModuleElements::Value::kContainer)
+                    m_checks.ModuleValue(*held, child.m_text, std::nullopt, at);
+            }
+            return;
+        }
+        m_checks.ModuleValue(*value, element.Text(), element.Attribute(CModuleElements::kRdf, "resource"), place);
+        const std::string_view twin = CModuleElements::RssTwin(element.Uri(), element.LocalName(), item);
+        if (!twin.empty() && Filled(twin, place.m_article))
+            m_checks.DublinCoreTwin(qualified, twin, place);
+    }
+
+    // Whether the RSS element of the channel (article -1) or the article has a value.
+    bool Filled(std::string_view rssName, long article) const
+    {
+        const CFeedChannel& channel = m_feed.m_channel;
+        const std::pair<std::string_view, const std::string*> channelFields[] = {
+            {"managingEditor", &channel.m_managingEditor}, {"language", &channel.m_language},
+            {"pubDate", &channel.m_pubDate}, {"copyright", &channel.m_copyright}};
+        const CFeedArticle* row = article >= 0 ? &m_feed.m_articles.At(static_cast<size_t>(article)) : nullptr;
+        const std::pair<std::string_view, const std::string*> itemFields[] = {
+            {"author", row ? &row->m_author : nullptr}, {"pubDate", row ? &row->m_pubDate : nullptr}};
+        for (const auto& [name, field] : row ? std::span(itemFields, 2) : std::span(channelFields, 4)) {
+            if (name == rssName)
+                return field && !CValueChecks::Trim(*field).empty();
+        }
+        return false;
     }
 
     // An article's full text is HTML as its description is; an empty one only the file tells.

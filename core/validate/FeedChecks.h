@@ -2,6 +2,7 @@
 
 #include "core/validate/FeedProblem.h"
 #include "core/validate/HtmlContentCheck.h"
+#include "core/validate/ModuleElements.h"
 #include "core/validate/SeenTexts.h"
 #include "core/validate/ValidationOptions.h"
 
@@ -87,6 +88,16 @@ public:
     void PodcastCategory(std::optional<std::string_view> text, std::string_view parent, const Place& place);
     void PodcastExplicit(std::string_view text, const Place& place);
     void PodcastDuration(std::string_view text, const Place& place);
+
+    // An element of a module (CModuleElements): one its namespace doesn't define is a problem.
+    // Gives the kind of value it holds, none when the module has no such element.
+    std::optional<CModuleElements::Value> ModuleElement(
+        std::string_view uri, std::string_view localName, std::string_view qualifiedName, const Place& place);
+    // Its value, with its rdf:resource attribute as written.
+    void ModuleValue(CModuleElements::Value value, std::string_view text, std::optional<std::string_view> resource,
+        const Place& place);
+    // A Dublin Core element that says what an RSS element beside it says already.
+    void DublinCoreTwin(std::string_view qualifiedName, std::string_view rssName, const Place& place);
 
 private:
     CFeedProblem& ReportForPodcast(ValidationRule rule, const Place& place, std::string_view detail = {});

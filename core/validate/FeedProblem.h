@@ -89,6 +89,13 @@ enum class ValidationRule : int {
     kTextMisplaced,
     kDoctypeNetscape,
     kNamespaceInvalid,
+    kModuleElementUnknown,
+    kDateW3cInvalid,
+    kUpdatePeriodInvalid,
+    kUpdateFrequencyInvalid,
+    kCoordinateInvalid,
+    kResourceMissing,
+    kDublinCoreTwin,
     kCount
 };
 

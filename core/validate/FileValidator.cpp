@@ -6,6 +6,7 @@
 #include "core/validate/UriCheck.h"
 #include "core/validate/ValueChecks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -51,6 +52,7 @@ enum class Scope {
     kSkipDays,
     kCloud,
     kPodcastCategory,
+    kModuleContainer,  // an element of a module that holds others (geo:Point)
     kLeaf,  // an element whose text is checked
     kInLeaf,  // markup inside such an element
     kIgnored,
@@ -81,6 +83,7 @@ std::optional<CRssElements::Parent> ParentOf(Scope scope)
     case Scope::kCloud:
         return Parent::kCloud;
     case Scope::kPodcastCategory:
+    case Scope::kModuleContainer:
         return Parent::kExtension;
     default:
         return std::nullopt;
@@ -124,7 +127,16 @@ struct Frame {
     bool m_textReported = false;  // text beside the elements of an RSS element that holds elements
 };
 
+// A Dublin Core element that may say what an RSS element beside it says.
+struct Twin {
+    std::string m_name;  // as written
+    std::string_view m_rssName;
+    Position m_position;
+};
+
 struct ChannelState {
+    std::vector<Twin> m_twins;
+    std::vector<std::string_view> m_filled;  // the RSS elements with a value
     std::string m_title;
     std::string m_link;
     std::optional<long long> m_pubDate;
@@ -141,6 +153,8 @@ struct ChannelState {
 };
 
 struct ItemState {
+    std::vector<Twin> m_twins;
+    std::vector<std::string_view> m_filled;
     bool m_hasTitle = false;
     bool m_hasDescription = false;
     bool m_hasGuid = false;
@@ -155,6 +169,8 @@ struct ItemState {
         m_hasTitle = m_hasDescription = m_hasGuid = false;
         m_guid.clear();
         m_link.clear();
+        m_twins.clear();
+        m_filled.clear();
     }
 };
 
@@ -389,10 +405,14 @@ private:
         case Scope::kInLeaf:
             return Scope::kInLeaf;
         case Scope::kLeaf:
-            if (!parent.m_markupReported)
+            // A module's value is what its text says; markup inside is the module's matter.
+            if (!parent.m_markupReported && parent.m_child != Child::kModule)
                 m_checks.Report(ValidationRule::kMarkupNotEscaped, place, parent.m_name);
             parent.m_markupReported = true;
             return Scope::kInLeaf;
+        case Scope::kModuleContainer:
+            // Only the module's own elements have a value to check in there.
+            return CModuleElements::IsModule(element.m_uri) ? Module(element, parent, frame, place) : Scope::kIgnored;
         default:
             break;
         }
@@ -547,6 +567,8 @@ private:
         // The full text of an article: readers show it as HTML, as they show a description.
         if (element.m_uri == kContentNamespace && name == "encoded" && (inChannel || inItem))
             return ExtensionLeaf(parent, frame, Child::kEncoded, "content:encoded");
+        if ((inChannel || inItem) && CModuleElements::IsModule(element.m_uri))
+            return Module(element, parent, frame, place);
         if (element.m_uri != kItunesNamespace)
             return Scope::kIgnored;
         if (name == "image" && (inChannel || inItem)) {
@@ -566,6 +588,34 @@ private:
         if (name == "duration" && inItem)
             return ExtensionLeaf(parent, frame, Child::kDuration, "itunes:duration");
         return Scope::kIgnored;
+    }
+
+    // An element of a module in the channel or an item, or in one of the module's containers.
+    Scope Module(const CXmlEventReader::Element& element, const Frame& parent, Frame& frame, const Place& place)
+    {
+        m_moduleName.assign(element.m_prefix);
+        if (!m_moduleName.empty())
+            m_moduleName += ':';
+        m_moduleName.append(element.m_localName);
+        const std::optional<CModuleElements::Value> value =
+            m_checks.ModuleElement(element.m_uri, element.m_localName, m_moduleName, place);
+        if (!value)
+            return Scope::kIgnored;
+        if (*value == CModuleElements::Value::kContainer)
+            return parent.m_scope == Scope::kModuleContainer ? Scope::kIgnored : Scope::kModuleContainer;
+        const bool inItem = parent.m_scope == Scope::kItem;
+        const std::string_view twin = CModuleElements::RssTwin(element.m_uri, element.m_localName, inItem);
+        if (!twin.empty() && parent.m_scope != Scope::kModuleContainer)
+            (inItem ? m_item.m_twins : m_channel.m_twins).push_back({m_moduleName, twin, element.m_position});
+        m_moduleValue = *value;
+        m_hasAttribute = false;
+        for (const CXmlEventReader::Attribute& attribute : element.m_attributes) {
+            if (attribute.m_localName == "resource" && attribute.m_uri == CModuleElements::kRdf) {
+                m_hasAttribute = true;
+                m_attribute.assign(attribute.m_value);
+            }
+        }
+        return ExtensionLeaf(parent, frame, Child::kModule, m_moduleName);
     }
 
     Scope ExtensionLeaf(const Frame& parent, Frame& frame, Child child, std::string_view name)
@@ -613,6 +663,10 @@ private:
             return;
         }
         const Scope parent = frame.m_parent;
+        if (parent == Scope::kChannel && frame.m_child != Child::kModule)
+            m_channel.m_filled.push_back(frame.m_name);
+        if (parent == Scope::kItem && frame.m_child != Child::kModule)
+            m_item.m_filled.push_back(frame.m_name);
         switch (frame.m_child) {
         case Child::kTitle:
             if (parent == Scope::kChannel)
@@ -707,6 +761,9 @@ private:
         case Child::kEncoded:
             m_checks.Description(text, place);
             break;
+        case Child::kModule:
+            m_checks.ModuleValue(m_moduleValue, text, Attribute(), place);
+            break;
         default:
             break;
         }
@@ -759,6 +816,9 @@ private:
         case Child::kDuration:
             m_checks.PodcastDuration(m_text, place);
             return;
+        case Child::kModule:
+            m_checks.ModuleValue(m_moduleValue, m_text, Attribute(), place);
+            return;
         default:
             break;
         }
@@ -771,6 +831,16 @@ private:
         const Place guid = At(m_item.m_guidPosition, "guid", FeedField::kGuid, m_article);
         const Place link = At(m_item.m_linkPosition, "link", FeedField::kLink, m_article);
         m_checks.ItemIdentity(m_item.m_guid, guid, m_item.m_link, link);
+        Twins(m_item.m_twins, m_item.m_filled);
+    }
+
+    void Twins(const std::vector<Twin>& twins, const std::vector<std::string_view>& filled)
+    {
+        for (const Twin& twin : twins) {
+            if (std::find(filled.begin(), filled.end(), twin.m_rssName) != filled.end())
+                m_checks.DublinCoreTwin(
+                    twin.m_name, twin.m_rssName, At(twin.m_position, twin.m_name, FeedField::kNone, m_article));
+        }
     }
 
     void ChannelEnd(const Frame& frame)
@@ -787,6 +857,7 @@ private:
         const Place channel = PlaceOf(frame);
         m_checks.SelfLinks(m_channel.m_selfLinks, m_channel.m_selfHref, channel);
         m_checks.PodcastImagePresent(m_channel.m_podcastImage, channel);
+        Twins(m_channel.m_twins, m_channel.m_filled);
     }
 
     CValidationReport& m_report;
@@ -805,6 +876,9 @@ private:
     ItemState m_item;
     std::uint32_t m_skipSeen = 0;
     std::string m_podcastCategory;
+    // Of the module element whose text is checked.
+    std::string m_moduleName;
+    CModuleElements::Value m_moduleValue = CModuleElements::Value::kText;
     bool m_notRss = false;
     bool m_namespacedReported = false;
     std::string m_rssUri;  // the default namespace RSS's elements stand in, if any

@@ -49,6 +49,7 @@ public:
         kExplicit,
         kDuration,
         kEncoded,
+        kModule,  // an element of a module with a value to check
     };
 
     // A child element RSS defines for a parent: whether it may stand there once only, and the

@@ -89,6 +89,13 @@ constexpr ValidationRuleInfo kRules[] = {
     {ValidationRule::kTextMisplaced, "text-misplaced", ProblemSeverity::kError, 48080, true},
     {ValidationRule::kDoctypeNetscape, "doctype-netscape", ProblemSeverity::kWarning, 48081, true},
     {ValidationRule::kNamespaceInvalid, "namespace-invalid", ProblemSeverity::kError, 48082, true},
+    {ValidationRule::kModuleElementUnknown, "module-element-unknown", ProblemSeverity::kError, 48083, false},
+    {ValidationRule::kDateW3cInvalid, "date-w3c-invalid", ProblemSeverity::kError, 48084, false},
+    {ValidationRule::kUpdatePeriodInvalid, "update-period-invalid", ProblemSeverity::kError, 48085, false},
+    {ValidationRule::kUpdateFrequencyInvalid, "update-frequency-invalid", ProblemSeverity::kError, 48086, false},
+    {ValidationRule::kCoordinateInvalid, "coordinate-invalid", ProblemSeverity::kError, 48087, false},
+    {ValidationRule::kResourceMissing, "resource-missing", ProblemSeverity::kError, 48088, false},
+    {ValidationRule::kDublinCoreTwin, "dc-duplicates-rss", ProblemSeverity::kWarning, 48089, false},
 };
 
 static_assert(std::size(kRules) == static_cast<size_t>(ValidationRule::kCount));

@@ -320,6 +320,86 @@ bool CValueChecks::IsPicsLabel(std::string_view text)
     return label.size() > 6 && Lowered(label.substr(0, 6)) == "(pics-";
 }
 
+bool CValueChecks::IsW3cDate(std::string_view text)
+{
+    const std::string_view date = Trim(text);
+    // Digits of the given count at a position; -1 when they aren't there.
+    auto number = [&date](size_t at, size_t count) {
+        if (at + count > date.size() || !IsDigits(date.substr(at, count)))
+            return -1;
+        int value = 0;
+        for (char c : date.substr(at, count))
+            value = value * 10 + (c - '0');
+        return value;
+    };
+    auto at = [&date](size_t index, char c) { return index < date.size() && date[index] == c; };
+    const int year = number(0, 4);
+    if (year < 0)
+        return false;
+    if (date.size() == 4)
+        return true;
+    const int month = at(4, '-') ? number(5, 2) : -1;
+    if (month < 1 || month > 12)
+        return false;
+    if (date.size() == 7)
+        return true;
+    constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int day = at(7, '-') ? number(8, 2) : -1;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day < 1 || day > kDaysIn[month - 1] || (month == 2 && day == 29 && !leap))
+        return false;
+    if (date.size() == 10)
+        return true;
+    const int hour = at(10, 'T') ? number(11, 2) : -1;
+    const int minute = at(13, ':') ? number(14, 2) : -1;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return false;
+    size_t zone = 16;
+    if (at(16, ':')) {
+        const int second = number(17, 2);
+        if (second < 0 || second > 60)
+            return false;
+        zone = 19;
+        if (at(19, '.')) {
+            zone = 20;
+            while (zone < date.size() && IsDigit(date[zone]))
+                ++zone;
+            if (zone == 20)
+                return false;
+        }
+    }
+    if (at(zone, 'Z'))
+        return zone + 1 == date.size();
+    if (!at(zone, '+') && !at(zone, '-'))
+        return false;
+    const int zoneHours = number(zone + 1, 2);
+    const int zoneMinutes = at(zone + 3, ':') ? number(zone + 4, 2) : -1;
+    return zoneHours >= 0 && zoneHours <= 23 && zoneMinutes >= 0 && zoneMinutes <= 59 && zone + 6 == date.size();
+}
+
+std::optional<double> CValueChecks::Decimal(std::string_view text)
+{
+    std::string_view number = Trim(text);
+    const bool negative = !number.empty() && number.front() == '-';
+    if (!number.empty() && (number.front() == '-' || number.front() == '+'))
+        number.remove_prefix(1);
+    const size_t point = number.find('.');
+    const std::string_view whole = number.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || (!whole.empty() && !IsDigits(whole))
+        || (point != std::string_view::npos && !IsDigits(fraction)) || whole.size() > 15)
+        return std::nullopt;
+    double value = 0;
+    for (char c : whole)
+        value = value * 10 + (c - '0');
+    double scale = 1;
+    for (char c : fraction) {
+        scale /= 10;
+        value += (c - '0') * scale;
+    }
+    return negative ? -value : value;
+}
+
 bool CValueChecks::IsPodcastDuration(std::string_view text)
 {
     const std::string_view duration = Trim(text);

@@ -33,6 +33,12 @@ public:
     static std::optional<int> SkipDay(std::string_view text);
     // A PICS label: "(PICS-1.1 ...".
     static bool IsPicsLabel(std::string_view text);
+    // A date of W3C-DTF: 2004, 2004-12, 2004-12-12, or with a time of hours and minutes, with
+    // seconds and their fractions as they come, and always its zone: 2004-12-12T18:05+01:00,
+    // 2004-12-12T17:05:00.5Z.
+    static bool IsW3cDate(std::string_view text);
+    // A number in decimal notation, "-12.5"; none for anything else.
+    static std::optional<double> Decimal(std::string_view text);
 
     // Seconds, or H:MM:SS, HH:MM:SS, M:SS, MM:SS.
     static bool IsPodcastDuration(std::string_view text);

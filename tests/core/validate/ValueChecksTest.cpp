@@ -63,6 +63,23 @@ TEST(ValueChecksTest, LanguagesMimeTypesAndNumbers)
     EXPECT_FALSE(CValueChecks::IsPicsLabel("ab 12"));
 }
 
+TEST(ValueChecksTest, W3cDatesAndDecimals)
+{
+    for (const char* date : {"2004", "2004-12", "2004-12-12", "2004-12-12T18:05Z", "2004-12-12T18:05:00+01:00",
+             "2004-12-12T18:05:00.25-05:30", "2000-02-29", " 2004-12-12 "})
+        EXPECT_TRUE(CValueChecks::IsW3cDate(date)) << date;
+    for (const char* date : {"", "04", "2004-1", "2004-13", "2004-12-32", "2001-02-29", "2004-12-12T18:05",
+             "2004-12-12T18:05:00", "2004-12-12 18:05Z", "2004-12-12T24:00Z", "2004-12-12T18:05:00.Z",
+             "2004-12-12T18:05+0100", "Sun, 12 Dec 2004 18:05:00 GMT"})
+        EXPECT_FALSE(CValueChecks::IsW3cDate(date)) << date;
+
+    EXPECT_EQ(CValueChecks::Decimal(" -12.5 "), -12.5);
+    EXPECT_EQ(CValueChecks::Decimal("+90"), 90.0);
+    EXPECT_EQ(CValueChecks::Decimal(".5"), 0.5);
+    for (const char* text : {"", "-", ".", "5.", "1e5", "12,5", "N51", "1.2.3"})
+        EXPECT_EQ(CValueChecks::Decimal(text), std::nullopt) << text;
+}
+
 TEST(ValueChecksTest, PodcastValues)
 {
     for (const char* duration : {"3600", "1:02:03", "01:02:03", "100:00:00", "59:59", "5:09", " 0 "})
