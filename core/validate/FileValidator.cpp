@@ -268,7 +268,8 @@ private:
             return;
         }
         // RSS's own elements that hold elements hold no text beside them.
-        if (!ParentOf(frame.m_scope) || frame.m_scope == Scope::kPodcastCategory || frame.m_textReported
+        const std::optional<CRssElements::Parent> parent = ParentOf(frame.m_scope);
+        if (!parent || *parent == CRssElements::Parent::kExtension || frame.m_textReported
             || CValueChecks::Trim(text).empty())
             return;
         frame.m_textReported = true;

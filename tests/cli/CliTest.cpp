@@ -496,7 +496,8 @@ TEST(CliValidate, FilesThatAreNoFeedsEndWithTwo)
     TempFolder folder;
     const std::string pipe = folder.Path() + "rohr.xml";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    // Beyond the reader's limits: an entity many times over, nesting too deep.
+    // Beyond the reader's limits: an entity many times over, nesting too deep, a text too long, an
+    // entity bomb.
     std::string references;
     for (int i = 0; i < 2000; ++i)
         references += "&e;";
@@ -507,9 +508,13 @@ TEST(CliValidate, FilesThatAreNoFeedsEndWithTwo)
     for (int i = 0; i < 1000; ++i)
         nested += "<x>";
     const std::string deep = folder.Write("deep.xml", "<rss version='2.0'><channel>" + nested);
+    const std::string huge = folder.Write(
+        "huge.xml", "<rss version='2.0'><channel><title>" + std::string(10000001, 't') + "</title></channel></rss>");
     const std::pair<std::string, std::string> cases[] = {
         {entities, "xml-limit-exceeded"},
         {deep, "xml-limit-exceeded"},
+        {huge, "xml-limit-exceeded"},
+        {TIDEWRIGHT_TEST_DATA "/feed/billion-laughs.xml", "xml-limit-exceeded"},
         {kData + "rdf-root.xml", "feed-not-rss"},
         {kData + "not-xml.txt", "xml-not-well-formed"},
         {kData + "feed_Archive.ar", "feed-not-rss"},
