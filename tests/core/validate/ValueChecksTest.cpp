@@ -1,4 +1,5 @@
 #include "core/validate/ValueChecks.h"
+#include "core/feed/FeedLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,10 @@ TEST(ValueChecksTest, LanguagesMimeTypesAndNumbers)
     for (const char* code : {"German", "de_DE", "xx", "de-", "-de", "x", "de-abcdefghi", "", "d e", "de-XX", "en-q",
              "fr-zz-1996", "en-usa-"})
         EXPECT_FALSE(CValueChecks::IsLanguageCode(code)) << code;
+
+    // Every language the editor offers passes.
+    for (const std::string_view row : CFeedLanguages::Rows())
+        EXPECT_TRUE(CValueChecks::IsLanguageCode(CFeedLanguages::Code(row))) << row;
 
     for (const char* name : {"q", "query", "search_term", "a-b.c:d", " Q1 "})
         EXPECT_TRUE(CValueChecks::IsFormFieldName(name)) << name;
