@@ -24,6 +24,7 @@ nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
     json["accepted"] = true;
     json["version"] = feed.m_channel.m_version;
     json["encoding"] = feed.m_channel.m_encoding;
+    json["extensions"] = Extensions(feed.m_channel.m_rssExtensions, feed.m_channel.m_namespaces);
     json["stylesheet"] = {
         {"type", feed.m_channel.m_styleType},
         {"href", feed.m_channel.m_styleHref},
@@ -58,6 +59,7 @@ nlohmann::ordered_json CFeedJson::FromFeed(const CFeedDocument& feed)
         {"description", feed.m_channel.m_imageDescription},
         {"width", feed.m_channel.m_imageWidth},
         {"height", feed.m_channel.m_imageHeight},
+        {"extensions", Extensions(feed.m_channel.m_imageExtensions, feed.m_channel.m_namespaces)},
     };
     ordered_json items = ordered_json::array();
     for (const CFeedArticle& article : feed.m_articles.Rows()) {

@@ -7,6 +7,7 @@
 #include "FuzzRoundTrip.h"
 #include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
 #include "core/feed/RssReader.h"
 #include "core/validate/FeedFix.h"
 #include "core/validate/FeedValidator.h"
@@ -33,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.m_selfUrl = "https://example.org/feed.xml";
     const CValidationReport report = CFeedValidator::CheckDocument(feed, options);
 
-    const CFeedChange::Stamp stamp {true, " +0100"};
+    CFeedEditor editor(feed, {true, " +0100"});
     for (const CFeedProblem& problem : report.m_problems) {
         if (!CFeedFix::CanApply(feed, problem))
             continue;
-        CFeedFix::Apply(feed, problem, stamp);
+        CFeedFix::Apply(editor, problem);
         if (problem.m_fix != FixKind::kDropDuplicate && CFeedFix::CanApply(feed, problem)) {
             std::fprintf(stderr, "a fix applied is offered again\n");
             std::abort();

@@ -490,6 +490,21 @@ constexpr LanguageText kTexts[] = {
     {48072, "Ungültige Dauer: %s"},
     {48073, "Anhang mit der Größe 0"},
     {48074, "Der Typ des Anhangs passt nicht zur Dateiendung: %s"},
+    {48075, "Die Datei geht über das hinaus, was Tidewright liest: %s"},
+    {48076, "Bildgröße von 0 oder weniger: %s"},
+    {48077, "Leere GUID"},
+    {48078, "Kein Name eines Formularfelds: %s"},
+    {48079, "Adresse mit einem Host außerhalb von ASCII: %s"},
+    {48080, "Text außerhalb jedes Elements: %s"},
+    {48081, "Dokumenttyp von Netscapes RSS 0.91: %s"},
+    {48082, "Fehlerhafte Namensraum-Deklaration: %s"},
+    {48083, "Element, das sein Namensraum nicht kennt: %s"},
+    {48084, "Kein Datum nach W3C-DTF: %s"},
+    {48085, "Ungültige sy:updatePeriod: %s"},
+    {48086, "sy:updateFrequency ist keine ganze Zahl über 0: %s"},
+    {48087, "Ungültige Koordinate: %s"},
+    {48088, "Adresse in rdf:resource fehlt"},
+    {48089, "Sagt dasselbe wie ein RSS-Element: %s"},
     {48501, "Prüfen Sie Pfad und Zugriffsrechte."},
     {48502, "Korrigieren Sie die Stelle in einem Texteditor; bis dahin kann kein Leser den Feed lesen."},
     {48503,
@@ -511,13 +526,21 @@ constexpr LanguageText kTexts[] = {
         "Titel an."},
     {48514, "Füllen Sie es aus oder lassen Sie es weg; Tidewright schreibt leere Felder nicht."},
     {48515, "Leser nehmen nur eines davon; Tidewright behält das erste und lässt die weiteren beim Speichern weg."},
-    {48516, "Erweiterungen gehören in einen eigenen Namensraum, etwa dc: oder content:."},
-    {48517, "XML unterscheidet Groß- und Kleinschreibung; schreiben Sie den Namen genau wie RSS 2.0."},
-    {48518, "Leser suchen es nur an seinem Platz in RSS 2.0; Artikel (item) gehören etwa in channel."},
+    {48516,
+        "Erweiterungen gehören in einen eigenen Namensraum, etwa dc: oder content:; Tidewright behält das Element, bis "
+        "Sie es entfernen (Beheben)."},
+    {48517,
+        "XML unterscheidet Groß- und Kleinschreibung; schreiben Sie den Namen genau wie RSS 2.0. Tidewright behält das "
+        "Element, bis Sie es entfernen (Beheben)."},
+    {48518,
+        "Leser suchen es nur an seinem Platz in RSS 2.0; Artikel (item) gehören etwa in channel. Tidewright behält das "
+        "Element, bis Sie es entfernen (Beheben)."},
     {48519,
         "Schreiben Sie HTML maskiert (&lt;p&gt;) oder in einem CDATA-Abschnitt; so sehen Leser nur den Text ohne "
         "Auszeichnung."},
-    {48520, "Elemente von RSS 2.0 stehen in keinem Namensraum; entfernen Sie das Attribut xmlns ohne Präfix."},
+    {48520,
+        "Elemente von RSS 2.0 stehen in keinem Namensraum; entfernen Sie das Attribut xmlns ohne Präfix. Tidewright "
+        "schreibt sie beim Speichern ohne."},
     {48521,
         "Deklarieren Sie den Namensraum am Element rss, etwa "
         "xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"."},
@@ -607,6 +630,48 @@ constexpr LanguageText kTexts[] = {
     {48572, "Geben Sie die Dauer in Sekunden an oder als HH:MM:SS, H:MM:SS, MM:SS oder M:SS."},
     {48573, "Verzeichnisse und Player brauchen die Größe der Datei in Bytes."},
     {48574, "Geben Sie den Typ an, der zur Datei passt, etwa audio/mpeg für .mp3 und audio/x-m4a für .m4a."},
+    {48575,
+        "Tidewright und viele Leser lehnen mehr als 257 Ebenen Verschachtelung, einen Text von mehr als 10 MB am "
+        "Stück und Entitäten ab, die zu weit mehr Text werden, als die Datei enthält; so kann Tidewright den Feed "
+        "nicht öffnen."},
+    {48576,
+        "Breite und Höhe des Bildes sind Pixel über 0 (Breite höchstens 144, Höhe höchstens 400); ohne sie gelten 88 "
+        "und 31."},
+    {48577,
+        "An der GUID erkennen Leser ihre Artikel; eine leere ist keine, als Permalink auch keine Adresse. Geben Sie "
+        "eine eindeutige GUID an (Beheben) oder lassen Sie das Element weg."},
+    {48578,
+        "name ist der Name des Feldes, das der Leser sendet: ein Buchstabe, dann Buchstaben, Ziffern, -, _, : oder ., "
+        "etwa q."},
+    {48579,
+        "Feeds verlangen Adressen (URI), keine IRI: schreiben Sie den Host in seiner ASCII-Form (xn--…) und kodieren "
+        "Sie andere Zeichen mit %."},
+    {48580,
+        "In rss, channel, item und image steht Text nur in Elementen wie title oder description; so lassen Leser ihn "
+        "weg, und Tidewright schreibt ihn beim Speichern nicht."},
+    {48581,
+        "Die DTD ist nicht mehr abrufbar, und manche Parser warten vergeblich auf sie; entfernen Sie die "
+        "DOCTYPE-Zeile. Tidewright schreibt sie beim Speichern nicht."},
+    {48582,
+        "Ein Namensraum wird mit einer absoluten Adresse deklariert, etwa "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"; die Präfixe xml und xmlns sind vergeben."},
+    {48583,
+        "Leser kennen nur die Elemente, die ihr Namensraum festlegt; prüfen Sie Schreibweise und Groß- und "
+        "Kleinschreibung des Namens."},
+    {48584,
+        "Dublin Core und das Syndication-Modul schreiben Daten wie 2004-12-12T18:05:00+01:00 (W3C-DTF): ein "
+        "vierstelliges Jahr, die Uhrzeit mit ihrer Zone."},
+    {48585, "Erlaubt sind hourly, daily, weekly, monthly und yearly."},
+    {48586, "Geben Sie an, wie oft sich der Feed im Zeitraum von sy:updatePeriod ändert, etwa 2 für zweimal am Tag."},
+    {48587,
+        "Breiten reichen von -90 bis 90, Längen von -180 bis 180, in Dezimalgrad wie 51.34; die Höhe ist eine Zahl in "
+        "Metern."},
+    {48588,
+        "Das Element nennt seine Adresse im Attribut rdf:resource, mit "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" am Element rss."},
+    {48589,
+        "Leser nehmen eines von beiden oder zeigen beide; behalten Sie das RSS-Element und lassen Sie das aus Dublin "
+        "Core weg."},
     {48901, "Fehler"},
     {48902, "Warnung"},
     {48903, "Hinweis"},
@@ -625,6 +690,9 @@ constexpr LanguageText kTexts[] = {
     {48914, "Der Feed \"%s\" hat %s Fehler (Feed prüfen, F7).\n\nTrotzdem hochladen ?"},
     {48915, "Für diesen Feed nicht mehr fragen"},
     {48916, "Zeile in der gespeicherten Datei"},
+    {48917,
+        "Das Element %s wird mit allem, was es enthält, entfernt; nach dem nächsten Speichern steht es nicht mehr in "
+        "der Datei. Fortfahren ?"},
     {49001, "Kodierung"},
     {49002, "Titel"},
     {49003, "Link"},

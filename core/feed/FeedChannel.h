@@ -40,8 +40,11 @@ struct CFeedChannel {
     std::string m_imageDescription;
     int m_imageWidth = 0;
     int m_imageHeight = 0;
-    // Elements of the channel the program does not model, written back as they came.
+    // Elements of the channel the program does not model, written back as they came; the same
+    // for the image, and for the rss element beside the channel.
     CFeedExtensions m_extensions;
+    CFeedExtensions m_imageExtensions;
+    CFeedExtensions m_rssExtensions;
     // The namespaces the kept elements of the channel and of both lists inherit.
     CFeedNamespaces m_namespaces;
 

@@ -240,9 +240,12 @@ void CFeedEditor::MoveArticle(int list, uint32_t id, int by)
         list, kMoveArticleStep);
 }
 
-void CFeedEditor::SetKeptElements(CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces)
+void CFeedEditor::SetKeptElements(CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces, int part)
 {
-    auto edit = std::make_unique<CKeptEdit>(m_feed.m_channel.m_extensions, std::move(elements));
+    const CFeedExtensions* kept[] = {
+        &m_feed.m_channel.m_extensions, &m_feed.m_channel.m_imageExtensions, &m_feed.m_channel.m_rssExtensions};
+    const auto which = static_cast<CKeptEdit::ChannelPart>(part);
+    auto edit = std::make_unique<CKeptEdit>(*kept[which], std::move(elements), which);
     if (namespaces)
         edit->SetNamespaces(m_feed.m_channel.m_namespaces, std::move(*namespaces));
     Commit(std::move(edit), Rule::kChannel, 0, kKeptElementsStep);

@@ -66,8 +66,10 @@ public:
     void RestoreArticles(const std::vector<uint32_t>& ids);
     // One place up (by -1) or down (by 1); nothing at the list's edge.
     void MoveArticle(int list, uint32_t id, int by);
-    // The channel's kept elements, with the namespace bindings when the change declared one.
-    void SetKeptElements(CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces = std::nullopt);
+    // The kept elements of the channel (or of its image, or of rss beside it: a
+    // CKeptEdit::ChannelPart), with the namespace bindings when the change declared one.
+    void SetKeptElements(
+        CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces = std::nullopt, int part = 0);
     // The kept elements of an article.
     void SetArticleKeptElements(int list, uint32_t id, CFeedExtensions elements);
 

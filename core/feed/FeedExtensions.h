@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-// The elements of one channel or one item that the program does not model (itunes:duration,
-// content:encoded, cloud, a second category...), kept as XML text so that a save writes them
+// The elements of one channel, item or image, or of the rss element beside its channel, that
+// the program does not model (itunes:duration, content:encoded, cloud, a second category, an
+// element RSS doesn't define or has elsewhere...), kept as XML text so that a save writes them
 // back. They are shown, never edited.
 //
 // Each element is held as its serialised XML (UTF-8, escaped, with the namespace declarations it
@@ -53,6 +54,19 @@ public:
         kItemCategory,
         kItemSource,
         kItemEnclosure,
+    };
+    enum ImagePlace : uint8_t {
+        kImageStart,
+        kImageUrl,
+        kImageTitle,
+        kImageLink,
+        kImageDescription,
+        kImageWidth,
+        kImageHeight,
+    };
+    enum RssPlace : uint8_t {
+        kRssBeforeChannel,
+        kRssAfterChannel,
     };
     enum Flag : uint8_t {
         // A channel element between items: it follows the article m_anchor names.

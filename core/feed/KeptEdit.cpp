@@ -17,8 +17,8 @@ size_t ElementsSize(const CFeedExtensions& elements)
 
 }  // namespace
 
-CKeptEdit::CKeptEdit(CFeedExtensions before, CFeedExtensions after)
-    : m_before(std::move(before)), m_after(std::move(after))
+CKeptEdit::CKeptEdit(CFeedExtensions before, CFeedExtensions after, ChannelPart part)
+    : m_part(part), m_before(std::move(before)), m_after(std::move(after))
 {
 }
 
@@ -38,7 +38,9 @@ void CKeptEdit::Write(CFeedDocument& feed, const CFeedExtensions& elements, cons
     if (namespaces)
         feed.m_channel.m_namespaces = *namespaces;
     if (m_list == 0) {
-        feed.m_channel.m_extensions = elements;
+        CFeedExtensions* kept[] = {
+            &feed.m_channel.m_extensions, &feed.m_channel.m_imageExtensions, &feed.m_channel.m_rssExtensions};
+        *kept[m_part] = elements;
         return;
     }
     CFeedArticleList& list = feed.List(m_list);

@@ -11,8 +11,11 @@
 // podcast field is written into one), with the feed's namespace bindings when they changed too.
 class CKeptEdit : public CFeedEdit {
 public:
-    // The channel's elements.
-    CKeptEdit(CFeedExtensions before, CFeedExtensions after);
+    // Whose elements beside the items: the channel's, its image's, or the rss element's.
+    enum ChannelPart : uint8_t { kChannelPart, kImagePart, kRssPart };
+
+    // The elements of the channel or of a part beside it.
+    CKeptEdit(CFeedExtensions before, CFeedExtensions after, ChannelPart part = kChannelPart);
     // The elements of the article with this id in a list, which stood at index.
     CKeptEdit(int list, uint32_t id, size_t index, CFeedExtensions before, CFeedExtensions after);
     // The namespace bindings before and after, when the change declared one.
@@ -27,6 +30,7 @@ private:
     void Write(CFeedDocument& feed, const CFeedExtensions& elements, const CFeedNamespaces* namespaces);
 
     int m_list = 0;  // 0: the channel
+    ChannelPart m_part = kChannelPart;
     uint32_t m_id = 0;
     size_t m_index = 0;
     CFeedExtensions m_before;

@@ -95,7 +95,7 @@ struct TextField {
     std::string_view name;
     std::string CFeedChannel::*member;
     bool crLf;
-    uint8_t place;  // where the writer puts the element; image children have none of their own
+    uint8_t place;  // where the writer puts the element, in the channel or in the image
 };
 
 using Place = CFeedExtensions;
@@ -114,26 +114,36 @@ constexpr TextField kChannelTexts[] = {
     {"language", &CFeedChannel::m_language, false, Place::kChannelLanguage},
     {"docs", &CFeedChannel::m_docs, false, Place::kChannelDocs},
     {"ttl", &CFeedChannel::m_ttl, false, Place::kChannelTtl},
-    {"url", &CFeedChannel::m_imageUrl, false, 0},
-    {"title", &CFeedChannel::m_imageTitle, false, 0},
-    {"link", &CFeedChannel::m_imageLink, false, 0},
-    {"description", &CFeedChannel::m_imageDescription, true, 0},
+    {"url", &CFeedChannel::m_imageUrl, false, Place::kImageUrl},
+    {"title", &CFeedChannel::m_imageTitle, false, Place::kImageTitle},
+    {"link", &CFeedChannel::m_imageLink, false, Place::kImageLink},
+    {"description", &CFeedChannel::m_imageDescription, true, Place::kImageDescription},
 };
 constexpr size_t kImageTextsFrom = 13;
 constexpr size_t kChannelTextCount = sizeof kChannelTexts / sizeof kChannelTexts[0];
 
 // What the channel reader made of an element: the place of a modelled one (0: not modelled),
-// and whether it is kept as it is all the same (a second category).
+// and whether it is kept as it is (a second category, or an element the program doesn't model).
 struct Placement {
     uint8_t place = 0;
     bool keep = false;
+};
+
+// What a feed file holds that the program keeps without modelling it: the elements of the
+// channel, of its image and of rss beside the channel.
+struct KeptReaders {
+    explicit KeptReaders(CFeedNamespaces& namespaces) : channel(namespaces), image(namespaces), rss(namespaces) {}
+
+    CExtensionReader channel;
+    CExtensionReader image;
+    CExtensionReader rss;
 };
 
 // The channel elements of every channel, in document order. Only the first element of a
 // name counts, across channels as within one.
 class ChannelReader {
 public:
-    explicit ChannelReader(CFeedDocument& feed) : m_feed(feed) {}
+    ChannelReader(CFeedDocument& feed, CExtensionReader& image) : m_feed(feed), m_image(image) {}
 
     Placement ReadElement(const CXmlNode& element)
     {
@@ -166,8 +176,9 @@ public:
             ReadImage(element);
             return {Place::kChannelImage};
         }
-        // The RSS elements the program does not model, and every element of a namespace.
-        return {0, element.IsElement("cloud") || element.IsElement("textInput") || element.HasNamespace()};
+        // Everything else as it came: cloud and textInput, the elements of a namespace, and those
+        // RSS doesn't define or has elsewhere, with all they hold.
+        return {0, true};
     }
 
 private:
@@ -188,15 +199,30 @@ private:
 
     void ReadImage(const CXmlNode& image)
     {
+        uint8_t place = Place::kImageStart;
         for (CXmlNode child = image.FirstChildElement(); child; child = child.NextSiblingElement()) {
-            for (size_t field = kImageTextsFrom; field < kChannelTextCount; ++field) {
-                if (child.IsElement(kChannelTexts[field].name) && First(field))
+            bool modelled = false;
+            for (size_t field = kImageTextsFrom; field < kChannelTextCount && !modelled; ++field) {
+                if (!child.IsElement(kChannelTexts[field].name))
+                    continue;
+                modelled = true;
+                place = std::max(place, kChannelTexts[field].place);
+                if (First(field))
                     ReadText(child, field);
             }
-            if (child.IsElement("width") && First(kImageWidth))
-                m_feed.m_channel.m_imageWidth = CTextNumber::ParseInt(child.Text());
-            else if (child.IsElement("height") && First(kImageHeight))
-                m_feed.m_channel.m_imageHeight = CTextNumber::ParseInt(child.Text());
+            if (child.IsElement("width")) {
+                modelled = true;
+                place = std::max<uint8_t>(place, Place::kImageWidth);
+                if (First(kImageWidth))
+                    m_feed.m_channel.m_imageWidth = CTextNumber::ParseInt(child.Text());
+            } else if (child.IsElement("height")) {
+                modelled = true;
+                place = std::max<uint8_t>(place, Place::kImageHeight);
+                if (First(kImageHeight))
+                    m_feed.m_channel.m_imageHeight = CTextNumber::ParseInt(child.Text());
+            }
+            if (!modelled)
+                m_image.Add(child, place);
         }
     }
 
@@ -207,6 +233,7 @@ private:
     static constexpr size_t kImageHeight = kChannelTextCount + 4;
 
     CFeedDocument& m_feed;
+    CExtensionReader& m_image;
     uint64_t m_seen = 0;
 };
 
@@ -240,21 +267,24 @@ constexpr uint8_t kItemPlaces[] = {Place::kItemTitle, Place::kItemLink, Place::k
 
 // The channel's kept elements go into the feed once the file is read: those that followed the
 // last item belong after the items, wherever the articles go.
-void KeepChannelExtensions(CFeedDocument& feed, CExtensionReader& kept)
+void KeepChannelExtensions(CFeedDocument& feed, KeptReaders& kept)
 {
     if (!feed.m_articles.Empty())
-        kept.Unanchor(feed.m_articles.Rows().back().m_id);
-    feed.m_channel.m_extensions = kept.Take();
+        kept.channel.Unanchor(feed.m_articles.Rows().back().m_id);
+    feed.m_channel.m_extensions = kept.channel.Take();
+    feed.m_channel.m_imageExtensions = kept.image.Take();
+    feed.m_channel.m_rssExtensions = kept.rss.Take();
 }
 
 // Walks the document as a stream: the instructions beside the root, the root's version, then
 // each element of each channel, expanded one at a time, so that a large feed never sits in
 // memory as a whole document. Returns 1 once the whole file was read, else 0.
-int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, CExtensionReader& kept, bool& recognised)
+int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, KeptReaders& kept, bool& recognised)
 {
-    ChannelReader channel(feed);
+    ChannelReader channel(feed, kept.image);
     CExtensionReader items(feed.m_channel.m_namespaces);
     uint8_t place = Place::kChannelStart;
+    bool afterChannel = false;
     bool more = xml.Read();
     while (more) {
         const CXmlNode node = xml.Current();
@@ -269,13 +299,17 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, CExtensionReader& kep
             recognised = true;
             // Whatever version was read, the feed is held and saved as RSS 2.0 from now on.
             feed.m_channel.m_version = CFeedDocument::kVersion20;
-            kept.DeclareOnRoot(node);
+            kept.channel.DeclareOnRoot(node);
         } else if (depth == 1 && start) {
             if (!node.IsElement("channel")) {
+                // Beside the channel: kept before or after it, as it stands.
+                if (const CXmlNode element = xml.Expand())
+                    kept.rss.Add(element, afterChannel ? Place::kRssAfterChannel : Place::kRssBeforeChannel);
                 more = xml.Skip();
                 continue;
             }
-            kept.DeclareOnRoot(node);
+            afterChannel = true;
+            kept.channel.DeclareOnRoot(node);
         } else if (depth == 2 && start) {
             const CXmlNode element = xml.Expand();
             if (element.IsElement("item")) {
@@ -287,7 +321,7 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, CExtensionReader& kep
                 if (placement.keep) {
                     // Between items an element follows the article before it.
                     const bool anchored = place == Place::kChannelItems && !feed.m_articles.Empty();
-                    kept.Add(element, place, anchored ? feed.m_articles.Rows().back().m_id : 0, anchored);
+                    kept.channel.Add(element, place, anchored ? feed.m_articles.Rows().back().m_id : 0, anchored);
                 }
             }
             more = xml.Skip();
@@ -335,9 +369,9 @@ CFeedArticle CRssReader::ReadItem(const CXmlNode& item, CExtensionReader& kept)
         while (field <= kEnclosure && !child.IsElement(kItemNames[field]))
             ++field;
         if (field > kEnclosure) {
-            // Every element of a namespace is kept; one without is no RSS and dropped.
-            if (child.HasNamespace())
-                kept.Add(child, place);
+            // Kept as it came: the elements of a namespace, and those RSS doesn't define or has
+            // elsewhere, with all they hold.
+            kept.Add(child, place);
             continue;
         }
         place = std::max(place, kItemPlaces[field]);
@@ -396,7 +430,7 @@ int CRssReader::ReadFeed(CFeedDocument& feed)
         return 0;
     const FeedSnapshot before(feed);
     bool recognised = false;
-    CExtensionReader kept(feed.m_channel.m_namespaces);
+    KeptReaders kept(feed.m_channel.m_namespaces);
     try {
         CXmlStreamReader xml;
         if (xml.Open(feed.FilePath()) && ReadStream(xml, feed, kept, recognised) == 1)

@@ -84,25 +84,34 @@ void WriteStyleSheet(CXmlStreamWriter& writer, const CFeedDocument& feed, const 
     writer.ProcessingInstruction("xml-stylesheet", data);
 }
 
+using Place = CFeedExtensions;
+
 void WriteImage(CXmlStreamWriter& writer, const CFeedDocument& feed)
 {
-    if (feed.m_channel.m_imageUrl.empty() && feed.m_channel.m_imageTitle.empty() && feed.m_channel.m_imageLink.empty()
-        && feed.m_channel.m_imageDescription.empty() && feed.m_channel.m_imageWidth == 0
-        && feed.m_channel.m_imageHeight == 0)
+    const CFeedChannel& channel = feed.m_channel;
+    if (channel.m_imageUrl.empty() && channel.m_imageTitle.empty() && channel.m_imageLink.empty()
+        && channel.m_imageDescription.empty() && channel.m_imageWidth == 0 && channel.m_imageHeight == 0
+        && channel.m_imageExtensions.Empty())
         return;
     writer.StartElement("image");
-    OptionalElement(writer, "url", feed.m_channel.m_imageUrl);
-    OptionalElement(writer, "title", feed.m_channel.m_imageTitle);
-    OptionalElement(writer, "link", feed.m_channel.m_imageLink);
-    OptionalDescription(writer, "description", feed.m_channel.m_imageDescription);
-    if (feed.m_channel.m_imageWidth != 0)
-        writer.TextElement("width", std::to_string(feed.m_channel.m_imageWidth));
-    if (feed.m_channel.m_imageHeight != 0)
-        writer.TextElement("height", std::to_string(feed.m_channel.m_imageHeight));
+    CExtensionWriter kept(writer, channel.m_imageExtensions, channel.m_namespaces);
+    kept.Through(Place::kImageStart);
+    OptionalElement(writer, "url", channel.m_imageUrl);
+    kept.Through(Place::kImageUrl);
+    OptionalElement(writer, "title", channel.m_imageTitle);
+    kept.Through(Place::kImageTitle);
+    OptionalElement(writer, "link", channel.m_imageLink);
+    kept.Through(Place::kImageLink);
+    OptionalDescription(writer, "description", channel.m_imageDescription);
+    kept.Through(Place::kImageDescription);
+    if (channel.m_imageWidth != 0)
+        writer.TextElement("width", std::to_string(channel.m_imageWidth));
+    kept.Through(Place::kImageWidth);
+    if (channel.m_imageHeight != 0)
+        writer.TextElement("height", std::to_string(channel.m_imageHeight));
+    kept.Rest();
     writer.EndElement();
 }
-
-using Place = CFeedExtensions;
 
 void WriteChannel(CXmlStreamWriter& writer, const CFeedDocument& feed)
 {
@@ -186,7 +195,8 @@ void CRssWriter::WriteItem(CXmlStreamWriter& writer, const CFeedArticle& article
         writer.StartElement("enclosure");
         if (!article.m_enclosureUrl.empty())
             writer.Attribute("url", article.m_enclosureUrl);
-        if (article.m_enclosureLength != 0)
+        // RSS requires the length of an enclosure with an address, also when it is 0.
+        if (article.m_enclosureLength != 0 || !article.m_enclosureUrl.empty())
             writer.Attribute("length", std::to_string(article.m_enclosureLength));
         if (!article.m_enclosureType.empty())
             writer.Attribute("type", article.m_enclosureType);
@@ -226,7 +236,10 @@ bool CRssWriter::Write(
         writer.StartElement("rss");
         writer.Attribute("version", "2.0");
         CExtensionWriter::DeclareNamespaces(writer, feed.m_channel.m_namespaces);
+        CExtensionWriter beside(writer, feed.m_channel.m_rssExtensions, feed.m_channel.m_namespaces);
+        beside.Through(Place::kRssBeforeChannel);
         WriteChannel(writer, feed);
+        beside.Rest();
         writer.EndElement();
     } catch (...) {
         feed.Environment().Log("Exception : Save Feed RSS 2.0 ");

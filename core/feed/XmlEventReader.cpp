@@ -1,6 +1,7 @@
 #include "core/feed/XmlEventReader.h"
 
 #include "core/feed/XmlParseScope.h"
+#include "core/feed/XmlStreamReader.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -181,10 +182,49 @@ CXmlEventReader::Position CXmlEventReader::StartTagPosition() const
     return position;
 }
 
+CXmlEventReader::Position CXmlEventReader::Here() const
+{
+    if (!m_context || !m_context->input)
+        return {};
+    return {m_context->input->line, m_context->input->col};
+}
+
+CXmlEventReader::Error CXmlEventReader::LimitError(CXmlParseScope::Limit limit, const Position& position)
+{
+    Error error {ErrorKind::kLimit, true, position, {}, {}};
+    switch (limit) {
+    case CXmlParseScope::Limit::kDepth:
+        error.m_message = "more than " + std::to_string(CXmlParseScope::MaxDepth()) + " levels of nesting";
+        break;
+    case CXmlParseScope::Limit::kText:
+        error.m_message = "a text of more than " + std::to_string(CXmlParseScope::kMaxTextBytes) + " bytes";
+        break;
+    default:
+        error.m_message = "entities that expand to far more than the file holds";
+        break;
+    }
+    return error;
+}
+
+void CXmlEventReader::Refuse(CXmlParseScope::Limit limit, void* context)
+{
+    m_fatal = LimitError(limit, Here());
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+    if (context != m_context)
+        xmlStopParser(m_context);
+}
+
 void CXmlEventReader::OnStartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
     int namespaceCount, const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes)
 {
     CXmlEventReader& self = Self(context);
+    if (self.m_fatal.m_fatal)
+        return;
+    self.m_textRun = 0;
+    if (++self.m_depth > CXmlParseScope::MaxDepth() && !self.m_readerChecked) {
+        self.Refuse(CXmlParseScope::Limit::kDepth, context);
+        return;
+    }
     self.m_sawElement = true;
     self.m_namespaces.clear();
     for (size_t i = 0; i < static_cast<size_t>(namespaceCount); ++i)
@@ -192,7 +232,7 @@ void CXmlEventReader::OnStartElement(void* context, const xmlChar* localName, co
     self.m_attributes.clear();
     for (size_t i = 0; i < static_cast<size_t>(attributeCount); ++i) {
         const xmlChar** attribute = attributes + 5 * i;  // local name, prefix, URI, value, value end
-        self.m_attributes.push_back({View(attribute[0]), View(attribute[1]),
+        self.m_attributes.push_back({View(attribute[0]), View(attribute[1]), View(attribute[2]),
             std::string_view(
                 reinterpret_cast<const char*>(attribute[3]), static_cast<size_t>(attribute[4] - attribute[3]))});
     }
@@ -203,12 +243,60 @@ void CXmlEventReader::OnStartElement(void* context, const xmlChar* localName, co
 
 void CXmlEventReader::OnEndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
 {
-    Self(context).m_handler->EndElement();
+    CXmlEventReader& self = Self(context);
+    if (self.m_fatal.m_fatal)
+        return;
+    self.m_textRun = 0;
+    --self.m_depth;
+    self.m_handler->EndElement();
 }
 
 void CXmlEventReader::OnText(void* context, const xmlChar* text, int length)
 {
-    Self(context).m_handler->Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+    CXmlEventReader& self = Self(context);
+    if (self.m_fatal.m_fatal)
+        return;
+    // The reader joins adjacent pieces of text into one node, and refuses one too long.
+    self.m_textRun += static_cast<size_t>(length);
+    if (self.m_textRun > CXmlParseScope::kMaxTextBytes && !self.m_readerChecked) {
+        self.Refuse(CXmlParseScope::Limit::kText, context);
+        return;
+    }
+    self.m_handler->Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+}
+
+void CXmlEventReader::OnCData(void* context, const xmlChar* text, int length)
+{
+    CXmlEventReader& self = Self(context);
+    if (self.m_fatal.m_fatal)
+        return;
+    self.m_textRun = 0;
+    self.m_handler->Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+}
+
+void CXmlEventReader::OnComment(void* context, const xmlChar*)
+{
+    Self(context).m_textRun = 0;
+}
+
+void CXmlEventReader::OnProcessingInstruction(void* context, const xmlChar*, const xmlChar*)
+{
+    Self(context).m_textRun = 0;
+}
+
+void CXmlEventReader::OnInternalSubset(
+    void* context, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+{
+    CXmlEventReader& self = Self(context);
+    self.m_docType = {true, self.StartTagPosition(), std::string(View(name)), std::string(View(publicId)),
+        std::string(View(systemId))};
+    if (!self.m_readerChecked) {
+        self.m_stoppedAtDocType = true;
+        xmlStopParser(self.m_context);
+        return;
+    }
+    // The library keeps the declarations that entities need.
+    xmlSAX2InternalSubset(context, name, publicId, systemId);
 }
 
 void CXmlEventReader::OnError(void* context, xmlError* error)
@@ -278,11 +366,52 @@ void CXmlEventReader::ExplainByBytes(const std::string& path)
 bool CXmlEventReader::ReadFile(const std::string& path, IHandler& handler)
 {
     m_handler = &handler;
+    m_readerChecked = false;
+    bool read = Parse(path);
+    if (!m_stoppedAtDocType)
+        return read;
+    // Nothing came to the handler yet: the document type stands before the root element.
+    const Error refusal = ReaderRefusal(path);
+    if (refusal.m_kind == ErrorKind::kLimit) {
+        m_fatal = refusal;
+        return false;
+    }
+    m_readerChecked = true;
+    read = Parse(path);
+    // What the reader refuses is never read whole here.
+    if (read && refusal.m_fatal) {
+        m_fatal = refusal;
+        return false;
+    }
+    return read;
+}
+
+CXmlEventReader::Error CXmlEventReader::ReaderRefusal(const std::string& path)
+{
+    CXmlStreamReader reader;
+    bool more = reader.Open(path);
+    while (more)
+        more = reader.Read();
+    if (!reader.Failed())
+        return {};
+    const CXmlParseScope::Limit limit = reader.LimitExceeded();
+    const Position stopped {reader.Line(), reader.Column()};
+    if (limit == CXmlParseScope::Limit::kNone)
+        return {ErrorKind::kNotWellFormed, true, stopped, reader.LastError(), {}};
+    return LimitError(limit, stopped);
+}
+
+bool CXmlEventReader::Parse(const std::string& path)
+{
     m_fatal = Error();
     m_hasDeclaration = false;
     m_utf16 = false;
     m_sawElement = false;
     m_declaredEncoding.clear();
+    m_docType = DocumentType();
+    m_stoppedAtDocType = false;
+    m_depth = 0;
+    m_textRun = 0;
 
     const CXmlParseScope scope;
     std::string error;
@@ -310,9 +439,10 @@ bool CXmlEventReader::ReadFile(const std::string& path, IHandler& handler)
     sax.endElementNs = OnEndElement;
     sax.characters = OnText;
     sax.ignorableWhitespace = OnText;
-    sax.cdataBlock = OnText;
-    sax.comment = nullptr;
-    sax.processingInstruction = nullptr;
+    sax.cdataBlock = OnCData;
+    sax.comment = OnComment;
+    sax.processingInstruction = OnProcessingInstruction;
+    sax.internalSubset = OnInternalSubset;
     sax.serror = OnError;
     // The first bytes tell the parser the encoding; the options apply before any content is parsed.
     const int first = static_cast<int>(std::min<ssize_t>(count, 4));
@@ -328,7 +458,7 @@ bool CXmlEventReader::ReadFile(const std::string& path, IHandler& handler)
 
     size_t offset = static_cast<size_t>(first);
     int readError = 0;
-    while (!m_fatal.m_fatal) {
+    while (!m_fatal.m_fatal && !m_stoppedAtDocType) {
         const size_t available = static_cast<size_t>(count) - offset;
         const bool end = static_cast<size_t>(count) < buffer.size();
         xmlParseChunk(m_context, buffer.data() + offset, static_cast<int>(available), end ? 1 : 0);
@@ -353,6 +483,8 @@ bool CXmlEventReader::ReadFile(const std::string& path, IHandler& handler)
         m_fatal = {ErrorKind::kUnreadable, true, {}, "can't read " + path + ": " + std::strerror(readError), {}};
         return false;
     }
+    if (m_stoppedAtDocType)
+        return false;
     if (!m_fatal.m_fatal && !wellFormed)
         m_fatal = {ErrorKind::kNotWellFormed, true, {}, "not well-formed", {}};
     if (m_fatal.m_fatal && m_fatal.m_kind != ErrorKind::kUnknownEncoding)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/feed/XmlParseScope.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +11,10 @@ struct _xmlError;
 
 // Reads an XML file as a stream of events, for checks that must see the file as written: every
 // element (duplicates and unknown ones included) with the line and column where its start tag
-// begins, the namespaces each element declares, and the XML declaration. Same rules as every
-// parse of ours (declared encoding, no DTD or external entity, bounded entity expansion);
-// nothing is kept, so a large file reads in little memory.
+// begins, the namespaces each element declares, the XML declaration and the document type. Same
+// rules as every parse of ours (declared encoding, no DTD or external entity), and the reader's
+// limits: a file it refuses for its nesting, a text too long or entities that expand too far is
+// refused here too. Nothing is kept, so a large file reads in little memory.
 class CXmlEventReader {
 public:
     struct Position {
@@ -21,6 +24,7 @@ public:
     struct Attribute {
         std::string_view m_localName;
         std::string_view m_prefix;
+        std::string_view m_uri;  // empty: in no namespace
         std::string_view m_value;  // entities resolved
     };
     struct Namespace {
@@ -46,6 +50,14 @@ public:
         kUnknownEncoding,
         kUndeclaredPrefix,
         kOther,  // another namespace error
+        kLimit,  // beyond the reader's limits (CXmlParseScope::Limit)
+    };
+    struct DocumentType {
+        bool m_present = false;
+        Position m_position;
+        std::string m_name;
+        std::string m_publicId;
+        std::string m_systemId;
     };
     struct Error {
         ErrorKind m_kind = ErrorKind::kNone;
@@ -80,6 +92,9 @@ public:
     bool HasDeclaration() const { return m_hasDeclaration; }
     // The encoding the declaration names, as written; empty when none is named.
     const std::string& DeclaredEncoding() const { return m_declaredEncoding; }
+    const DocumentType& DocType() const { return m_docType; }
+    // Where the parse stands while a handler is called: just after what it reports.
+    Position Here() const;
 
 private:
     static void OnStartElement(void* context, const unsigned char* localName, const unsigned char* prefix,
@@ -87,8 +102,22 @@ private:
         int defaulted, const unsigned char** attributes);
     static void OnEndElement(void* context, const unsigned char*, const unsigned char*, const unsigned char*);
     static void OnText(void* context, const unsigned char* text, int length);
+    static void OnCData(void* context, const unsigned char* text, int length);
+    static void OnComment(void* context, const unsigned char* text);
+    static void OnProcessingInstruction(void* context, const unsigned char* target, const unsigned char* data);
+    static void OnInternalSubset(
+        void* context, const unsigned char* name, const unsigned char* publicId, const unsigned char* systemId);
     static void OnError(void* context, _xmlError* error);
     static CXmlEventReader& Self(void* context);
+    // One pass over the file; stops at a document type until the reader's own parse has taken
+    // the file.
+    bool Parse(const std::string& path);
+    // The reader's verdict on a file with a document type, whose entities this parse can't
+    // measure as the reader does: none when it reads the file whole.
+    static Error ReaderRefusal(const std::string& path);
+    static Error LimitError(CXmlParseScope::Limit limit, const Position& position);
+    // Refuses the file for one of the reader's limits and stops the parse.
+    void Refuse(CXmlParseScope::Limit limit, void* context);
     Position StartTagPosition() const;
     void NoteDeclaration(std::string_view head);
     // After a fatal error: the first byte the encoding doesn't have, when it comes no later
@@ -102,6 +131,12 @@ private:
     bool m_utf16 = false;  // begins with a UTF-16 byte-order mark
     bool m_sawElement = false;
     std::string m_declaredEncoding;
+    DocumentType m_docType;
+    // Once the reader took the file, its limits hold; before, this parse measures depth and text.
+    bool m_readerChecked = false;
+    bool m_stoppedAtDocType = false;
+    size_t m_depth = 0;
+    size_t m_textRun = 0;  // bytes of text since the last node that isn't text
     std::vector<Attribute> m_attributes;
     std::vector<Namespace> m_namespaces;
 };

@@ -1,12 +1,14 @@
 #include "core/feed/XmlParseScope.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,30 @@ void CXmlParseScope::Record(std::string& message, const _xmlError* error)
         message.pop_back();
     if (error->line > 0)
         message += " (line " + std::to_string(error->line) + ")";
+}
+
+CXmlParseScope::Limit CXmlParseScope::LimitOf(const _xmlError* error)
+{
+    if (!error)
+        return Limit::kNone;
+    const std::string_view message = error->message ? error->message : "";
+    switch (error->code) {
+    case XML_ERR_ENTITY_LOOP:
+        return Limit::kEntities;
+    case XML_ERR_INTERNAL_ERROR:
+        return message.find("depth") != std::string_view::npos ? Limit::kDepth : Limit::kNone;
+    case XML_ERR_NO_MEMORY:
+        return message.find("huge text") != std::string_view::npos ? Limit::kText : Limit::kNone;
+    default:
+        return Limit::kNone;
+    }
+}
+
+size_t CXmlParseScope::MaxDepth()
+{
+    // The tree builder refuses an element when more than the library's maximum are open above it.
+    static_assert(kMaxTextBytes == XML_MAX_TEXT_LENGTH);
+    return static_cast<size_t>(xmlParserMaxDepth) + 1;
 }
 
 int CXmlParseScope::OpenRegularFile(const std::string& path, std::string& error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct _xmlError;
@@ -25,6 +26,14 @@ public:
 
     // Keeps the first error of a parse in message, with its line.
     static void Record(std::string& message, const _xmlError* error);
+
+    // The library's limits on what one parse takes, which refuse a file without a fault in its
+    // XML: nesting deeper than MaxDepth() elements, one text of more than kMaxTextBytes, and
+    // entities that expand to far more than the file holds.
+    enum class Limit { kNone, kDepth, kText, kEntities };
+    static constexpr size_t kMaxTextBytes = 10000000;
+    static Limit LimitOf(const _xmlError* error);
+    static size_t MaxDepth();
 
     // A read-only descriptor of a regular file, or -1 with the reason in error: a pipe or
     // device standing at a feed's path would block the parse or never end.

@@ -20,6 +20,8 @@ void CXmlStreamReader::OnError(void* reader, _xmlError* error)
 {
     auto* self = static_cast<CXmlStreamReader*>(reader);
     CXmlParseScope::Record(self->m_error, error);
+    if (self->m_limit == CXmlParseScope::Limit::kNone)
+        self->m_limit = CXmlParseScope::LimitOf(error);
     if (error && error->level == XML_ERR_FATAL)
         self->m_failed = true;
 }
@@ -85,6 +87,16 @@ CXmlNode CXmlStreamReader::Expand()
         return CXmlNode();
     }
     return CXmlNode(node);
+}
+
+int CXmlStreamReader::Line() const
+{
+    return m_reader ? xmlTextReaderGetParserLineNumber(m_reader) : 0;
+}
+
+int CXmlStreamReader::Column() const
+{
+    return m_reader ? xmlTextReaderGetParserColumnNumber(m_reader) : 0;
 }
 
 int CXmlStreamReader::Depth() const

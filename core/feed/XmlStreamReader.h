@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/feed/XmlNode.h"
+#include "core/feed/XmlParseScope.h"
 
 #include <memory>
 #include <string>
 
 struct _xmlTextReader;
 struct _xmlError;
-class CXmlParseScope;
 
 // Reads an XML file as a stream of nodes in document order, under the same rules as
 // CXmlDocument (declared encoding, no DTD or external entity, bounded entity expansion).
@@ -32,6 +32,11 @@ public:
     bool Skip();
     bool Failed() const { return m_failed; }
     const std::string& LastError() const { return m_error; }
+    // Which of the library's limits refused the file, if one did.
+    CXmlParseScope::Limit LimitExceeded() const { return m_limit; }
+    // Where the parse stands in the file: line and column from 1.
+    int Line() const;
+    int Column() const;
 
     // The node the reader stands on. For an element its attributes are there, its content
     // is not (Expand reads it).
@@ -53,4 +58,5 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     std::string m_error;
+    CXmlParseScope::Limit m_limit = CXmlParseScope::Limit::kNone;
 };

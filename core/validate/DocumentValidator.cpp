@@ -3,13 +3,18 @@
 #include "core/feed/FeedDocument.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/KeptElement.h"
+#include "core/validate/ModuleElements.h"
+#include "core/validate/RssElements.h"
 #include "core/validate/ValueChecks.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -21,6 +26,8 @@ constexpr std::string_view kImagePath = "rss/channel/image";
 // The kept elements a check looks into; the others are passed by after their namespace.
 bool ChecksChannelElement(std::string_view uri, std::string_view name)
 {
+    if (CModuleElements::IsModule(uri))
+        return true;
     if (uri.empty())
         return name == "cloud" || name == "textInput" || name == "category";
     if (uri == CFeedChecks::kAtomNamespace)
@@ -32,6 +39,8 @@ bool ChecksChannelElement(std::string_view uri, std::string_view name)
 
 bool ChecksItemElement(std::string_view uri, std::string_view name)
 {
+    if (CModuleElements::IsModule(uri))
+        return true;
     if (uri.empty())
         return name == "category" || name == "enclosure";
     if (uri == CFeedChecks::kItunesNamespace)
@@ -71,9 +80,13 @@ public:
             if (m_feed.m_channel.m_namespaces.At(id).m_uri == CFeedChecks::kItunesNamespace)
                 m_checks.SetPodcast();
         }
+        using Parent = CRssElements::Parent;
+        Unexpected(m_feed.m_channel.m_rssExtensions, KeptList::kRss, Parent::kRss, "rss");
         Channel();
         Image();
+        Unexpected(m_feed.m_channel.m_imageExtensions, KeptList::kImage, Parent::kImage, kImagePath);
         ChannelExtensions();
+        Unexpected(m_feed.m_channel.m_extensions, KeptList::kChannel, Parent::kChannel, kChannelPath);
         for (size_t i = 0; i < m_feed.m_articles.Count(); ++i)
             Article(static_cast<long>(i), m_feed.m_articles.At(i));
         m_checks.Finish();
@@ -193,10 +206,12 @@ private:
         m_checks.Category(
             article.m_category, Attribute(article.m_categoryDomain), at("category", FeedField::kCategory));
         m_checks.Source(article.m_source, Attribute(article.m_sourceUrl), at("source", FeedField::kSource));
-        // The writer writes an enclosure when any of its attributes is set, a length only when not 0.
+        // The writer writes an enclosure when any of its attributes is set, a length when not 0 or
+        // when the enclosure has an address.
         if (!article.m_enclosureUrl.empty() || article.m_enclosureLength != 0 || !article.m_enclosureType.empty()) {
-            const std::string length =
-                article.m_enclosureLength != 0 ? std::to_string(article.m_enclosureLength) : std::string();
+            const std::string length = article.m_enclosureLength != 0 || !article.m_enclosureUrl.empty()
+                ? std::to_string(article.m_enclosureLength)
+                : std::string();
             m_checks.Enclosure(Attribute(article.m_enclosureUrl), Attribute(length), Attribute(article.m_enclosureType),
                 at("enclosure", FeedField::kEnclosureUrl));
         }
@@ -204,6 +219,42 @@ private:
             !CValueChecks::Trim(article.m_guid).empty(), At(path, {}, FeedField::kNone, index));
         m_checks.ItemIdentity(article.m_guid, guid, article.m_link, link);
         ItemExtensions(index, article.m_extensions, path);
+        Unexpected(article.m_extensions, KeptList::kItem, CRssElements::Parent::kItem, path, index);
+    }
+
+    // The kept elements without a namespace that their parent doesn't have: each can be removed.
+    void Unexpected(const CFeedExtensions& kept, KeptList list, CRssElements::Parent parent, std::string_view path,
+        long article = -1)
+    {
+        std::unordered_map<std::string_view, size_t> seen;
+        for (size_t i = 0; i < kept.Count(); ++i) {
+            const std::string_view name = kept.Name(i);
+            const size_t occurrence = seen[name]++;
+            // A prefix is the namespace's matter, even one never declared.
+            if (name.find(':') != std::string_view::npos || CRssElements::Find(parent, name)
+                || !CKeptElement::NamespaceOf(kept.At(i), m_feed.m_channel.m_namespaces).empty())
+                continue;
+            std::string detail;
+            const ValidationRule rule = CRssElements::Unexpected(parent, name, detail);
+            CFeedProblem& problem = m_checks.Report(rule, At(path, name, FeedField::kNone, article), detail);
+            problem.m_fix = FixKind::kRemoveElement;
+            problem.m_value = name;
+            problem.m_kept = list;
+            problem.m_occurrence = occurrence;
+        }
+    }
+
+    // The children of a kept RSS element (cloud, textInput) that it doesn't have.
+    void UnexpectedChildren(const CKeptElement& element, CRssElements::Parent parent, const Place& place)
+    {
+        const std::string path = std::string(place.m_path) + "/" + std::string(place.m_element);
+        for (const CKeptElement::Child& child : element.Children()) {
+            if (!child.m_uri.empty() || CRssElements::Find(parent, child.m_localName))
+                continue;
+            std::string detail;
+            const ValidationRule rule = CRssElements::Unexpected(parent, child.m_localName, detail);
+            m_checks.Report(rule, At(path, child.m_localName, FeedField::kNone), detail);
+        }
     }
 
     // The kept element at index when a check looks into it; nothing for the others.
@@ -233,7 +284,9 @@ private:
             const std::string_view qualified = kept.Name(i);
             const Place place = At(kChannelPath, qualified, FeedField::kNone);
             const std::string& name = element->LocalName();
-            if (element->Uri() == CFeedChecks::kAtomNamespace) {
+            if (CModuleElements::IsModule(element->Uri())) {
+                Module(*element, qualified, place, false);
+            } else if (element->Uri() == CFeedChecks::kAtomNamespace) {
                 const std::optional<std::string_view> href = element->Attribute("href");
                 if (!href)
                     m_checks.Report(ValidationRule::kAtomLinkHrefMissing, place);
@@ -255,8 +308,10 @@ private:
                 Encoded(*element, place);
             } else if (name == "cloud") {
                 m_checks.Cloud([&](std::string_view attribute) { return element->Attribute(attribute); }, place);
+                UnexpectedChildren(*element, CRssElements::Parent::kCloud, place);
             } else if (name == "textInput") {
                 TextInput(*element, place);
+                UnexpectedChildren(*element, CRssElements::Parent::kTextInput, place);
             } else {
                 m_checks.Category(element->Text(), element->Attribute("domain"), place.With(FeedField::kCategory));
             }
@@ -273,7 +328,9 @@ private:
                 continue;
             const Place place = At(path, kept.Name(i), FeedField::kNone, index);
             const std::string& name = element->LocalName();
-            if (element->Uri() == CFeedChecks::kItunesNamespace) {
+            if (CModuleElements::IsModule(element->Uri())) {
+                Module(*element, kept.Name(i), place, true);
+            } else if (element->Uri() == CFeedChecks::kItunesNamespace) {
                 if (name == "image")
                     m_checks.PodcastImage(element->Attribute("href"), place);
                 else if (name == "explicit")
@@ -292,6 +349,50 @@ private:
                 m_checks.Category(element->Text(), element->Attribute("domain"), place.With(FeedField::kCategory));
             }
         }
+    }
+
+    // An element of a module: its value, or those of the elements it holds; a Dublin Core element
+    // that says what an RSS element of the channel or item says already.
+    void Module(const CKeptElement& element, std::string_view qualified, const Place& place, bool item)
+    {
+        const std::optional<CModuleElements::Value> value =
+            m_checks.ModuleElement(element.Uri(), element.LocalName(), qualified, place);
+        if (!value)
+            return;
+        if (*value == CModuleElements::Value::kContainer) {
+            const std::string path = std::string(place.m_path) + "/" + std::string(qualified);
+            for (const CKeptElement::Child& child : element.Children()) {
+                if (!CModuleElements::IsModule(child.m_uri))
+                    continue;
+                const Place at = At(path, child.m_name, FeedField::kNone, place.m_article);
+                const std::optional<CModuleElements::Value> held =
+                    m_checks.ModuleElement(child.m_uri, child.m_localName, child.m_name, at);
+                if (held && *held != CModuleElements::Value::kContainer)
+                    m_checks.ModuleValue(*held, child.m_text, std::nullopt, at);
+            }
+            return;
+        }
+        m_checks.ModuleValue(*value, element.Text(), element.Attribute(CModuleElements::kRdf, "resource"), place);
+        const std::string_view twin = CModuleElements::RssTwin(element.Uri(), element.LocalName(), item);
+        if (!twin.empty() && Filled(twin, place.m_article))
+            m_checks.DublinCoreTwin(qualified, twin, place);
+    }
+
+    // Whether the RSS element of the channel (article -1) or the article has a value.
+    bool Filled(std::string_view rssName, long article) const
+    {
+        const CFeedChannel& channel = m_feed.m_channel;
+        const std::pair<std::string_view, const std::string*> channelFields[] = {
+            {"managingEditor", &channel.m_managingEditor}, {"language", &channel.m_language},
+            {"pubDate", &channel.m_pubDate}, {"copyright", &channel.m_copyright}};
+        const CFeedArticle* row = article >= 0 ? &m_feed.m_articles.At(static_cast<size_t>(article)) : nullptr;
+        const std::pair<std::string_view, const std::string*> itemFields[] = {
+            {"author", row ? &row->m_author : nullptr}, {"pubDate", row ? &row->m_pubDate : nullptr}};
+        for (const auto& [name, field] : row ? std::span(itemFields, 2) : std::span(channelFields, 4)) {
+            if (name == rssName)
+                return field && !CValueChecks::Trim(*field).empty();
+        }
+        return false;
     }
 
     // An article's full text is HTML as its description is; an empty one only the file tells.
@@ -332,6 +433,8 @@ private:
                     ValidationRule::kRequiredMissing, found ? At(path, required, FeedField::kNone) : place, required);
             else if (required == "link")
                 m_checks.Link(found->m_text, At(path, required, FeedField::kNone));
+            else if (required == "name")
+                m_checks.TextInputName(found->m_text, At(path, required, FeedField::kNone));
         }
     }
 

@@ -110,6 +110,12 @@ void CFeedChecks::Finish()
     });
 }
 
+void CFeedChecks::Clear()
+{
+    m_problems.clear();
+    m_podcastProblems.clear();
+}
+
 void CFeedChecks::Encoding(std::string_view encoding, const Place& place)
 {
     const std::string_view name = CValueChecks::Trim(encoding);
@@ -146,7 +152,9 @@ void CFeedChecks::Link(std::string_view text, const Place& place)
         Report(ValidationRule::kUrlRelative, place, text);
         return;
     case CUriCheck::Kind::kAbsolute:
-        if (CUriCheck::IsScriptScheme(uri.m_scheme))
+        if (!uri.m_asciiHost)
+            Report(ValidationRule::kUrlHostNotAscii, place, text);
+        else if (CUriCheck::IsScriptScheme(uri.m_scheme))
             Report(ValidationRule::kUrlScript, place, text);
         else if (!CUriCheck::IsWebScheme(uri.m_scheme))
             Report(ValidationRule::kUrlScheme, place, text);
@@ -183,12 +191,21 @@ void CFeedChecks::WholeNumber(std::string_view text, const Place& place)
 void CFeedChecks::ImageSize(std::string_view text, const Place& place, bool width)
 {
     const std::optional<std::uint64_t> size = CValueChecks::WholeNumber(text);
-    if (!size)
+    const std::string_view value = CValueChecks::Trim(text);
+    if ((size && *size == 0) || (value.starts_with('-') && CValueChecks::WholeNumber(value.substr(1))))
+        Report(ValidationRule::kImageSizeInvalid, place, text);
+    else if (!size)
         Report(ValidationRule::kNumberInvalid, place, text);
     else if (width && *size > 144)
         Report(ValidationRule::kImageTooWide, place, text);
     else if (!width && *size > 400)
         Report(ValidationRule::kImageTooHigh, place, text);
+}
+
+void CFeedChecks::TextInputName(std::string_view text, const Place& place)
+{
+    if (!CValueChecks::IsFormFieldName(text))
+        Report(ValidationRule::kTextInputNameInvalid, place, text);
 }
 
 void CFeedChecks::Rating(std::string_view text, const Place& place)
@@ -256,8 +273,11 @@ void CFeedChecks::Guid(std::string_view text, std::optional<std::string_view> is
     if (isPermaLink == "false")
         return;
     const CUriCheck::Result uri = CUriCheck::Check(text);
-    if (uri.m_kind == CUriCheck::Kind::kAbsolute && CUriCheck::IsWebScheme(uri.m_scheme))
+    if (uri.m_kind == CUriCheck::Kind::kAbsolute && CUriCheck::IsWebScheme(uri.m_scheme)) {
+        if (!uri.m_asciiHost)
+            Report(ValidationRule::kUrlHostNotAscii, place, text);
         return;
+    }
     CFeedProblem& problem = Report(ValidationRule::kGuidNotUrl, place, text);
     if (place.m_article >= 0 && place.m_field != FeedField::kNone) {
         problem.m_fix = FixKind::kGuidNotPermaLink;
@@ -429,4 +449,103 @@ void CFeedChecks::PodcastDuration(std::string_view text, const Place& place)
 {
     if (!CValueChecks::IsPodcastDuration(text))
         ReportForPodcast(ValidationRule::kPodcastDurationInvalid, place, text);
+}
+
+std::optional<CModuleElements::Value> CFeedChecks::ModuleElement(
+    std::string_view uri, std::string_view localName, std::string_view qualifiedName, const Place& place)
+{
+    const std::optional<CModuleElements::Value> value = CModuleElements::Find(uri, localName);
+    if (!value)
+        Report(ValidationRule::kModuleElementUnknown, place, qualifiedName);
+    return value;
+}
+
+void CFeedChecks::ModuleValue(
+    CModuleElements::Value value, std::string_view text, std::optional<std::string_view> resource, const Place& place)
+{
+    using Value = CModuleElements::Value;
+    const std::string_view trimmed = CValueChecks::Trim(text);
+    auto coordinate = [&](std::string_view number, double limit) {
+        const std::optional<double> degrees = CValueChecks::Decimal(number);
+        if (!degrees || *degrees < -limit || *degrees > limit)
+            Report(ValidationRule::kCoordinateInvalid, place, text);
+    };
+    // An address, or a mail address where the module takes one.
+    auto address = [&](std::string_view link) {
+        if (CUriCheck::Check(link).m_scheme != "mailto")
+            Link(link, place);
+    };
+    switch (value) {
+    case Value::kText:
+    case Value::kContainer:
+        break;
+    case Value::kW3cDate:
+        if (!CValueChecks::IsW3cDate(text))
+            Report(ValidationRule::kDateW3cInvalid, place, text);
+        break;
+    case Value::kLanguage:
+        Language(text, place);
+        break;
+    case Value::kAddress:
+        Link(text, place);
+        break;
+    case Value::kResource:
+        if (IsEmpty(resource))
+            Report(ValidationRule::kResourceMissing, place);
+        else
+            address(*resource);
+        break;
+    case Value::kResourceOrText:
+        address(IsEmpty(resource) ? text : *resource);
+        break;
+    case Value::kUpdatePeriod:
+        if (trimmed != "hourly" && trimmed != "daily" && trimmed != "weekly" && trimmed != "monthly"
+            && trimmed != "yearly")
+            Report(ValidationRule::kUpdatePeriodInvalid, place, text);
+        break;
+    case Value::kPositiveNumber:
+        if (CValueChecks::WholeNumber(text).value_or(0) == 0)
+            Report(ValidationRule::kUpdateFrequencyInvalid, place, text);
+        break;
+    case Value::kWholeNumber:
+        WholeNumber(text, place);
+        break;
+    case Value::kWholeNumbers: {
+        bool valid = true;
+        for (size_t from = 0; from <= trimmed.size() && valid;) {
+            const size_t comma = std::min(trimmed.find(',', from), trimmed.size());
+            valid = CValueChecks::WholeNumber(trimmed.substr(from, comma - from)).has_value();
+            from = comma + 1;
+        }
+        if (!valid)
+            Report(ValidationRule::kNumberInvalid, place, text);
+        break;
+    }
+    case Value::kLatitude:
+        coordinate(text, 90);
+        break;
+    case Value::kLongitude:
+        coordinate(text, 180);
+        break;
+    case Value::kLatitudeLongitude: {
+        const size_t comma = trimmed.find(',');
+        if (comma == std::string_view::npos)
+            Report(ValidationRule::kCoordinateInvalid, place, text);
+        else if (const std::optional<double> latitude = CValueChecks::Decimal(trimmed.substr(0, comma));
+                 !latitude || *latitude < -90 || *latitude > 90)
+            Report(ValidationRule::kCoordinateInvalid, place, text);
+        else
+            coordinate(trimmed.substr(comma + 1), 180);
+        break;
+    }
+    case Value::kDecimal:
+        if (!CValueChecks::Decimal(text))
+            Report(ValidationRule::kCoordinateInvalid, place, text);
+        break;
+    }
+}
+
+void CFeedChecks::DublinCoreTwin(std::string_view qualifiedName, std::string_view rssName, const Place& place)
+{
+    Report(ValidationRule::kDublinCoreTwin, place, std::string(qualifiedName) + " (" + std::string(rssName) + ")");
 }

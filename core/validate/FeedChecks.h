@@ -2,6 +2,7 @@
 
 #include "core/validate/FeedProblem.h"
 #include "core/validate/HtmlContentCheck.h"
+#include "core/validate/ModuleElements.h"
 #include "core/validate/SeenTexts.h"
 #include "core/validate/ValidationOptions.h"
 
@@ -45,6 +46,8 @@ public:
     // Adds the podcast rules' problems when the feed turned out to be a podcast, and puts the
     // problems in order: by position in the file, else by article.
     void Finish();
+    // Forgets the problems found so far.
+    void Clear();
 
     void Encoding(std::string_view encoding, const Place& place);
     void Title(std::string_view text, const Place& place);
@@ -54,6 +57,7 @@ public:
     void Language(std::string_view text, const Place& place);
     void WholeNumber(std::string_view text, const Place& place);
     void ImageSize(std::string_view text, const Place& place, bool width);
+    void TextInputName(std::string_view text, const Place& place);
     void Rating(std::string_view text, const Place& place);
     // The moment the date stands for, when certain. Articles' dates must not lie ahead.
     std::optional<long long> Date(std::string_view text, const Place& place, bool article);
@@ -84,6 +88,16 @@ public:
     void PodcastCategory(std::optional<std::string_view> text, std::string_view parent, const Place& place);
     void PodcastExplicit(std::string_view text, const Place& place);
     void PodcastDuration(std::string_view text, const Place& place);
+
+    // An element of a module (CModuleElements): one its namespace doesn't define is a problem.
+    // Gives the kind of value it holds, none when the module has no such element.
+    std::optional<CModuleElements::Value> ModuleElement(
+        std::string_view uri, std::string_view localName, std::string_view qualifiedName, const Place& place);
+    // Its value, with its rdf:resource attribute as written.
+    void ModuleValue(CModuleElements::Value value, std::string_view text, std::optional<std::string_view> resource,
+        const Place& place);
+    // A Dublin Core element that says what an RSS element beside it says already.
+    void DublinCoreTwin(std::string_view qualifiedName, std::string_view rssName, const Place& place);
 
 private:
     CFeedProblem& ReportForPodcast(ValidationRule rule, const Place& place, std::string_view detail = {});

@@ -1,11 +1,14 @@
 #include "core/validate/FeedFix.h"
 
+#include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEditor.h"
 #include "core/feed/GuidText.h"
+#include "core/feed/KeptEdit.h"
 #include "core/feed/XmlStreamWriter.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/KeptElement.h"
+#include "core/validate/ValidationRules.h"
 #include "core/validate/ValueChecks.h"
 
 #include <optional>
@@ -49,6 +52,37 @@ std::optional<size_t> KeptEnclosure(const CFeedDocument& feed, const CFeedArticl
             continue;
         const CKeptElement element(kept.At(i), feed.m_channel.m_namespaces);
         if (element.Uri().empty() && element.Attribute("url").value_or(std::string_view()) == problem.m_value)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The list of kept elements the problem names.
+const CFeedExtensions* KeptListOf(const CFeedDocument& feed, const CFeedProblem& problem)
+{
+    switch (problem.m_kept) {
+    case KeptList::kRss:
+        return &feed.m_channel.m_rssExtensions;
+    case KeptList::kChannel:
+        return &feed.m_channel.m_extensions;
+    case KeptList::kImage:
+        return &feed.m_channel.m_imageExtensions;
+    case KeptList::kItem: {
+        const CFeedArticle* article = ArticleOf(feed, problem);
+        return article ? &article->m_extensions : nullptr;
+    }
+    case KeptList::kNone:
+        break;
+    }
+    return nullptr;
+}
+
+// Where in its list the kept element stands that the problem names.
+std::optional<size_t> KeptIndex(const CFeedExtensions& kept, const CFeedProblem& problem)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < kept.Count(); ++i) {
+        if (kept.Name(i) == problem.m_value && seen++ == problem.m_occurrence)
             return i;
     }
     return std::nullopt;
@@ -133,8 +167,25 @@ bool CFeedFix::CanApply(const CFeedDocument& feed, const CFeedProblem& problem)
         return problem.m_field != FeedField::kNone && (problem.m_article < 0 || article);
     case FixKind::kAddSelfLink:
         return problem.m_article < 0 && !problem.m_fixed.empty() && !HasSelfLink(feed);
+    case FixKind::kRemoveElement: {
+        const CFeedExtensions* kept = KeptListOf(feed, problem);
+        return kept && KeptIndex(*kept, problem);
+    }
     }
     return false;
+}
+
+std::string CFeedFix::Question(const CFeedProblem& problem, const CAppContext& context)
+{
+    if (problem.m_fix == FixKind::kDropDuplicate) {
+        const std::string detail[] = {problem.m_detail};
+        return CValidationRules::Fill(context.LangText(kDropQuestionKey), detail);
+    }
+    if (problem.m_fix == FixKind::kRemoveElement) {
+        const std::string name[] = {problem.m_value};
+        return CValidationRules::Fill(context.LangText(kRemoveQuestionKey), name);
+    }
+    return {};
 }
 
 bool CFeedFix::Apply(CFeedEditor& editor, const CFeedProblem& problem)
@@ -174,6 +225,25 @@ bool CFeedFix::Apply(CFeedEditor& editor, const CFeedProblem& problem)
             return false;
         }
         break;
+    case FixKind::kRemoveElement: {
+        const CFeedExtensions& kept = *KeptListOf(feed, problem);
+        CFeedExtensions removed = kept.Removed(*KeptIndex(kept, problem));
+        switch (problem.m_kept) {
+        case KeptList::kItem:
+            editor.SetArticleKeptElements(CFeedDocument::kArticles, article->m_id, std::move(removed));
+            break;
+        case KeptList::kImage:
+            editor.SetKeptElements(std::move(removed), std::nullopt, CKeptEdit::kImagePart);
+            break;
+        case KeptList::kRss:
+            editor.SetKeptElements(std::move(removed), std::nullopt, CKeptEdit::kRssPart);
+            break;
+        default:
+            editor.SetKeptElements(std::move(removed));
+            break;
+        }
+        break;
+    }
     case FixKind::kNone:
         break;
     }

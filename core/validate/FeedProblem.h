@@ -2,6 +2,7 @@
 
 #include "core/feed/FeedField.h"
 
+#include <cstddef>
 #include <string>
 
 enum class ProblemSeverity { kError, kWarning, kInfo };
@@ -82,8 +83,27 @@ enum class ValidationRule : int {
     kPodcastDurationInvalid,
     kEnclosureLengthZero,
     kEnclosureTypeMismatch,
+    kXmlLimitExceeded,
+    kImageSizeInvalid,
+    kGuidEmpty,
+    kTextInputNameInvalid,
+    kUrlHostNotAscii,
+    kTextMisplaced,
+    kDoctypeNetscape,
+    kNamespaceInvalid,
+    kModuleElementUnknown,
+    kDateW3cInvalid,
+    kUpdatePeriodInvalid,
+    kUpdateFrequencyInvalid,
+    kCoordinateInvalid,
+    kResourceMissing,
+    kDublinCoreTwin,
     kCount
 };
+
+// The lists of elements the document keeps as they came (CFeedExtensions): those of rss beside
+// the channel, of the channel, of its image and of an item.
+enum class KeptList { kNone, kRss, kChannel, kImage, kItem };
 
 // What CFeedFix can do about a problem.
 enum class FixKind {
@@ -95,6 +115,9 @@ enum class FixKind {
     // others out; a second enclosure it keeps (m_value its address), so the fix removes it.
     kDropDuplicate,
     kAddSelfLink,  // the channel gets <atom:link href="m_fixed" rel="self" .../>
+    // A kept element goes with all it holds: of m_kept (an item's: of m_article's), the one of
+    // m_occurrence among those of the name m_value.
+    kRemoveElement,
 };
 
 // One finding of the validator.
@@ -114,6 +137,8 @@ struct CFeedProblem {
     FixKind m_fix = FixKind::kNone;
     std::string m_value;
     std::string m_fixed;
+    KeptList m_kept = KeptList::kNone;
+    size_t m_occurrence = 0;
     // Found in the saved file while the document has changes: the line and article are the file's.
     bool m_fromFile = false;
 };

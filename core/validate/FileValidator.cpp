@@ -2,14 +2,18 @@
 
 #include "core/feed/XmlEventReader.h"
 #include "core/validate/FeedChecks.h"
+#include "core/validate/RssElements.h"
+#include "core/validate/UriCheck.h"
 #include "core/validate/ValueChecks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -48,169 +52,54 @@ enum class Scope {
     kSkipDays,
     kCloud,
     kPodcastCategory,
+    kModuleContainer,  // an element of a module that holds others (geo:Point)
     kLeaf,  // an element whose text is checked
     kInLeaf,  // markup inside such an element
     kIgnored,
 };
 
-enum class Child {
-    kTitle,
-    kLink,
-    kDescription,
-    kLanguage,
-    kCopyright,
-    kManagingEditor,
-    kWebMaster,
-    kPubDate,
-    kLastBuildDate,
-    kCategory,
-    kGenerator,
-    kDocs,
-    kCloud,
-    kTtl,
-    kImage,
-    kRating,
-    kTextInput,
-    kSkipHours,
-    kSkipDays,
-    kItem,
-    kAuthor,
-    kComments,
-    kEnclosure,
-    kGuid,
-    kSource,
-    kUrl,
-    kWidth,
-    kHeight,
-    kName,
-    kHour,
-    kDay,
-    kChannel,
-    kExplicit,
-    kDuration,
-    kEncoded,
-};
+using Child = CRssElements::Child;
+using KnownChild = CRssElements::Known;
 
-// A child element the format defines for a parent: whether it may stand there once only, and
-// the field of the document that holds it.
-struct KnownChild {
-    std::string_view m_name;
-    Child m_child;
-    bool m_once;
-    FeedField m_field;  // kNone: the document doesn't hold it
-};
-
-constexpr KnownChild kRssChildren[] = {{"channel", Child::kChannel, false, FeedField::kNone}};
-
-constexpr KnownChild kChannelChildren[] = {
-    {"title", Child::kTitle, true, FeedField::kTitle},
-    {"link", Child::kLink, true, FeedField::kLink},
-    {"description", Child::kDescription, true, FeedField::kDescription},
-    {"language", Child::kLanguage, true, FeedField::kLanguage},
-    {"copyright", Child::kCopyright, true, FeedField::kCopyright},
-    {"managingEditor", Child::kManagingEditor, true, FeedField::kManagingEditor},
-    {"webMaster", Child::kWebMaster, true, FeedField::kWebMaster},
-    {"pubDate", Child::kPubDate, true, FeedField::kPubDate},
-    {"lastBuildDate", Child::kLastBuildDate, true, FeedField::kLastBuildDate},
-    {"category", Child::kCategory, false, FeedField::kCategory},
-    {"generator", Child::kGenerator, true, FeedField::kGenerator},
-    {"docs", Child::kDocs, true, FeedField::kDocs},
-    {"cloud", Child::kCloud, true, FeedField::kNone},
-    {"ttl", Child::kTtl, true, FeedField::kTtl},
-    {"image", Child::kImage, true, FeedField::kImageUrl},
-    {"rating", Child::kRating, true, FeedField::kRating},
-    {"textInput", Child::kTextInput, true, FeedField::kNone},
-    {"skipHours", Child::kSkipHours, true, FeedField::kSkipHours},
-    {"skipDays", Child::kSkipDays, true, FeedField::kSkipDays},
-    {"item", Child::kItem, false, FeedField::kNone},
-};
-
-constexpr KnownChild kItemChildren[] = {
-    {"title", Child::kTitle, true, FeedField::kTitle},
-    {"link", Child::kLink, true, FeedField::kLink},
-    {"description", Child::kDescription, true, FeedField::kDescription},
-    {"author", Child::kAuthor, true, FeedField::kAuthor},
-    {"category", Child::kCategory, false, FeedField::kCategory},
-    {"comments", Child::kComments, true, FeedField::kComments},
-    {"enclosure", Child::kEnclosure, true, FeedField::kEnclosureUrl},
-    {"guid", Child::kGuid, true, FeedField::kGuid},
-    {"pubDate", Child::kPubDate, true, FeedField::kPubDate},
-    {"source", Child::kSource, true, FeedField::kSource},
-};
-
-constexpr KnownChild kImageChildren[] = {
-    {"url", Child::kUrl, true, FeedField::kImageUrl},
-    {"title", Child::kTitle, true, FeedField::kImageTitle},
-    {"link", Child::kLink, true, FeedField::kImageLink},
-    {"width", Child::kWidth, true, FeedField::kImageWidth},
-    {"height", Child::kHeight, true, FeedField::kImageHeight},
-    {"description", Child::kDescription, true, FeedField::kImageDescription},
-};
-
-constexpr KnownChild kTextInputChildren[] = {
-    {"title", Child::kTitle, true, FeedField::kNone},
-    {"description", Child::kDescription, true, FeedField::kNone},
-    {"name", Child::kName, true, FeedField::kNone},
-    {"link", Child::kLink, true, FeedField::kNone},
-};
-
-constexpr KnownChild kSkipHoursChildren[] = {{"hour", Child::kHour, false, FeedField::kSkipHours}};
-constexpr KnownChild kSkipDaysChildren[] = {{"day", Child::kDay, false, FeedField::kSkipDays}};
+// The element of RSS a scope stands for, when it is one.
+std::optional<CRssElements::Parent> ParentOf(Scope scope)
+{
+    using Parent = CRssElements::Parent;
+    switch (scope) {
+    case Scope::kRss:
+        return Parent::kRss;
+    case Scope::kChannel:
+        return Parent::kChannel;
+    case Scope::kItem:
+        return Parent::kItem;
+    case Scope::kImage:
+        return Parent::kImage;
+    case Scope::kTextInput:
+        return Parent::kTextInput;
+    case Scope::kSkipHours:
+        return Parent::kSkipHours;
+    case Scope::kSkipDays:
+        return Parent::kSkipDays;
+    case Scope::kCloud:
+        return Parent::kCloud;
+    case Scope::kPodcastCategory:
+    case Scope::kModuleContainer:
+        return Parent::kExtension;
+    default:
+        return std::nullopt;
+    }
+}
 
 std::span<const KnownChild> ChildrenOf(Scope scope)
 {
-    switch (scope) {
-    case Scope::kRss:
-        return kRssChildren;
-    case Scope::kChannel:
-        return kChannelChildren;
-    case Scope::kItem:
-        return kItemChildren;
-    case Scope::kImage:
-        return kImageChildren;
-    case Scope::kTextInput:
-        return kTextInputChildren;
-    case Scope::kSkipHours:
-        return kSkipHoursChildren;
-    case Scope::kSkipDays:
-        return kSkipDaysChildren;
-    default:
-        return {};
-    }
+    const std::optional<CRssElements::Parent> parent = ParentOf(scope);
+    return parent ? CRssElements::ChildrenOf(*parent) : std::span<const KnownChild>();
 }
 
 const KnownChild* FindChild(Scope scope, std::string_view name)
 {
-    for (const KnownChild& known : ChildrenOf(scope)) {
-        if (known.m_name == name)
-            return &known;
-    }
-    return nullptr;
-}
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-bool IsRssName(std::string_view name)
-{
-    if (name == "rss")
-        return true;
-    for (Scope scope : {Scope::kRss, Scope::kChannel, Scope::kItem, Scope::kImage, Scope::kTextInput, Scope::kSkipHours,
-             Scope::kSkipDays}) {
-        if (FindChild(scope, name))
-            return true;
-    }
-    return false;
+    const std::optional<CRssElements::Parent> parent = ParentOf(scope);
+    return parent ? CRssElements::Find(*parent, name) : nullptr;
 }
 
 uint64_t Bit(Child child)
@@ -235,9 +124,19 @@ struct Frame {
     std::string_view m_name;
     FeedField m_field = FeedField::kNone;
     bool m_markupReported = false;
+    bool m_textReported = false;  // text beside the elements of an RSS element that holds elements
+};
+
+// A Dublin Core element that may say what an RSS element beside it says.
+struct Twin {
+    std::string m_name;  // as written
+    std::string_view m_rssName;
+    Position m_position;
 };
 
 struct ChannelState {
+    std::vector<Twin> m_twins;
+    std::vector<std::string_view> m_filled;  // the RSS elements with a value
     std::string m_title;
     std::string m_link;
     std::optional<long long> m_pubDate;
@@ -254,6 +153,8 @@ struct ChannelState {
 };
 
 struct ItemState {
+    std::vector<Twin> m_twins;
+    std::vector<std::string_view> m_filled;
     bool m_hasTitle = false;
     bool m_hasDescription = false;
     bool m_hasGuid = false;
@@ -268,6 +169,8 @@ struct ItemState {
         m_hasTitle = m_hasDescription = m_hasGuid = false;
         m_guid.clear();
         m_link.clear();
+        m_twins.clear();
+        m_filled.clear();
     }
 };
 
@@ -288,6 +191,7 @@ public:
             return;
         }
         CXmlEventReader reader;
+        m_reader = &reader;
         if (!reader.ReadFile(path, *this)) {
             ReportFatal(reader.Fatal());
             m_report.m_readable = false;
@@ -298,6 +202,7 @@ public:
             if (!reader.HasDeclaration())
                 m_checks.Report(ValidationRule::kXmlDeclarationMissing, start);
             m_checks.Encoding(reader.DeclaredEncoding(), start);
+            DocType(reader.DocType());
         }
         m_checks.Finish();
     }
@@ -336,10 +241,11 @@ private:
             m_article = -1;
             break;
         case Scope::kImage:
-            Required(frame, kImageChildren, {Child::kUrl, Child::kTitle, Child::kLink});
+            Required(frame, ChildrenOf(Scope::kImage), {Child::kUrl, Child::kTitle, Child::kLink});
             break;
         case Scope::kTextInput:
-            Required(frame, kTextInputChildren, {Child::kTitle, Child::kDescription, Child::kName, Child::kLink});
+            Required(
+                frame, ChildrenOf(Scope::kTextInput), {Child::kTitle, Child::kDescription, Child::kName, Child::kLink});
             break;
         case Scope::kRss:
             if (m_channels == 0)
@@ -354,9 +260,20 @@ private:
 
     void Text(std::string_view text) override
     {
-        const Scope scope = m_frames.empty() ? Scope::kTop : m_frames.back().m_scope;
-        if (scope == Scope::kLeaf || scope == Scope::kInLeaf)
+        if (m_frames.empty())
+            return;
+        Frame& frame = m_frames.back();
+        if (frame.m_scope == Scope::kLeaf || frame.m_scope == Scope::kInLeaf) {
             m_text += text;
+            return;
+        }
+        // RSS's own elements that hold elements hold no text beside them.
+        const std::optional<CRssElements::Parent> parent = ParentOf(frame.m_scope);
+        if (!parent || *parent == CRssElements::Parent::kExtension || frame.m_textReported
+            || CValueChecks::Trim(text).empty())
+            return;
+        frame.m_textReported = true;
+        m_checks.Report(ValidationRule::kTextMisplaced, At(m_reader->Here(), {}, FeedField::kNone, m_article), text);
     }
 
     void Problem(const CXmlEventReader::Error& error) override
@@ -367,7 +284,7 @@ private:
         if (error.m_kind == CXmlEventReader::ErrorKind::kUndeclaredPrefix)
             m_checks.Report(ValidationRule::kNamespaceUndeclared, place, error.m_detail);
         else
-            m_checks.Report(ValidationRule::kNamespaceWrong, place, error.m_message);
+            m_checks.Report(ValidationRule::kNamespaceInvalid, place, error.m_message);
     }
 
     // Where the element at position stands: under the path the walk is at, or below it.
@@ -395,9 +312,30 @@ private:
         case CXmlEventReader::ErrorKind::kUnknownEncoding:
             m_checks.Report(ValidationRule::kEncodingUnknown, place, error.m_detail);
             break;
+        case CXmlEventReader::ErrorKind::kLimit:
+            // The file can't be read as a whole: what the walk found on the way goes, and the
+            // path of an element nested too deep says nothing more.
+            m_checks.Clear();
+            m_checks.Report(ValidationRule::kXmlLimitExceeded,
+                Place {error.m_position.m_line, error.m_position.m_column, {}, {}, FeedField::kNone, -1},
+                error.m_message);
+            break;
         default:
             m_checks.Report(ValidationRule::kXmlNotWellFormed, place, error.m_message);
             break;
+        }
+    }
+
+    // Netscape's DTD of RSS 0.91, by its public or its system identifier.
+    void DocType(const CXmlEventReader::DocumentType& type)
+    {
+        static constexpr std::string_view kNetscapeId = "-//Netscape Communications//DTD RSS 0.91//EN";
+        static constexpr std::string_view kNetscapeDtd = "my.netscape.com/publish/formats/rss-0.91.dtd";
+        if (type.m_present
+            && (type.m_publicId == kNetscapeId || type.m_systemId.find(kNetscapeDtd) != std::string::npos)) {
+            const Place place {type.m_position.m_line, type.m_position.m_column, {}, {}, FeedField::kNone, -1};
+            m_checks.Report(
+                ValidationRule::kDoctypeNetscape, place, type.m_publicId.empty() ? type.m_systemId : type.m_publicId);
         }
     }
 
@@ -405,6 +343,12 @@ private:
     {
         if (declared.m_uri == kItunesNamespace)
             m_checks.SetPodcast();
+        // A namespace is named by an absolute address; the library reports what is no address.
+        if (!declared.m_uri.empty() && CUriCheck::Check(declared.m_uri).m_kind == CUriCheck::Kind::kRelative) {
+            m_checks.Report(ValidationRule::kNamespaceInvalid, At(position),
+                "xmlns" + (declared.m_prefix.empty() ? std::string() : ":" + std::string(declared.m_prefix)) + "=\""
+                    + std::string(declared.m_uri) + "\"");
+        }
         for (const auto& [prefix, uri] : kKnownPrefixes) {
             if (declared.m_prefix == prefix && declared.m_uri != uri) {
                 const Place place = At(position);
@@ -432,6 +376,7 @@ private:
             NotRss(place, "<rss version=\"" + std::string(version->m_value) + "\">");
             return Scope::kIgnored;
         }
+        m_rssUri = element.m_uri;
         NoteNamespaced(element, place);
         return Scope::kRss;
     }
@@ -461,19 +406,30 @@ private:
         case Scope::kInLeaf:
             return Scope::kInLeaf;
         case Scope::kLeaf:
-            if (!parent.m_markupReported)
+            // A module's value is what its text says; markup inside is the module's matter.
+            if (!parent.m_markupReported && parent.m_child != Child::kModule)
                 m_checks.Report(ValidationRule::kMarkupNotEscaped, place, parent.m_name);
             parent.m_markupReported = true;
             return Scope::kInLeaf;
+        case Scope::kModuleContainer:
+            // Only the module's own elements have a value to check in there.
+            return CModuleElements::IsModule(element.m_uri) ? Module(element, parent, frame, place) : Scope::kIgnored;
         default:
             break;
         }
-        if (!element.m_prefix.empty())
+        // An element in a default namespace of its own is an extension as a prefixed one is.
+        const bool extension = !element.m_prefix.empty() || (!element.m_uri.empty() && element.m_uri != m_rssUri);
+        const KeptList list = KeptListOf(parent.m_scope);
+        // Which of the document's kept elements of its name it is, when the reader keeps it.
+        size_t occurrence = 0;
+        const KnownChild* known = extension ? nullptr : FindChild(parent.m_scope, element.m_localName);
+        if (list != KeptList::kNone && element.m_prefix.empty() && !known)
+            occurrence = m_keptCounts[static_cast<size_t>(list)][std::string(element.m_localName)]++;
+        if (extension)
             return Extension(element, parent, frame, place);
         NoteNamespaced(element, place);
-        const KnownChild* known = FindChild(parent.m_scope, element.m_localName);
         if (!known) {
-            Unknown(parent.m_scope, element.m_localName, place);
+            Unexpected(parent.m_scope, element.m_localName, place, list, occurrence);
             return Scope::kIgnored;
         }
         if (known->m_once && (parent.m_seen & Bit(known->m_child))) {
@@ -488,17 +444,38 @@ private:
         return EnterKnown(element, frame, place.With(known->m_field));
     }
 
-    void Unknown(Scope scope, std::string_view name, const Place& place)
+    static KeptList KeptListOf(Scope scope)
     {
-        for (const KnownChild& known : ChildrenOf(scope)) {
-            if (SameLetters(known.m_name, name)) {
-                m_checks.Report(ValidationRule::kElementWrongCase, place,
-                    std::string(name) + " (" + std::string(known.m_name) + ")");
-                return;
-            }
+        switch (scope) {
+        case Scope::kRss:
+            return KeptList::kRss;
+        case Scope::kChannel:
+            return KeptList::kChannel;
+        case Scope::kImage:
+            return KeptList::kImage;
+        case Scope::kItem:
+            return KeptList::kItem;
+        default:
+            return KeptList::kNone;
         }
-        m_checks.Report(
-            IsRssName(name) ? ValidationRule::kElementMisplaced : ValidationRule::kElementUnknown, place, name);
+    }
+
+    // An element without a namespace its parent doesn't have. Where the document keeps it, it can
+    // be removed.
+    void Unexpected(Scope scope, std::string_view name, const Place& place, KeptList list, size_t occurrence)
+    {
+        const std::optional<CRssElements::Parent> parent = ParentOf(scope);
+        if (!parent)
+            return;
+        std::string detail;
+        const ValidationRule rule = CRssElements::Unexpected(*parent, name, detail);
+        CFeedProblem& problem = m_checks.Report(rule, place, detail);
+        if (list == KeptList::kNone)
+            return;
+        problem.m_fix = FixKind::kRemoveElement;
+        problem.m_value = name;
+        problem.m_kept = list;
+        problem.m_occurrence = occurrence;
     }
 
     void Duplicate(const KnownChild& known, const CXmlEventReader::Element& element, const Place& place)
@@ -524,6 +501,7 @@ private:
             m_channel = ChannelState();
             return Scope::kChannel;
         case Child::kItem:
+            m_keptCounts[static_cast<size_t>(KeptList::kItem)].clear();
             m_article = m_items++;
             m_path += '[';
             m_path += std::to_string(m_article + 1);
@@ -590,6 +568,8 @@ private:
         // The full text of an article: readers show it as HTML, as they show a description.
         if (element.m_uri == kContentNamespace && name == "encoded" && (inChannel || inItem))
             return ExtensionLeaf(parent, frame, Child::kEncoded, "content:encoded");
+        if ((inChannel || inItem) && CModuleElements::IsModule(element.m_uri))
+            return Module(element, parent, frame, place);
         if (element.m_uri != kItunesNamespace)
             return Scope::kIgnored;
         if (name == "image" && (inChannel || inItem)) {
@@ -609,6 +589,34 @@ private:
         if (name == "duration" && inItem)
             return ExtensionLeaf(parent, frame, Child::kDuration, "itunes:duration");
         return Scope::kIgnored;
+    }
+
+    // An element of a module in the channel or an item, or in one of the module's containers.
+    Scope Module(const CXmlEventReader::Element& element, const Frame& parent, Frame& frame, const Place& place)
+    {
+        m_moduleName.assign(element.m_prefix);
+        if (!m_moduleName.empty())
+            m_moduleName += ':';
+        m_moduleName.append(element.m_localName);
+        const std::optional<CModuleElements::Value> value =
+            m_checks.ModuleElement(element.m_uri, element.m_localName, m_moduleName, place);
+        if (!value)
+            return Scope::kIgnored;
+        if (*value == CModuleElements::Value::kContainer)
+            return parent.m_scope == Scope::kModuleContainer ? Scope::kIgnored : Scope::kModuleContainer;
+        const bool inItem = parent.m_scope == Scope::kItem;
+        const std::string_view twin = CModuleElements::RssTwin(element.m_uri, element.m_localName, inItem);
+        if (!twin.empty() && parent.m_scope != Scope::kModuleContainer)
+            (inItem ? m_item.m_twins : m_channel.m_twins).push_back({m_moduleName, twin, element.m_position});
+        m_moduleValue = *value;
+        m_hasAttribute = false;
+        for (const CXmlEventReader::Attribute& attribute : element.m_attributes) {
+            if (attribute.m_localName == "resource" && attribute.m_uri == CModuleElements::kRdf) {
+                m_hasAttribute = true;
+                m_attribute.assign(attribute.m_value);
+            }
+        }
+        return ExtensionLeaf(parent, frame, Child::kModule, m_moduleName);
     }
 
     Scope ExtensionLeaf(const Frame& parent, Frame& frame, Child child, std::string_view name)
@@ -656,6 +664,10 @@ private:
             return;
         }
         const Scope parent = frame.m_parent;
+        if (parent == Scope::kChannel && frame.m_child != Child::kModule)
+            m_channel.m_filled.push_back(frame.m_name);
+        if (parent == Scope::kItem && frame.m_child != Child::kModule)
+            m_item.m_filled.push_back(frame.m_name);
         switch (frame.m_child) {
         case Child::kTitle:
             if (parent == Scope::kChannel)
@@ -738,6 +750,9 @@ private:
         case Child::kSource:
             m_checks.Source(text, Attribute(), place);
             break;
+        case Child::kName:
+            m_checks.TextInputName(text, place);
+            break;
         case Child::kExplicit:
             m_checks.PodcastExplicit(text, place);
             break;
@@ -746,6 +761,9 @@ private:
             break;
         case Child::kEncoded:
             m_checks.Description(text, place);
+            break;
+        case Child::kModule:
+            m_checks.ModuleValue(m_moduleValue, text, Attribute(), place);
             break;
         default:
             break;
@@ -768,10 +786,17 @@ private:
         switch (frame.m_child) {
         case Child::kTitle:
         case Child::kDescription:
-        case Child::kGuid:
             // The item's own rules say what is missing.
             if (parent == Scope::kItem)
                 return;
+            break;
+        case Child::kGuid:
+            if (parent == Scope::kItem) {
+                m_item.m_hasGuid = true;
+                CFeedProblem& problem = m_checks.Report(ValidationRule::kGuidEmpty, place);
+                problem.m_fix = FixKind::kAddGuid;
+                return;
+            }
             break;
         case Child::kCategory:
         case Child::kSource:
@@ -792,6 +817,9 @@ private:
         case Child::kDuration:
             m_checks.PodcastDuration(m_text, place);
             return;
+        case Child::kModule:
+            m_checks.ModuleValue(m_moduleValue, m_text, Attribute(), place);
+            return;
         default:
             break;
         }
@@ -804,11 +832,21 @@ private:
         const Place guid = At(m_item.m_guidPosition, "guid", FeedField::kGuid, m_article);
         const Place link = At(m_item.m_linkPosition, "link", FeedField::kLink, m_article);
         m_checks.ItemIdentity(m_item.m_guid, guid, m_item.m_link, link);
+        Twins(m_item.m_twins, m_item.m_filled);
+    }
+
+    void Twins(const std::vector<Twin>& twins, const std::vector<std::string_view>& filled)
+    {
+        for (const Twin& twin : twins) {
+            if (std::find(filled.begin(), filled.end(), twin.m_rssName) != filled.end())
+                m_checks.DublinCoreTwin(
+                    twin.m_name, twin.m_rssName, At(twin.m_position, twin.m_name, FeedField::kNone, m_article));
+        }
     }
 
     void ChannelEnd(const Frame& frame)
     {
-        Required(frame, kChannelChildren, {Child::kTitle, Child::kLink, Child::kDescription});
+        Required(frame, ChildrenOf(Scope::kChannel), {Child::kTitle, Child::kLink, Child::kDescription});
         const Place lastBuild = At(m_channel.m_lastBuildPosition, "lastBuildDate", FeedField::kLastBuildDate);
         m_checks.ChannelDates(m_channel.m_pubDate, m_channel.m_lastBuildDate, lastBuild);
         if (m_channel.m_hasImage) {
@@ -820,10 +858,12 @@ private:
         const Place channel = PlaceOf(frame);
         m_checks.SelfLinks(m_channel.m_selfLinks, m_channel.m_selfHref, channel);
         m_checks.PodcastImagePresent(m_channel.m_podcastImage, channel);
+        Twins(m_channel.m_twins, m_channel.m_filled);
     }
 
     CValidationReport& m_report;
     CFeedChecks m_checks;
+    const CXmlEventReader* m_reader = nullptr;
     std::vector<Frame> m_frames;
     std::string m_path;  // of the element last started: "rss/channel/item[3]/title"
     std::string m_text;  // of the element whose text is checked
@@ -837,8 +877,14 @@ private:
     ItemState m_item;
     std::uint32_t m_skipSeen = 0;
     std::string m_podcastCategory;
+    // Of the module element whose text is checked.
+    std::string m_moduleName;
+    CModuleElements::Value m_moduleValue = CModuleElements::Value::kText;
     bool m_notRss = false;
     bool m_namespacedReported = false;
+    std::string m_rssUri;  // the default namespace RSS's elements stand in, if any
+    // By list and name: how many elements of the name the document keeps in the list so far.
+    std::unordered_map<std::string, size_t> m_keptCounts[5];
 };
 
 }  // namespace

@@ -167,6 +167,15 @@ CKeptElement::Attributes AttributesOf(const StartTag& tag)
 
 }  // namespace
 
+std::optional<std::string_view> CKeptElement::Attribute(std::string_view uri, std::string_view name) const
+{
+    for (const auto& [namespaceUri, localName, value] : m_namespacedAttributes) {
+        if (namespaceUri == uri && localName == name)
+            return std::string_view(value);
+    }
+    return std::nullopt;
+}
+
 std::string CKeptElement::NamespaceOf(const CFeedExtensions::Element& element, const CFeedNamespaces& namespaces)
 {
     if (element.m_xml.empty() || element.m_xml[0] != '<')
@@ -240,9 +249,14 @@ CKeptElement::CKeptElement(const CFeedExtensions::Element& element, const CFeedN
             m_uri = scope.Resolve(PrefixOf(tag.m_name));
             m_localName = LocalName(tag.m_name);
             m_attributes = AttributesOf(tag);
+            for (const auto& [name, value] : tag.m_attributes) {
+                const std::string_view prefix = PrefixOf(name);
+                if (!prefix.empty() && prefix != "xmlns")
+                    m_namespacedAttributes.emplace_back(scope.Resolve(prefix), LocalName(name), Unescaped(value));
+            }
         } else if (open.size() == 2) {
             m_children.push_back({scope.Resolve(PrefixOf(tag.m_name)), std::string(LocalName(tag.m_name)),
-                AttributesOf(tag), std::string()});
+                std::string(tag.m_name), AttributesOf(tag), std::string()});
         }
         if (tag.m_empty) {
             scope.Restore(open.back());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     struct Child {
         std::string m_uri;
         std::string m_localName;
+        std::string m_name;  // as written: "geo:lat"
         Attributes m_attributes;
         std::string m_text;
     };
@@ -38,6 +40,8 @@ public:
     const std::string& Uri() const { return m_uri; }
     const std::string& LocalName() const { return m_localName; }
     std::optional<std::string_view> Attribute(std::string_view name) const { return Find(m_attributes, name); }
+    // An attribute in a namespace: rdf:resource.
+    std::optional<std::string_view> Attribute(std::string_view uri, std::string_view name) const;
     const std::string& Text() const { return m_text; }
     const std::vector<Child>& Children() const { return m_children; }
 
@@ -45,6 +49,8 @@ private:
     std::string m_uri;
     std::string m_localName;
     Attributes m_attributes;
+    // Those in a namespace: the namespace, the local name, the value.
+    std::vector<std::tuple<std::string, std::string, std::string>> m_namespacedAttributes;
     std::string m_text;
     std::vector<Child> m_children;
 };

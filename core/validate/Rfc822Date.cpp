@@ -115,10 +115,18 @@ class Cursor {
 public:
     explicit Cursor(std::string_view text) : m_text(text) {}
 
+    // White space and comments, as RFC 2822 lets them stand between the parts of a date:
+    // "Sat, 07 Sep 2002 00:00:01 GMT (Greenwich)". An unclosed comment is no comment.
     void SkipSpaces()
     {
-        while (m_at < m_text.size() && IsSpace(m_text[m_at]))
-            ++m_at;
+        for (;;) {
+            while (m_at < m_text.size() && IsSpace(m_text[m_at]))
+                ++m_at;
+            const size_t end = CommentEnd(m_at);
+            if (end == m_at)
+                return;
+            m_at = end;
+        }
     }
     bool AtEnd() const { return m_at >= m_text.size(); }
     char Peek() const { return AtEnd() ? '\0' : m_text[m_at]; }
@@ -155,6 +163,24 @@ public:
     }
 
 private:
+    // Past the comment that begins at from, brackets nested and "\" quoting the next character;
+    // from itself when none begins or it never ends.
+    size_t CommentEnd(size_t from) const
+    {
+        if (from >= m_text.size() || m_text[from] != '(')
+            return from;
+        int depth = 0;
+        for (size_t at = from; at < m_text.size(); ++at) {
+            if (m_text[at] == '\\')
+                ++at;
+            else if (m_text[at] == '(')
+                ++depth;
+            else if (m_text[at] == ')' && --depth == 0)
+                return at + 1;
+        }
+        return from;
+    }
+
     std::string_view m_text;
     size_t m_at = 0;
 };

@@ -57,8 +57,9 @@ bool IsHostCharacter(unsigned char c)
         || c == '~' || c == '%' || c >= 0x80;
 }
 
-// "//user@host:port/path": a host must be there, the port is digits.
-bool HasValidAuthority(std::string_view rest)
+// "//user@host:port/path": a host must be there, the port is digits. asciiHost tells whether the
+// host is written in ASCII.
+bool HasValidAuthority(std::string_view rest, bool& asciiHost)
 {
     if (!rest.starts_with("//"))
         return false;
@@ -86,6 +87,7 @@ bool HasValidAuthority(std::string_view rest)
         for (char c : host) {
             if (!IsHostCharacter(static_cast<unsigned char>(c)))
                 return false;
+            asciiHost = asciiHost && static_cast<unsigned char>(c) < 0x80;
         }
     }
     if (host.empty())
@@ -125,7 +127,7 @@ CUriCheck::Result CUriCheck::Check(std::string_view text)
     std::string scheme;
     for (char c : uri.substr(0, colon))
         scheme += Lower(c);
-    if (IsWebScheme(scheme) && !HasValidAuthority(uri.substr(colon + 1)))
+    if (IsWebScheme(scheme) && !HasValidAuthority(uri.substr(colon + 1), result.m_asciiHost))
         return result;
     result.m_kind = Kind::kAbsolute;
     result.m_scheme = std::move(scheme);

@@ -11,6 +11,8 @@ public:
     struct Result {
         Kind m_kind = Kind::kEmpty;
         std::string m_scheme;  // lower case; empty unless absolute
+        // False for a host with characters outside ASCII: an IRI, where feeds take URIs.
+        bool m_asciiHost = true;
     };
 
     // White space around the address is ignored, as readers ignore it.

@@ -49,13 +49,31 @@ constexpr std::string_view kLanguages = "aa ab ae af ak am an ar as av ay az ba 
                                         "so sq sr ss st su sv sw ta te tg th ti tk tl tn to tr ts tt tw ty ug uk ur "
                                         "uz ve vi vo wa wo xh yi yo za zh zu";
 
-bool IsKnownLanguage(const std::string& twoLetters)
+// The countries of ISO 3166-1, and the codes it keeps reserved that language tags have used (uk,
+// eu, yu...).
+constexpr std::string_view kRegions =
+    "ac ad ae af ag ai al am an ao aq ar as at au aw ax az ba bb bd be bf bg bh bi bj bl bm bn bo bq br "
+    "bs bt bu bv bw by bz ca cc cd cf cg ch ci ck cl cm cn co cp cr cs cu cv cw cx cy cz de dg dj dk dm "
+    "do dz ea ec ee eg eh er es et eu ez fi fj fk fm fo fr fx ga gb gd ge gf gg gh gi gl gm gn gp gq gr "
+    "gs gt gu gw gy hk hm hn hr ht hu ic id ie il im in io iq ir is it je jm jo jp ke kg kh ki km kn kp "
+    "kr kw ky kz la lb lc li lk lr ls lt lu lv ly ma mc md me mf mg mh mk ml mm mn mo mp mq mr ms mt mu "
+    "mv mw mx my mz na nc ne nf ng ni nl no np nr nt nu nz om pa pe pf pg ph pk pl pm pn pr ps pt pw py "
+    "qa re ro rs ru rw sa sb sc sd se sg sh si sj sk sl sm sn so sr ss st su sv sx sy sz ta tc td tf tg "
+    "th tj tk tl tm tn to tp tr tt tv tw tz ua ug uk um un us uy uz va vc ve vg vi vn vu wf ws ye yt yu "
+    "za zm zr zw";
+
+bool IsInList(std::string_view list, std::string_view twoLetters)
 {
-    for (size_t at = 0; at < kLanguages.size(); at += 3) {
-        if (kLanguages.substr(at, 2) == twoLetters)
+    for (size_t at = 0; at + 1 < list.size(); at += 3) {
+        if (list.substr(at, 2) == twoLetters)
             return true;
     }
     return false;
+}
+
+bool IsKnownLanguage(const std::string& twoLetters)
+{
+    return IsInList(kLanguages, twoLetters);
 }
 
 bool IsAddressCharacter(unsigned char c, bool local)
@@ -203,7 +221,10 @@ size_t CValueChecks::FindAny(std::string_view text, std::string_view set, size_t
 
 CValueChecks::Email CValueChecks::CheckEmail(std::string_view text)
 {
-    const std::string_view trimmed = Trim(text);
+    std::string_view trimmed = Trim(text);
+    // A mailto address is an address as well.
+    if (trimmed.size() > 7 && Lowered(trimmed.substr(0, 7)) == "mailto:")
+        trimmed.remove_prefix(7);
     const size_t end = FindAny(trimmed, " \t\r\n(");
     const std::string_view rest = Trim(trimmed.substr(end));
     if (IsAddress(trimmed.substr(0, end)) && (rest.empty() || IsBracketedName(rest)))
@@ -226,6 +247,8 @@ bool CValueChecks::IsLanguageCode(std::string_view text)
 {
     const std::string code = Lowered(Trim(text));
     size_t from = 0;
+    // Until a one-letter subtag opens private or other uses, a two-letter one names a country.
+    bool singleton = false;
     for (bool first = true; from <= code.size(); first = false) {
         const size_t dash = std::min(code.find('-', from), code.size());
         const std::string_view part = std::string_view(code).substr(from, dash - from);
@@ -236,13 +259,28 @@ bool CValueChecks::IsLanguageCode(std::string_view text)
                 return false;
             if (privateUse && dash == code.size())
                 return false;
+            singleton = privateUse;
         } else if (part.empty() || part.size() > 8
             || !std::all_of(part.begin(), part.end(), [](char c) { return IsAlpha(c) || IsDigit(c); })) {
+            return false;
+        } else if (!singleton && part.size() == 1) {
+            if (dash == code.size())
+                return false;
+            singleton = true;
+        } else if (!singleton && part.size() == 2 && !IsInList(kRegions, part)) {
             return false;
         }
         from = dash + 1;
     }
     return true;
+}
+
+bool CValueChecks::IsFormFieldName(std::string_view text)
+{
+    const std::string_view name = Trim(text);
+    return !name.empty() && IsAlpha(name.front()) && std::all_of(name.begin(), name.end(), [](char c) {
+        return IsAlpha(c) || IsDigit(c) || c == '-' || c == '_' || c == ':' || c == '.';
+    });
 }
 
 bool CValueChecks::IsMimeType(std::string_view text)
@@ -280,6 +318,86 @@ bool CValueChecks::IsPicsLabel(std::string_view text)
 {
     const std::string_view label = Trim(text);
     return label.size() > 6 && Lowered(label.substr(0, 6)) == "(pics-";
+}
+
+bool CValueChecks::IsW3cDate(std::string_view text)
+{
+    const std::string_view date = Trim(text);
+    // Digits of the given count at a position; -1 when they aren't there.
+    auto number = [&date](size_t at, size_t count) {
+        if (at + count > date.size() || !IsDigits(date.substr(at, count)))
+            return -1;
+        int value = 0;
+        for (char c : date.substr(at, count))
+            value = value * 10 + (c - '0');
+        return value;
+    };
+    auto at = [&date](size_t index, char c) { return index < date.size() && date[index] == c; };
+    const int year = number(0, 4);
+    if (year < 0)
+        return false;
+    if (date.size() == 4)
+        return true;
+    const int month = at(4, '-') ? number(5, 2) : -1;
+    if (month < 1 || month > 12)
+        return false;
+    if (date.size() == 7)
+        return true;
+    constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int day = at(7, '-') ? number(8, 2) : -1;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day < 1 || day > kDaysIn[month - 1] || (month == 2 && day == 29 && !leap))
+        return false;
+    if (date.size() == 10)
+        return true;
+    const int hour = at(10, 'T') ? number(11, 2) : -1;
+    const int minute = at(13, ':') ? number(14, 2) : -1;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return false;
+    size_t zone = 16;
+    if (at(16, ':')) {
+        const int second = number(17, 2);
+        if (second < 0 || second > 60)
+            return false;
+        zone = 19;
+        if (at(19, '.')) {
+            zone = 20;
+            while (zone < date.size() && IsDigit(date[zone]))
+                ++zone;
+            if (zone == 20)
+                return false;
+        }
+    }
+    if (at(zone, 'Z'))
+        return zone + 1 == date.size();
+    if (!at(zone, '+') && !at(zone, '-'))
+        return false;
+    const int zoneHours = number(zone + 1, 2);
+    const int zoneMinutes = at(zone + 3, ':') ? number(zone + 4, 2) : -1;
+    return zoneHours >= 0 && zoneHours <= 23 && zoneMinutes >= 0 && zoneMinutes <= 59 && zone + 6 == date.size();
+}
+
+std::optional<double> CValueChecks::Decimal(std::string_view text)
+{
+    std::string_view number = Trim(text);
+    const bool negative = !number.empty() && number.front() == '-';
+    if (!number.empty() && (number.front() == '-' || number.front() == '+'))
+        number.remove_prefix(1);
+    const size_t point = number.find('.');
+    const std::string_view whole = number.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || (!whole.empty() && !IsDigits(whole))
+        || (point != std::string_view::npos && !IsDigits(fraction)) || whole.size() > 15)
+        return std::nullopt;
+    double value = 0;
+    for (char c : whole)
+        value = value * 10 + (c - '0');
+    double scale = 1;
+    for (char c : fraction) {
+        scale /= 10;
+        value += (c - '0') * scale;
+    }
+    return negative ? -value : value;
 }
 
 bool CValueChecks::IsPodcastDuration(std::string_view text)

@@ -17,11 +17,14 @@ public:
     // every character).
     static size_t FindAny(std::string_view text, std::string_view set, size_t from = 0);
 
-    // "name@example.org (Jana Köhler)" and "name@example.org" valid; "Jana <name@example.org>"
-    // and "mailto:name@example.org" another form; "Jana Köhler" invalid.
+    // "name@example.org (Jana Köhler)", "name@example.org" and "mailto:name@example.org" valid;
+    // "Jana <name@example.org>" another form; "Jana Köhler" invalid.
     static Email CheckEmail(std::string_view text);
-    // "de", "de-DE", "en-us", "x-klingon": a language of ISO 639 with optional subtags.
+    // "de", "de-DE", "en-us", "x-klingon": a language of ISO 639 with optional subtags, a
+    // two-letter one a country of ISO 3166 ("de-XX" isn't).
     static bool IsLanguageCode(std::string_view text);
+    // The name of a form field: a letter, then letters, digits, "-", "_", ":" and ".".
+    static bool IsFormFieldName(std::string_view text);
     // "audio/mpeg", "text/html; charset=UTF-8".
     static bool IsMimeType(std::string_view text);
     // Digits only (white space around aside), at most 18 of them.
@@ -30,6 +33,12 @@ public:
     static std::optional<int> SkipDay(std::string_view text);
     // A PICS label: "(PICS-1.1 ...".
     static bool IsPicsLabel(std::string_view text);
+    // A date of W3C-DTF: 2004, 2004-12, 2004-12-12, or with a time of hours and minutes, with
+    // seconds and their fractions as they come, and always its zone: 2004-12-12T18:05+01:00,
+    // 2004-12-12T17:05:00.5Z.
+    static bool IsW3cDate(std::string_view text);
+    // A number in decimal notation, "-12.5"; none for anything else.
+    static std::optional<double> Decimal(std::string_view text);
 
     // Seconds, or H:MM:SS, HH:MM:SS, M:SS, MM:SS.
     static bool IsPodcastDuration(std::string_view text);

@@ -212,9 +212,7 @@ void CFeedCheckBar::FixSelected()
     if (!problem || !feed || !CFeedFix::CanApply(*feed, *problem))
         return;
     const CAppContext& context = m_host.Context();
-    if (problem->m_fix == FixKind::kDropDuplicate) {
-        const std::string detail[] = {problem->m_detail};
-        const std::string question = CValidationRules::Fill(context.LangText(kDropQuestionKey), detail);
+    if (const std::string question = CFeedFix::Question(*problem, context); !question.empty()) {
         if (context.m_pPrompts->AskYesNo(question) != IPrompts::Yes)
             return;
     }

@@ -32,7 +32,6 @@ public:
     static constexpr int kTitleKey = 48906;
     static constexpr int kFixKey = 48907;
     static constexpr int kNoProblemsKey = 48912;
-    static constexpr int kDropQuestionKey = 48913;
     enum ControlId { kListId = 1160, kHintId = 1161, kSummaryId = 1162, kFixId = 1163 };
 
     explicit CFeedCheckBar(IWorkspaceHost& host, QWidget* parent = nullptr);

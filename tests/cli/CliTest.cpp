@@ -117,13 +117,15 @@ TEST(CliDump, PrintsEveryFieldAsReadWithItsType)
     const json feed = Dump(kData + "full-latin1.xml");
 
     EXPECT_EQ(Keys(feed),
-        (std::set<std::string> {"accepted", "version", "encoding", "stylesheet", "channel", "image", "items"}));
+        (std::set<std::string> {
+            "accepted", "version", "encoding", "extensions", "stylesheet", "channel", "image", "items"}));
     EXPECT_EQ(Keys(feed["stylesheet"]), (std::set<std::string> {"type", "href", "title", "charset", "media"}));
     EXPECT_EQ(Keys(feed["channel"]),
         (std::set<std::string> {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor",
             "webMaster", "copyright", "category", "categoryDomain", "rating", "generator", "language", "docs", "ttl",
             "skipHours", "skipDays", "extensions"}));
-    EXPECT_EQ(Keys(feed["image"]), (std::set<std::string> {"url", "title", "link", "description", "width", "height"}));
+    EXPECT_EQ(Keys(feed["image"]),
+        (std::set<std::string> {"url", "title", "link", "description", "width", "height", "extensions"}));
 
     EXPECT_EQ(feed["accepted"], true);
     EXPECT_EQ(feed["version"], 3);
@@ -190,6 +192,39 @@ TEST(CliDump, ListsKeptElementsAsXmlThatStandsAlone)
     // Repair keeps them.
     ASSERT_EQ(RunCli({"repair", path}).status, 0);
     EXPECT_EQ(Dump(path), feed);
+}
+
+// Elements RSS doesn't define, or has elsewhere, are listed where they stand and kept by repair.
+TEST(CliDump, ListsAndKeepsElementsRssDoesNotDefine)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("feed.xml",
+        "<rss version=\"2.0\"><channel><title>T</title><link>https://example.org/</link><description>D</description>"
+        "<hours>18</hours><image><url>https://example.org/a.png</url><caption>c</caption></image>"
+        "<item><title>I</title><categories><category>a</category><category>b</category></categories></item>"
+        "</channel><item><title>after</title></item></rss>");
+    const json feed = Dump(path);
+    EXPECT_EQ(feed["extensions"], (json {"<item><title>after</title></item>"}));
+    EXPECT_EQ(feed["channel"]["extensions"], (json {"<hours>18</hours>"}));
+    EXPECT_EQ(feed["image"]["extensions"], (json {"<caption>c</caption>"}));
+    EXPECT_EQ(feed["items"][0]["extensions"],
+        (json {"<categories><category>a</category><category>b</category></categories>"}));
+
+    ASSERT_EQ(RunCli({"repair", path}).status, 0);
+    EXPECT_EQ(Dump(path), feed);
+
+    // The validator names each.
+    const Result checked = RunCli({"validate", "--json", path});
+    EXPECT_EQ(checked.status, 1);
+    std::multiset<std::string> unknown;
+    const json report = json::parse(checked.out);
+    for (const json& problem : report["problems"]) {
+        if (problem["rule"].get<std::string>().starts_with("element-"))
+            unknown.insert(problem["rule"].get<std::string>() + " " + problem["path"].get<std::string>());
+    }
+    EXPECT_EQ(unknown,
+        (std::multiset<std::string> {"element-unknown rss/channel/hours", "element-unknown rss/channel/image/caption",
+            "element-unknown rss/channel/item[1]/categories", "element-misplaced rss/item"}));
 }
 
 TEST(CliDump, ShippedSampleIsAFullFeed)
@@ -463,7 +498,25 @@ TEST(CliValidate, FilesThatAreNoFeedsEndWithTwo)
     TempFolder folder;
     const std::string pipe = folder.Path() + "rohr.xml";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Beyond the reader's limits: an entity many times over, nesting too deep, a text too long, an
+    // entity bomb.
+    std::string references;
+    for (int i = 0; i < 2000; ++i)
+        references += "&e;";
+    const std::string entities = folder.Write("entities.xml",
+        "<!DOCTYPE rss [<!ENTITY e '" + std::string(125000, 'e') + "'>]><rss version='2.0'><channel><title>"
+            + references + "</title></channel></rss>");
+    std::string nested;
+    for (int i = 0; i < 1000; ++i)
+        nested += "<x>";
+    const std::string deep = folder.Write("deep.xml", "<rss version='2.0'><channel>" + nested);
+    const std::string huge = folder.Write(
+        "huge.xml", "<rss version='2.0'><channel><title>" + std::string(10000001, 't') + "</title></channel></rss>");
     const std::pair<std::string, std::string> cases[] = {
+        {entities, "xml-limit-exceeded"},
+        {deep, "xml-limit-exceeded"},
+        {huge, "xml-limit-exceeded"},
+        {TIDEWRIGHT_TEST_DATA "/feed/billion-laughs.xml", "xml-limit-exceeded"},
         {kData + "rdf-root.xml", "feed-not-rss"},
         {kData + "not-xml.txt", "xml-not-well-formed"},
         {kData + "feed_Archive.ar", "feed-not-rss"},

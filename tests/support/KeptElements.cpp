@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -53,9 +54,9 @@ std::string Canonical(xmlDoc* document, xmlNode* element, KeptElements::Mode mod
     return text;
 }
 
-// The children of a channel or an item that are kept, as canonical XML.
-std::vector<std::string> Kept(xmlDoc* document, xmlNode* parent, std::initializer_list<const char*> modelled,
-    std::initializer_list<const char*> unmodelled, KeptElements::Mode mode)
+// The children of a channel, an item or an image that are kept, as canonical XML.
+std::vector<std::string> Kept(
+    xmlDoc* document, xmlNode* parent, std::initializer_list<const char*> modelled, KeptElements::Mode mode)
 {
     std::vector<std::string> kept;
     bool seenCategory = false;
@@ -63,22 +64,25 @@ std::vector<std::string> Kept(xmlDoc* document, xmlNode* parent, std::initialize
     for (xmlNode* child = parent->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        bool keep = false;
-        if (Unprefixed(child) && Named(child, "category")) {
+        bool keep = true;
+        if (Unprefixed(child) && Named(child, "category") && !Named(parent, "image")) {
             keep = seenCategory;
             seenCategory = true;
-        } else if (Unprefixed(child) && Named(child, "enclosure") && !Named(parent, "channel")) {
+        } else if (Unprefixed(child) && Named(child, "enclosure") && Named(parent, "item")) {
             keep = seenEnclosure;
             seenEnclosure = true;
         } else if (Unprefixed(child) && NamedAnyOf(child, modelled)) {
             keep = false;
-        } else {
-            keep = child->ns || (Unprefixed(child) && NamedAnyOf(child, unmodelled));
         }
         if (keep)
             kept.push_back(Canonical(document, child, mode));
     }
     return kept;
+}
+
+bool IsUnprefixed(const xmlNode* node, const char* name)
+{
+    return node->type == XML_ELEMENT_NODE && Unprefixed(node) && Named(node, name);
 }
 
 }  // namespace
@@ -93,19 +97,27 @@ KeptElements KeptElements::FromFile(const std::string& path, Mode mode)
     }
     xmlNode* root = xmlDocGetRootElement(document);
     for (xmlNode* channel = root ? root->children : nullptr; channel; channel = channel->next) {
-        if (channel->type != XML_ELEMENT_NODE || !Named(channel, "channel"))
+        if (channel->type != XML_ELEMENT_NODE)
             continue;
+        if (!IsUnprefixed(channel, "channel")) {
+            found.m_rss.push_back(Canonical(document, channel, mode));
+            continue;
+        }
         for (std::string& element :
             Kept(document, channel,
                 {"title", "link", "description", "pubDate", "lastBuildDate", "managingEditor", "webMaster", "copyright",
                     "rating", "generator", "language", "docs", "ttl", "skipHours", "skipDays", "image", "item"},
-                {"cloud", "textInput"}, mode)) {
+                mode)) {
             found.m_channel.push_back(std::move(element));
         }
-        for (xmlNode* item = channel->children; item; item = item->next) {
-            if (item->type == XML_ELEMENT_NODE && Unprefixed(item) && Named(item, "item")) {
-                found.m_items.push_back(Kept(document, item,
-                    {"title", "link", "description", "pubDate", "author", "guid", "comments", "source"}, {}, mode));
+        for (xmlNode* child = channel->children; child; child = child->next) {
+            if (IsUnprefixed(child, "item")) {
+                found.m_items.push_back(Kept(document, child,
+                    {"title", "link", "description", "pubDate", "author", "guid", "comments", "source"}, mode));
+            } else if (IsUnprefixed(child, "image")) {
+                for (std::string& element :
+                    Kept(document, child, {"url", "title", "link", "description", "width", "height"}, mode))
+                    found.m_image.push_back(std::move(element));
             }
         }
     }
@@ -115,7 +127,7 @@ KeptElements KeptElements::FromFile(const std::string& path, Mode mode)
 
 size_t KeptElements::Count() const
 {
-    size_t count = m_channel.size();
+    size_t count = m_rss.size() + m_channel.size() + m_image.size();
     for (const std::vector<std::string>& item : m_items)
         count += item.size();
     return count;
@@ -125,9 +137,13 @@ void PrintTo(const KeptElements& kept, std::ostream* out)
 {
     if (!kept.m_error.empty())
         *out << kept.m_error << '\n';
-    *out << "channel:\n";
-    for (const std::string& element : kept.m_channel)
-        *out << "  " << element << '\n';
+    const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+        {"rss", &kept.m_rss}, {"channel", &kept.m_channel}, {"image", &kept.m_image}};
+    for (const auto& [name, list] : lists) {
+        *out << name << ":\n";
+        for (const std::string& element : *list)
+            *out << "  " << element << '\n';
+    }
     for (size_t i = 0; i < kept.m_items.size(); ++i) {
         *out << "item " << i << ":\n";
         for (const std::string& element : kept.m_items[i])

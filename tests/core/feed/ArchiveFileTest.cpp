@@ -89,7 +89,12 @@ TEST_F(ArchiveFileTest, ArchivedArticleSurvivesSaveAndReopen)
     feed->m_channel.m_styleType = "text/xsl";
     feed->m_channel.m_styleHref = "s.xsl";
     feed->m_channel.m_link = "http://example.com/";
-    feed->AppendArticle(CFeedDocument::kArticles, Article("only"));
+    CFeedArticle article = Article("only");
+    // An enclosure of length 0 keeps its length attribute, which RSS requires.
+    article.m_enclosureUrl = "http://example.com/a.pdf";
+    article.m_enclosureLength = 0;
+    article.m_enclosureType = "application/pdf";
+    feed->AppendArticle(CFeedDocument::kArticles, article);
     feed->ArchiveArticle(feed->m_articles.At(0).m_id);
     feed->m_changed = feed->m_archiveChanged = 1;
 
@@ -103,6 +108,9 @@ TEST_F(ArchiveFileTest, ArchivedArticleSurvivesSaveAndReopen)
 
     const std::string bytes = TempFolder::Read(feed->ArchivePath());
     EXPECT_EQ(bytes.rfind("<?xml version='1.0'?>\n<rss version=\"2.0\">", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("<enclosure url=\"http://example.com/a.pdf\" length=\"0\" type=\"application/pdf\"/>"),
+        std::string::npos)
+        << bytes;
     CXmlDocument archive;
     ASSERT_TRUE(archive.LoadFile(feed->ArchivePath()));
     const std::vector<CXmlNode> channel = archive.SelectSingleNode("rss/channel").ChildNodes();

@@ -271,20 +271,26 @@ TEST_F(RssReaderTest, ManyItemsKeepFileOrderWithDistinctIds)
     }
 }
 
-TEST_F(RssReaderTest, KeepsWhatItDoesNotModelAndDropsWhatRssDoesNotDefine)
+// Everything the program doesn't model is kept where it stands, with all it holds: elements of a
+// namespace, those RSS doesn't define and those it has elsewhere. Only a second copy of an element
+// the program models once is dropped.
+TEST_F(RssReaderTest, KeepsWhatItDoesNotModelAndDropsOnlySecondCopies)
 {
     auto feed = FromText(R"(<rss version="2.0" xmlns:x="urn:x" xmlns:atom="http://www.w3.org/2005/Atom">
+<x:before/>
 <channel>
   <x:first/>
   <title>T</title>
   <title>second title: dropped</title>
   <cloud domain="d" port="80" path="/p" registerProcedure="r" protocol="soap"/>
   <category>one</category>
-  <unknown>dropped</unknown>
+  <unknown>kept</unknown>
   <category>two</category>
+  <hour>5</hour>
   <textInput><title>t</title></textInput>
-  <y:undeclared>dropped: its prefix names no namespace</y:undeclared>
+  <y:undeclared>kept: its prefix names no namespace</y:undeclared>
   <local xmlns="urn:default"><child/></local>
+  <image><url>u</url><x:width/><caption>c</caption><title>i</title><url>second url: dropped</url></image>
   <item>
     <x:top/>
     <title>I</title>
@@ -296,23 +302,37 @@ TEST_F(RssReaderTest, KeepsWhatItDoesNotModelAndDropsWhatRssDoesNotDefine)
     <guid>g</guid>
     <guid>second guid: dropped</guid>
     <comments>c</comments>
-    <item>nested item: dropped</item>
+    <categories><category>c3</category><category>c4</category></categories>
+    <item>nested item: kept</item>
   </item>
   <x:after/>
 </channel>
+<item><title>after the channel</title></item>
 </rss>)");
     ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
     EXPECT_EQ(feed->m_channel.m_title, "T");
     EXPECT_EQ(feed->m_channel.m_category, "one");
     EXPECT_EQ(feed->m_channel.m_extensions.Names(),
-        (std::vector<std::string> {"x:first", "cloud", "category", "textInput", "local", "x:after"}));
+        (std::vector<std::string> {
+            "x:first", "cloud", "unknown", "category", "hour", "textInput", "y:undeclared", "local", "x:after"}));
+    EXPECT_EQ(feed->m_channel.m_imageUrl, "u");
+    EXPECT_EQ(feed->m_channel.m_imageTitle, "i");
+    EXPECT_EQ(feed->m_channel.m_imageExtensions.Names(), (std::vector<std::string> {"x:width", "caption"}));
+    EXPECT_EQ(feed->m_channel.m_imageExtensions.At(1).m_place, CFeedExtensions::kImageUrl);
+    EXPECT_EQ(feed->m_channel.m_rssExtensions.Names(), (std::vector<std::string> {"x:before", "item"}));
+    EXPECT_EQ(feed->m_channel.m_rssExtensions.At(0).m_place, CFeedExtensions::kRssBeforeChannel);
+    EXPECT_EQ(feed->m_channel.m_rssExtensions.At(1).m_place, CFeedExtensions::kRssAfterChannel);
     ASSERT_EQ(feed->m_articles.Count(), 1u);
     const CFeedArticle& item = feed->m_articles.At(0);
     EXPECT_EQ(item.m_enclosureUrl, "a");
     EXPECT_EQ(item.m_category, "c1");
     EXPECT_EQ(item.m_guid, "g");
-    EXPECT_EQ(item.m_extensions.Names(), (std::vector<std::string> {"x:top", "enclosure", "category", "atom:link"}));
+    EXPECT_EQ(item.m_extensions.Names(),
+        (std::vector<std::string> {"x:top", "enclosure", "category", "atom:link", "categories", "item"}));
     EXPECT_EQ(item.m_extensions.At(1).m_xml, R"(<enclosure url="b"/>)");
+    EXPECT_EQ(
+        item.m_extensions.At(4).m_xml, R"(<categories><category>c3</category><category>c4</category></categories>)");
+    EXPECT_EQ(item.m_extensions.At(4).m_place, CFeedExtensions::kItemEnclosure);
 }
 
 TEST_F(RssReaderTest, FeedWithoutKeptElementsHoldsNone)

@@ -273,9 +273,10 @@ TEST_F(RssWriterTest, AttributesFollowTheirColumns)
     ASSERT_EQ(guids.size(), 2u);
     EXPECT_FALSE(guids[0].HasAttributes());
     EXPECT_EQ(guids[1].Attribute("isPermaLink"), "false");
+    // An enclosure with an address has its length, 0 included: RSS requires the attribute.
     const CXmlNode enclosure = document->SelectSingleNode("rss/channel/item/enclosure");
     EXPECT_TRUE(enclosure.Attribute("url"));
-    EXPECT_FALSE(enclosure.Attribute("length"));
+    EXPECT_EQ(enclosure.Attribute("length"), "0");
     EXPECT_TRUE(enclosure.Attribute("type"));
 }
 
@@ -491,7 +492,7 @@ TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
     } cases[] = {
         {"podcast-extensions.xml", 26, true},
         {"news-extensions.xml", 11, true},
-        {"rss-unmodelled-elements.xml", 10, true},
+        {"rss-unmodelled-elements.xml", 16, true},
         {"default-namespace.xml", 2, true},
         {"prefix-clash.xml", 5, false},  // an item declares media itself,
         {"channel-full.xml", 4, true},

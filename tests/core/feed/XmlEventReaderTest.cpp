@@ -1,4 +1,5 @@
 #include "core/feed/XmlEventReader.h"
+#include "core/feed/XmlStreamReader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,79 @@ TEST(XmlEventReaderTest, FatalErrorsSayWhy)
     EXPECT_EQ(reader.Fatal().m_kind, Kind::kUnreadable);
 }
 
+// Whether the reader's own parse takes the file whole.
+bool ReaderTakes(const std::string& path)
+{
+    CXmlStreamReader reader;
+    bool more = reader.Open(path);
+    while (more)
+        more = reader.Read();
+    return !reader.Failed();
+}
+
+std::string Nested(int levels, const std::string& inner = "")
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    text += inner;
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+    return text;
+}
+
+// What the reader refuses for its depth, for a text too long or for entities that expand too far is
+// refused here as beyond its limits, without the expansion; what it takes is read whole.
+TEST(XmlEventReaderTest, TheReadersLimitsHold)
+{
+    TempFolder folder;
+    const std::string text(CXmlParseScope::kMaxTextBytes, 'a');
+    const std::string bigEntity = "<!DOCTYPE a [<!ENTITY e '" + std::string(100000, 'y') + "'>]>";
+    std::string flat;
+    for (int i = 0; i < 1000; ++i)
+        flat += "&e;";
+    const std::string deepEntity = "<!DOCTYPE a [<!ENTITY d '" + Nested(30) + "'>]>";
+    const std::string smallEntity = "<!DOCTYPE a [<!ENTITY s '" + std::string(20000, 's') + "'>]>";
+    std::string sixty;
+    for (int i = 0; i < 60; ++i)
+        sixty += "&s;";
+    const struct {
+        const char* m_name;
+        std::string m_text;
+        bool m_taken;
+    } cases[] = {
+        {"257 levels", Nested(257), true},
+        {"258 levels", Nested(258), false},
+        {"10 MB of text", "<a>" + text + "</a>", true},
+        {"a byte more", "<a>" + text + "b</a>", false},
+        {"a byte more from a reference", "<a>" + text + "&amp;</a>", false},
+        {"text split by a comment", "<a>" + text + "<!-- c -->" + text + "</a>", true},
+        {"entity bomb", TempFolder::Read(std::string(TIDEWRIGHT_TEST_DATA) + "/feed/billion-laughs.xml"), false},
+        {"one large entity many times", bigEntity + "<a>" + flat + "</a>", false},
+        // The reader copies an entity's elements without counting their depth.
+        {"nesting from an entity", deepEntity + Nested(240, "&d;"), true},
+        {"entities within bounds", smallEntity + "<a>" + sixty + "</a>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        const std::string path = folder.Write("f.xml", c.m_text);
+        EXPECT_EQ(ReaderTakes(path), c.m_taken);
+        CXmlEventReader reader;
+        Recorder recorder;
+        EXPECT_EQ(reader.ReadFile(path, recorder), c.m_taken);
+        EXPECT_EQ(
+            reader.Fatal().m_kind, c.m_taken ? CXmlEventReader::ErrorKind::kNone : CXmlEventReader::ErrorKind::kLimit);
+    }
+    // The entities the reader takes come expanded, once.
+    CXmlEventReader reader;
+    Recorder recorder;
+    ASSERT_TRUE(reader.ReadFile(folder.Write("f.xml", smallEntity + "<a>" + sixty + "</a>"), recorder));
+    ASSERT_EQ(recorder.m_events.size(), 3u);
+    EXPECT_EQ(recorder.m_events[1], "\"" + std::string(60 * 20000, 's') + "\"");
+    EXPECT_TRUE(reader.DocType().m_present);
+    EXPECT_EQ(reader.DocType().m_name, "a");
+}
+
 TEST(XmlEventReaderTest, NoOutsideResourceIsLoaded)
 {
     CXmlEventReader reader;
@@ -131,6 +205,7 @@ TEST(XmlEventReaderTest, NoOutsideResourceIsLoaded)
 
     CXmlEventReader bomb;
     EXPECT_FALSE(bomb.ReadFile(kData + "billion-laughs.xml", recorder));
+    EXPECT_EQ(bomb.Fatal().m_kind, CXmlEventReader::ErrorKind::kLimit);
 }
 
 }  // namespace

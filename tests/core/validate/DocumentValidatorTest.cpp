@@ -93,7 +93,7 @@ TEST_F(DocumentValidatorTest, ProblemsNameFieldAndArticle)
                 f.m_channel.m_imageLink = f.m_channel.m_link;
                 f.m_channel.m_imageWidth = -3;
             },
-            Rule::kNumberInvalid, FeedField::kImageWidth, -1, "rss/channel/image/width"},
+            Rule::kImageSizeInvalid, FeedField::kImageWidth, -1, "rss/channel/image/width"},
         {"domain without category", [](CFeedDocument& f) { f.m_channel.m_categoryDomain = "https://example.org/t"; },
             Rule::kAttributeWithoutText, FeedField::kCategory, -1, "rss/channel/category"},
         {"article without title",
@@ -112,12 +112,13 @@ TEST_F(DocumentValidatorTest, ProblemsNameFieldAndArticle)
                 f.m_articles.At(1).m_guid = "https://example.org/zwei";
             },
             Rule::kLinkDuplicate, FeedField::kLink, 1, "rss/channel/item[2]/link"},
-        {"enclosure length 0 is not written",
+        {"enclosure without an address",
             [](CFeedDocument& f) {
-                f.m_articles.At(0).m_enclosureUrl = "https://example.org/a.pdf";
+                f.m_articles.At(0).m_enclosureLength = 12;
                 f.m_articles.At(0).m_enclosureType = "application/pdf";
             },
-            Rule::kEnclosureAttributeMissing, FeedField::kEnclosureLength, 0, "rss/channel/item[1]/enclosure"},
+            Rule::kEnclosureAttributeMissing, FeedField::kEnclosureUrl, 0, "rss/channel/item[1]/enclosure"},
+
         {"source url without source",
             [](CFeedDocument& f) { f.m_articles.At(0).m_sourceUrl = "https://example.org/s"; },
             Rule::kAttributeWithoutText, FeedField::kSource, 0, "rss/channel/item[1]/source"},

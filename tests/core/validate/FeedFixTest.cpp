@@ -273,4 +273,49 @@ TEST_F(FeedFixTest, DropsTheKeptEnclosureItNames)
     EXPECT_EQ(written.find("c.pdf"), std::string::npos);
 }
 
+// An element RSS doesn't define, or has elsewhere, is kept until the user has it removed: the fix
+// asks first and removes the one the problem names, with all it holds.
+TEST_F(FeedFixTest, RemovesTheKeptElementItNames)
+{
+    const std::unique_ptr<CFeedDocument> feed = Read("feed.xml",
+        "<rss version=\"2.0\"><channel><title>L</title><link>https://example.org/</link><description>D</description>"
+        "<hours>18</hours><image><url>https://example.org/a.png</url><title>L</title><link>https://example.org/</link>"
+        "<caption>c</caption></image>"
+        "<item><title>Eins</title><guid isPermaLink=\"false\">1</guid>"
+        "<categories><category>a</category></categories><categories><category>b</category></categories></item>"
+        "</channel><item><title>beside</title></item></rss>");
+    std::vector<CFeedProblem> removable;
+    for (const CFeedProblem& problem : CFeedValidator::CheckFeed(*feed).m_problems) {
+        if (problem.m_fix == FixKind::kRemoveElement)
+            removable.push_back(problem);
+    }
+    ASSERT_EQ(removable.size(), 5u);
+    const CFeedProblem& second = removable[3];
+    EXPECT_EQ(second.m_rule, Rule::kElementUnknown);
+    EXPECT_EQ(second.m_kept, KeptList::kItem);
+    EXPECT_EQ(second.m_occurrence, 1u);
+    EXPECT_EQ(CFeedFix::Question(second, m_context),
+        "Das Element categories wird mit allem, was es enthält, entfernt; nach dem nächsten Speichern steht es nicht "
+        "mehr in der Datei. Fortfahren ?");
+    for (size_t i : {3, 0, 1, 4}) {
+        const FixOutcome outcome = Fix(*feed, removable[i], m_stamp);
+        EXPECT_TRUE(outcome.m_applied) << i;
+        EXPECT_FALSE(CFeedFix::CanApply(*feed, removable[i])) << i;
+    }
+    EXPECT_EQ(feed->m_changed, 1);
+
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    const std::string written = TempFolder::Read(feed->FilePath());
+    EXPECT_NE(written.find("<categories><category>a</category></categories>"), std::string::npos) << written;
+    for (const char* gone : {"<category>b</category>", "hours", "caption", "beside"})
+        EXPECT_EQ(written.find(gone), std::string::npos) << gone;
+    std::vector<std::string> left;
+    for (const CFeedProblem& problem : CFeedValidator::CheckFile(feed->FilePath()).m_problems) {
+        if (problem.m_fix == FixKind::kRemoveElement)
+            left.push_back(problem.m_path);
+    }
+    EXPECT_EQ(left, std::vector<std::string> {"rss/channel/item[1]/categories"});
+    EXPECT_EQ(CFeedFix::Question(Found(*feed, Rule::kGuidMissing), m_context), "");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEditor.h"
 #include "core/feed/RssReader.h"
+#include "core/feed/RssWriter.h"
 #include "core/validate/FeedFix.h"
 #include "core/validate/ValidationRules.h"
 #include "support/TempFolder.h"
@@ -43,11 +44,24 @@ const std::string kCleanItem =
     "<title>Eins</title><link>https://example.org/1</link><guid isPermaLink=\"false\">eins</guid>";
 const std::string kPodcast = " xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"";
 const std::string kArtwork = "<itunes:image href=\"https://example.org/cover.jpg\"/>";
+// The modules' namespaces, declared on rss.
+const std::string kModules =
+    " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\""
+    " xmlns:sy=\"http://purl.org/rss/1.0/modules/syndication/\""
+    " xmlns:slash=\"http://purl.org/rss/1.0/modules/slash/\""
+    " xmlns:geo=\"http://www.w3.org/2003/01/geo/wgs84_pos#\""
+    " xmlns:icbm=\"http://postneo.com/icbm/\" xmlns:geourl=\"http://geourl.org/rss/module/\""
+    " xmlns:trackback=\"http://madskills.com/public/xml/rss/module/trackback/\""
+    " xmlns:admin=\"http://webns.net/mvcb/\""
+    " xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
+    " xmlns:cc=\"http://backend.userland.com/creativeCommonsRssModule\""
+    " xmlns:blogChannel=\"http://backend.userland.com/blogChannelModule\""
+    " xmlns:wfw=\"http://wellformedweb.org/CommentAPI/\"";
 
 // A feed without any problem, with what a case adds: attributes of rss, elements of the
 // channel, the items' content.
 std::string Feed(const std::string& channel = "", const std::vector<std::string>& items = {kCleanItem},
-    const std::string& rssAttributes = "")
+    const std::string& rssAttributes = "", const std::string& besideChannel = "")
 {
     std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" "
                        "xmlns:atom=\"http://www.w3.org/2005/Atom\""
@@ -57,7 +71,7 @@ std::string Feed(const std::string& channel = "", const std::vector<std::string>
         + "\n";
     for (const std::string& item : items)
         feed += "<item>" + item + "</item>\n";
-    return feed + "</channel>\n</rss>\n";
+    return feed + "</channel>\n" + besideChannel + "</rss>\n";
 }
 
 std::string Item(const std::string& extra)
@@ -140,11 +154,11 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
             Feed("", {"<description>Text</description><guid isPermaLink=\"false\">x</guid>"})},
         {Rule::kElementEmpty, ProblemSeverity::kWarning, Feed("<copyright></copyright>")},
         {Rule::kElementDuplicate, ProblemSeverity::kError, Feed("<language>de</language><language>en</language>")},
-        {Rule::kElementUnknown, ProblemSeverity::kWarning, Feed("<publisher>Jana</publisher>")},
+        {Rule::kElementUnknown, ProblemSeverity::kError, Feed("<publisher>Jana</publisher>")},
         {Rule::kElementWrongCase, ProblemSeverity::kError, Feed("<pubdate>Sat, 01 Mar 2025 00:00:00 GMT</pubdate>")},
         {Rule::kElementMisplaced, ProblemSeverity::kError, Feed("<guid>https://example.org/x</guid>")},
         {Rule::kMarkupNotEscaped, ProblemSeverity::kError, Feed("", {Item("<description><p>Hallo</p></description>")})},
-        {Rule::kRssNamespaced, ProblemSeverity::kWarning,
+        {Rule::kRssNamespaced, ProblemSeverity::kError,
             Feed("", {kCleanItem}, " xmlns=\"http://backend.userland.com/rss2\"")},
         {Rule::kNamespaceUndeclared, ProblemSeverity::kError, Feed("<itunes:author>Jana</itunes:author>")},
         {Rule::kNamespaceWrong, ProblemSeverity::kWarning,
@@ -246,6 +260,32 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
         {Rule::kEnclosureTypeMismatch, ProblemSeverity::kWarning,
             Feed(kArtwork, {Item("<enclosure url=\"https://example.org/1.m4a\" length=\"10\" type=\"video/mp4\"/>")},
                 kPodcast)},
+        {Rule::kXmlLimitExceeded, ProblemSeverity::kError,
+            TempFolder::Read(std::string(TIDEWRIGHT_TEST_DATA) + "/feed/billion-laughs.xml"), false},
+        {Rule::kImageSizeInvalid, ProblemSeverity::kError, Feed(image + "<width>0</width></image>")},
+        {Rule::kGuidEmpty, ProblemSeverity::kError,
+            Feed("", {"<title>Eins</title><guid isPermaLink=\"true\"> </guid>"})},
+        {Rule::kTextInputNameInvalid, ProblemSeverity::kError,
+            Feed("<textInput><title>Suche</title><description>Suchen</description><name>1 q</name>"
+                 "<link>https://example.org/suche</link></textInput>")},
+        {Rule::kUrlHostNotAscii, ProblemSeverity::kError, Feed("<docs>https://bücher.example/rss</docs>")},
+        {Rule::kTextMisplaced, ProblemSeverity::kError, Feed("Hallo")},
+        {Rule::kDoctypeNetscape, ProblemSeverity::kWarning,
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE rss PUBLIC \"-//Netscape Communications//DTD RSS 0.91//EN\" "
+            "\"http://my.netscape.com/publish/formats/rss-0.91.dtd\">\n"
+                + Feed().substr(Feed().find('\n') + 1)},
+        {Rule::kNamespaceInvalid, ProblemSeverity::kError, Feed("", {kCleanItem}, " xmlns:dc=\"\"")},
+        {Rule::kModuleElementUnknown, ProblemSeverity::kError,
+            Feed("<dc:author>Jana</dc:author>", {kCleanItem}, kModules)},
+        {Rule::kDateW3cInvalid, ProblemSeverity::kError, Feed("<dc:date>12.12.2004</dc:date>", {kCleanItem}, kModules)},
+        {Rule::kUpdatePeriodInvalid, ProblemSeverity::kError,
+            Feed("<sy:updatePeriod>often</sy:updatePeriod>", {kCleanItem}, kModules)},
+        {Rule::kUpdateFrequencyInvalid, ProblemSeverity::kError,
+            Feed("<sy:updateFrequency>0</sy:updateFrequency>", {kCleanItem}, kModules)},
+        {Rule::kCoordinateInvalid, ProblemSeverity::kError, Feed("<geo:lat>91.5</geo:lat>", {kCleanItem}, kModules)},
+        {Rule::kResourceMissing, ProblemSeverity::kError, Feed("<admin:generatorAgent/>", {kCleanItem}, kModules)},
+        {Rule::kDublinCoreTwin, ProblemSeverity::kWarning,
+            Feed("<language>de</language><dc:language>de</dc:language>", {kCleanItem}, kModules)},
     };
     std::set<Rule> covered {Rule::kFileUnreadable};
     for (const Case& c : cases) {
@@ -267,6 +307,162 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
         covered.insert(c.m_rule);
     }
     EXPECT_EQ(covered.size(), static_cast<size_t>(Rule::kCount));
+}
+
+// Feeds of each kind the validator tells, a wrong one with its rule and a right one beside it that
+// gives nothing: the values of RSS's elements, elements where RSS has none, the modules, and the
+// forms the RFCs allow.
+TEST_F(FeedValidatorTest, TellsRightFromWrongForEachKind)
+{
+    const std::string image = "<image><url>https://example.org/logo.png</url><title>Lindenau</title>"
+                              "<link>https://example.org/</link>";
+    auto textInput = [](const std::string& name) {
+        return "<textInput><title>Suche</title><description>Suchen</description><name>" + name
+            + "</name><link>https://example.org/suche</link></textInput>";
+    };
+    auto item = [](const std::string& extra) { return Feed("", {Item(extra)}, kModules); };
+    auto channel = [](const std::string& extra) { return Feed(extra, {kCleanItem}, kModules); };
+    const std::string none = "";
+    const struct {
+        std::string m_name;
+        std::string m_feed;
+        Rule m_rule;  // kCount: no problem at all
+    } cases[] = {
+        // The values of RSS's elements.
+        {"image width 0", channel(image + "<width>0</width></image>"), Rule::kImageSizeInvalid},
+        {"image height below 0", channel(image + "<height>-31</height></image>"), Rule::kImageSizeInvalid},
+        {"image size", channel(image + "<width>88</width><height>31</height></image>"), Rule::kCount},
+        {"ttl in words", channel("<ttl>sechzig</ttl>"), Rule::kNumberInvalid},
+        {"ttl with a fraction", channel("<ttl>1.5</ttl>"), Rule::kNumberInvalid},
+        {"ttl below 0", channel("<ttl>-5</ttl>"), Rule::kNumberInvalid},
+        {"ttl", channel("<ttl>60</ttl>"), Rule::kCount},
+        {"language by name", channel("<language>English</language>"), Rule::kLanguageInvalid},
+        {"language with an underscore", channel("<language>en_US</language>"), Rule::kLanguageInvalid},
+        {"language of no country", channel("<language>de-XX</language>"), Rule::kLanguageInvalid},
+        {"language", channel("<language>en-us</language>"), Rule::kCount},
+        {"dc:language", channel("<dc:language>xx</dc:language>"), Rule::kLanguageInvalid},
+        {"dc:language right", channel("<dc:language>de-AT</dc:language>"), Rule::kCount},
+        {"empty guid", Feed("", {"<title>Eins</title><guid></guid>"}), Rule::kGuidEmpty},
+        {"empty permalink", Feed("", {"<title>Eins</title><guid isPermaLink=\"true\"/>"}), Rule::kGuidEmpty},
+        {"isPermaLink in capitals",
+            Feed("", {"<title>Eins</title><guid isPermaLink=\"False\">https://example.org/1</guid>"}),
+            Rule::kGuidPermaLinkValue},
+        {"isPermaLink yes", Feed("", {"<title>Eins</title><guid isPermaLink=\"yes\">https://example.org/1</guid>"}),
+            Rule::kGuidPermaLinkValue},
+        {"textInput name with a blank", channel(textInput("search term")), Rule::kTextInputNameInvalid},
+        {"textInput name from a digit", channel(textInput("1q")), Rule::kTextInputNameInvalid},
+        {"textInput name", channel(textInput("q")), Rule::kCount},
+        {"IRI host", item("<comments>http://bücher.example/1</comments>"), Rule::kUrlHostNotAscii},
+        {"IRI host of a permalink", Feed("", {"<title>Eins</title><guid>https://bücher.example/1</guid>"}),
+            Rule::kUrlHostNotAscii},
+        {"host in ASCII", item("<comments>http://xn--bcher-kva.example/1</comments>"), Rule::kCount},
+        {"text in channel", channel("Hallo"), Rule::kTextMisplaced},
+        {"text in an item", item("Hallo"), Rule::kTextMisplaced},
+        {"Netscape's DTD",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE rss PUBLIC \"-//Netscape Communications//DTD RSS 0.91//EN\" "
+            "\"http://my.netscape.com/publish/formats/rss-0.91.dtd\">\n"
+                + Feed().substr(Feed().find('\n') + 1),
+            Rule::kDoctypeNetscape},
+        {"empty namespace", Feed("", {kCleanItem}, " xmlns:x=\"\""), Rule::kNamespaceInvalid},
+        {"relative namespace", Feed("", {kCleanItem}, " xmlns:x=\"modules/x\""), Rule::kNamespaceInvalid},
+        {"namespace not an address", Feed("", {kCleanItem}, " xmlns:x=\"a b\""), Rule::kNamespaceInvalid},
+        {"xml prefix taken", Feed("", {kCleanItem}, " xmlns:xml=\"urn:x\""), Rule::kNamespaceInvalid},
+        {"rss in a default namespace", Feed("", {kCleanItem}, " xmlns=\"http://backend.userland.com/rss2\""),
+            Rule::kRssNamespaced},
+        // Elements where RSS has none.
+        {"hours in channel", channel("<hours>18</hours>"), Rule::kElementUnknown},
+        {"hours in skipHours", channel("<skipHours><hours>18</hours></skipHours>"), Rule::kElementUnknown},
+        {"hour in channel", channel("<hour>18</hour>"), Rule::kElementMisplaced},
+        {"day in channel", channel("<day>Monday</day>"), Rule::kElementMisplaced},
+        {"day in skipHours", channel("<skipHours><day>Monday</day></skipHours>"), Rule::kElementMisplaced},
+        {"ttl in an item", item("<ttl>5</ttl>"), Rule::kElementMisplaced},
+        {"categories", item("<categories><category>a</category></categories>"), Rule::kElementUnknown},
+        {"skipHours", channel("<skipHours><hour>18</hour></skipHours>"), Rule::kCount},
+        // The modules.
+        {"unknown Dublin Core element", channel("<dc:foo>x</dc:foo>"), Rule::kModuleElementUnknown},
+        {"Dublin Core in capitals", item("<dc:Creator>Jana</dc:Creator>"), Rule::kModuleElementUnknown},
+        {"dc:date", item("<dc:date>Sun, 12 Dec 2004 18:05:00 GMT</dc:date>"), Rule::kDateW3cInvalid},
+        {"dc:date without a zone", item("<dc:date>2004-12-12T18:05:00</dc:date>"), Rule::kDateW3cInvalid},
+        {"dc:date right", item("<dc:date>2004-12-12T18:05:00+01:00</dc:date>"), Rule::kCount},
+        {"dcterms:modified", channel("<dcterms:modified>2004-02-30</dcterms:modified>"), Rule::kDateW3cInvalid},
+        {"dcterms:modified right", channel("<dcterms:modified>2004-12</dcterms:modified>"), Rule::kCount},
+        {"dcterms element", channel("<dcterms:isPartOf>https://example.org/</dcterms:isPartOf>"), Rule::kCount},
+        {"sy:updatePeriod", channel("<sy:updatePeriod>Daily</sy:updatePeriod>"), Rule::kUpdatePeriodInvalid},
+        {"sy:updateFrequency", channel("<sy:updateFrequency>-1</sy:updateFrequency>"), Rule::kUpdateFrequencyInvalid},
+        {"sy:updateBase", channel("<sy:updateBase>2000-01-01 12:00</sy:updateBase>"), Rule::kDateW3cInvalid},
+        {"syndication",
+            channel("<sy:updatePeriod>hourly</sy:updatePeriod><sy:updateFrequency>2</sy:updateFrequency>"
+                    "<sy:updateBase>2000-01-01T12:00+00:00</sy:updateBase>"),
+            Rule::kCount},
+        {"slash:comments", item("<slash:comments>many</slash:comments>"), Rule::kNumberInvalid},
+        {"slash:hit_parade", item("<slash:hit_parade>1,2,x</slash:hit_parade>"), Rule::kNumberInvalid},
+        {"slash", item("<slash:comments>12</slash:comments><slash:hit_parade>1,2,3</slash:hit_parade>"), Rule::kCount},
+        {"geo:lat", item("<geo:lat>95</geo:lat>"), Rule::kCoordinateInvalid},
+        {"geo:long", item("<geo:long>-200.5</geo:long>"), Rule::kCoordinateInvalid},
+        {"geo:Point", item("<geo:Point><geo:lat>N51</geo:lat></geo:Point>"), Rule::kCoordinateInvalid},
+        {"geo", item("<geo:Point><geo:lat>51.34</geo:lat><geo:long>-12.37</geo:long></geo:Point>"), Rule::kCount},
+        {"icbm:latitude", channel("<icbm:latitude>abc</icbm:latitude>"), Rule::kCoordinateInvalid},
+        {"geourl:longitude", channel("<geourl:longitude>181</geourl:longitude>"), Rule::kCoordinateInvalid},
+        {"icbm and geourl", channel("<icbm:latitude>51.34</icbm:latitude><geourl:longitude>12.37</geourl:longitude>"),
+            Rule::kCount},
+        {"trackback:ping", item("<trackback:ping>not an address</trackback:ping>"), Rule::kUrlInvalid},
+        {"trackback:about", item("<trackback:about rdf:resource=\"/trackback/1\"/>"), Rule::kUrlRelative},
+        {"trackback",
+            item("<trackback:ping>https://example.org/tb/1</trackback:ping>"
+                 "<trackback:about rdf:resource=\"https://example.org/tb/2\"/>"),
+            Rule::kCount},
+        {"admin:generatorAgent", channel("<admin:generatorAgent>Tidewright</admin:generatorAgent>"),
+            Rule::kResourceMissing},
+        {"admin:errorReportsTo", channel("<admin:errorReportsTo rdf:resource=\"fehler.html\"/>"), Rule::kUrlRelative},
+        {"admin",
+            channel("<admin:generatorAgent rdf:resource=\"https://example.org/tidewright\"/>"
+                    "<admin:errorReportsTo rdf:resource=\"mailto:jana@example.org\"/>"),
+            Rule::kCount},
+        {"creativeCommons:license", channel("<cc:license>by-sa</cc:license>"), Rule::kUrlRelative},
+        {"creativeCommons", channel("<cc:license>https://creativecommons.org/licenses/by/4.0/</cc:license>"),
+            Rule::kCount},
+        {"blogChannel:blogRoll", channel("<blogChannel:blogRoll>blogroll.opml</blogChannel:blogRoll>"),
+            Rule::kUrlRelative},
+        {"blogChannel", channel("<blogChannel:blink>https://example.org/</blogChannel:blink>"), Rule::kCount},
+        {"wfw:commentRss", item("<wfw:commentRss>feed/comments</wfw:commentRss>"), Rule::kUrlRelative},
+        {"wfw in capitals", item("<wfw:commentRSS>https://example.org/c</wfw:commentRSS>"),
+            Rule::kModuleElementUnknown},
+        {"wfw", item("<wfw:commentRss>https://example.org/c</wfw:commentRss>"), Rule::kCount},
+        {"another prefix",
+            Feed("<d:date>heute</d:date>", {kCleanItem}, " xmlns:d=\"http://purl.org/dc/elements/1.1/\""),
+            Rule::kDateW3cInvalid},
+        // Dublin Core beside the RSS element that says the same.
+        {"dc:creator and managingEditor",
+            channel("<managingEditor>jana@example.org (Jana)</managingEditor><dc:creator>Jana</dc:creator>"),
+            Rule::kDublinCoreTwin},
+        {"dc:creator and author", item("<dc:creator>Jana</dc:creator><author>jana@example.org</author>"),
+            Rule::kDublinCoreTwin},
+        {"dc:date and pubDate",
+            item("<pubDate>Sun, 12 Dec 2004 18:05:00 GMT</pubDate><dc:date>2004-12-12T18:05:00Z</dc:date>"),
+            Rule::kDublinCoreTwin},
+        {"dc:rights and copyright", channel("<copyright>Jana</copyright><dc:rights>Jana</dc:rights>"),
+            Rule::kDublinCoreTwin},
+        {"dc:creator alone", item("<dc:creator>Jana</dc:creator>"), Rule::kCount},
+        // The forms the RFCs allow.
+        {"date with a comment", channel("<pubDate>Sat, 07 Sep 2002 00:00:01 GMT (Greenwich)</pubDate>"), Rule::kCount},
+        {"mailto contacts",
+            Feed("<managingEditor>mailto:jana@example.org</managingEditor>"
+                 "<webMaster>mailto:web@example.org (Web)</webMaster>",
+                {Item("<author>mailto:jana@example.org</author>")}),
+            Rule::kCount},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        const CValidationReport report = Check(c.m_feed);
+        EXPECT_TRUE(report.m_readable);
+        std::multiset<Rule> expected;
+        if (c.m_rule != Rule::kCount)
+            expected.insert(c.m_rule);
+        std::string found;
+        for (const CFeedProblem& problem : report.m_problems)
+            found += std::string(CValidationRules::Id(problem.m_rule)) + " ";
+        EXPECT_EQ(Rules(report), expected) << found;
+    }
 }
 
 TEST_F(FeedValidatorTest, ProblemsStandWhereTheirElementBegins)
@@ -325,6 +521,32 @@ TEST_F(FeedValidatorTest, FilesThatAreNoFeedsAreNotReadable)
     ASSERT_EQ(rdf.m_problems.size(), 1u);
     EXPECT_EQ(rdf.m_problems[0].m_detail, "<rdf:RDF>");
     EXPECT_TRUE(rdf.HasErrors());
+}
+
+// A file the reader refuses for its nesting, a text too long or entities that expand too far can't
+// be read as a feed here either.
+TEST_F(FeedValidatorTest, FilesBeyondTheReadersLimitsAreNotReadable)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</x>";
+    std::string references;
+    for (int i = 0; i < 2000; ++i)
+        references += "&e;";
+    const std::string cases[] = {
+        Feed(deep),
+        Feed("<copyright>" + std::string(10000001, 'c') + "</copyright>"),
+        TempFolder::Read(std::string(TIDEWRIGHT_TEST_DATA) + "/feed/billion-laughs.xml"),
+        "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY e '" + std::string(100000, 'e') + "'>]>"
+            + Feed("<copyright>" + references + "</copyright>").substr(Feed().find('\n') + 1),
+    };
+    for (const std::string& text : cases) {
+        const CValidationReport report = Check(text);
+        EXPECT_FALSE(report.m_readable);
+        EXPECT_EQ(Rules(report), std::multiset<Rule> {Rule::kXmlLimitExceeded});
+    }
 }
 
 TEST_F(FeedValidatorTest, BytesTheEncodingLacksAreFoundWhereTheyStand)
@@ -396,6 +618,57 @@ TEST_F(FeedValidatorTest, ExtensionsAndDuplicatesAreCheckedOnlyOnce)
     EXPECT_EQ(encoded.m_problems[0].m_path, "rss/channel/item[1]/content:encoded");
     EXPECT_EQ(encoded.m_problems[0].m_field, FeedField::kNone);
     EXPECT_EQ(encoded.m_problems[0].m_article, 0);
+}
+
+// What the reader takes and the writer writes back keeps a valid feed valid: an enclosure of
+// length 0 keeps its length.
+TEST_F(FeedValidatorTest, SavingLeavesAValidFeedValid)
+{
+    const std::string text = Feed("",
+        {Item("<enclosure url=\"https://example.org/a.pdf\" length=\"0\" "
+              "type=\"application/pdf\"/>")});
+    ASSERT_TRUE(Check(text).m_problems.empty());
+    CAppContext context;
+    context.m_userDataFolder = m_folder.Path();
+    CFeedDocument feed(context, "", false);
+    feed.SetFilePath(m_folder.Write("feed.xml", text));
+    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    feed.SetFilePath(m_folder.Path() + "saved.xml");
+    ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
+    CValidationOptions options;
+    options.m_now = kNow;
+    const CValidationReport saved = CFeedValidator::CheckFile(feed.FilePath(), options);
+    EXPECT_TRUE(saved.m_problems.empty()) << CValidationRules::Id(saved.m_problems.front().m_rule);
+}
+
+// Elements RSS doesn't define or has elsewhere stay where they are when the feed is saved: the
+// saved file shows the same problems at the same places.
+TEST_F(FeedValidatorTest, SavingKeepsWhatTheValidatorReports)
+{
+    const std::string text =
+        Feed("<hours>18</hours><hour>5</hour><image><url>https://example.org/a.png</url>"
+             "<title>Lindenau</title><link>https://example.org/</link><caption>c</caption></image>",
+            {Item("<categories><category>a</category><category>b</category></categories><ttl>5</ttl>")}, "",
+            "<item><title>beside</title></item>");
+    CValidationOptions options;
+    options.m_now = kNow;
+    auto found = [&](const std::string& path) {
+        std::multiset<std::tuple<Rule, std::string, std::string>> problems;
+        for (const CFeedProblem& problem : CFeedValidator::CheckFile(path, options).m_problems)
+            problems.emplace(problem.m_rule, problem.m_path, problem.m_detail);
+        return problems;
+    };
+    const std::string path = m_folder.Write("feed.xml", text);
+    const auto before = found(path);
+    EXPECT_EQ(before.size(), 6u);
+    CAppContext context;
+    context.m_userDataFolder = m_folder.Path();
+    CFeedDocument feed(context, "", false);
+    feed.SetFilePath(path);
+    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    feed.SetFilePath(m_folder.Path() + "saved.xml");
+    ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
+    EXPECT_EQ(found(feed.FilePath()), before);
 }
 
 // A feed with four common faults: a bad date, an item without title, a duplicate GUID, a script.
@@ -486,6 +759,20 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
                     + "<itunes:category text=\"Technology\"><itunes:category text=\"Gadgets\"/></itunes:category>"
                       "<itunes:category text=\"Kochen\"/>",
                 {kCleanItem}, kPodcast)},
+        {"elements RSS doesn't define or has elsewhere",
+            Feed("<hours>18</hours><hour>5</hour><pubdate>x</pubdate><hours>19</hours><local xmlns=\"urn:x\"/>"
+                 "<image><url>https://example.org/a.png</url><title>Lindenau</title><link>https://example.org/</link>"
+                 "<caption>c</caption></image>"
+                 "<textInput><title>t</title><description>d</description><name>q</name>"
+                 "<link>https://example.org/s</link><size>5</size></textInput>",
+                {Item("<categories><category>a</category></categories><ttl>5</ttl><categories/>"), kCleanItem}, "",
+                "<extra/>")},
+        {"modules",
+            Feed("<language>de</language><dc:language>xx</dc:language><sy:updatePeriod>often</sy:updatePeriod>"
+                 "<admin:generatorAgent/><geo:Point><geo:lat>95</geo:lat><geo:foo/></geo:Point>",
+                {Item("<dc:date>gestern</dc:date><pubDate>Sat, 01 Mar 2025 00:00:00 GMT</pubDate><dc:bar/>"
+                      "<wfw:commentRss>c</wfw:commentRss><trackback:about rdf:resource=\"/tb\"/>")},
+                kModules)},
         {"podcast values",
             Feed(kArtwork + "<itunes:explicit>maybe</itunes:explicit>",
                 {Item(
@@ -493,13 +780,14 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
                     "<i:image xmlns:i=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" href=\"ftp://example.org/a\"/>")},
                 kPodcast)},
     };
-    using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string>;
+    using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string, KeptList, size_t>;
     auto findings = [](const CValidationReport& report) {
         std::multiset<Finding> found;
         for (const CFeedProblem& problem : report.m_problems) {
             EXPECT_FALSE(problem.m_fromFile) << CValidationRules::Id(problem.m_rule);
             found.emplace(problem.m_rule, problem.m_path, problem.m_article, problem.m_field, problem.m_fix,
-                problem.m_fix == FixKind::kAddSelfLink ? problem.m_fixed : problem.m_value);
+                problem.m_fix == FixKind::kAddSelfLink ? problem.m_fixed : problem.m_value, problem.m_kept,
+                problem.m_occurrence);
         }
         return found;
     };

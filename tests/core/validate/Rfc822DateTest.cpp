@@ -42,6 +42,10 @@ TEST(Rfc822DateTest, TellsValidProblematicAndWrongDatesApart)
         {"Sun, 12 Dec 204 18:05:00 GMT", false, false, false, false, ""},
         {"Sun, 12 Dec 2004 18:05:00 +0160", false, false, false, false, ""},
         {"Sun, 12 Dec 2004 18:05:00 GMT x", false, false, false, false, ""},
+        // Comments stand where RFC 2822 allows white space.
+        {"Sat, 07 Sep 2002 00:00:01 GMT (Greenwich (London))", true, false, false, false, ""},
+        {"Sat, 07 Sep 2002 (a \\) b) 00:00:01 +0000", true, false, false, false, ""},
+        {"Sat, 07 Sep 2002 00:00:01 GMT (open", false, false, false, false, ""},
         {"Invalid DateTime", false, false, false, false, ""},
         {"", false, false, false, false, ""},
     };

@@ -37,6 +37,13 @@ TEST(UriCheckTest, SortsAddressesAsReadersTakeThem)
         EXPECT_EQ(result.m_kind, c.m_kind) << c.m_text;
         EXPECT_EQ(result.m_scheme, c.m_scheme) << c.m_text;
     }
+    // An IRI's host: a URI writes it in ASCII; outside the host, characters may be encoded later.
+    EXPECT_FALSE(CUriCheck::Check("https://bücher.example/köln").m_asciiHost);
+    EXPECT_FALSE(CUriCheck::Check("http://user@b\xC3\xBC"
+                                  "cher.example:80/")
+                     .m_asciiHost);
+    EXPECT_TRUE(CUriCheck::Check("https://xn--bcher-kva.example/köln").m_asciiHost);
+    EXPECT_TRUE(CUriCheck::Check("urn:köln").m_asciiHost);
 }
 
 TEST(UriCheckTest, FindsTheSchemeABrowserWouldRun)

@@ -26,6 +26,24 @@ TEST(ValidationRulesTest, EveryRuleHasItsIdAndTexts)
         EXPECT_FALSE(CLanguageTexts::German(key).empty()) << key;
 }
 
+// Each rule's message and hint are in both language files the program ships.
+TEST(ValidationRulesTest, BothLanguageFilesHaveEveryRule)
+{
+    for (const char* file : {"de-de.lng", "en-en.lng"}) {
+        const auto table = CLanguageTable::Load(std::string(TIDEWRIGHT_SOURCE_DIR "/resources/languages/") + file);
+        ASSERT_TRUE(table) << file;
+        for (const ValidationRuleInfo& rule : CValidationRules::All()) {
+            for (int key : {rule.m_messageKey, rule.m_messageKey + CValidationRules::kHintKeyOffset}) {
+                const std::string text = table->LangText(key, std::string());
+                EXPECT_FALSE(text.empty()) << file << " " << key;
+                if (std::string(file) == "de-de.lng") {
+                    EXPECT_EQ(text, CLanguageTexts::German(key)) << key;
+                }
+            }
+        }
+    }
+}
+
 TEST(ValidationRulesTest, TextsShowTheDetailInTheCurrentLanguage)
 {
     CFeedProblem problem;

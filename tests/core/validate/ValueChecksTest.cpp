@@ -1,4 +1,5 @@
 #include "core/validate/ValueChecks.h"
+#include "core/feed/FeedLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ TEST(ValueChecksTest, EmailsAsRssWritesThem)
         {"jana@example.org (Jana (Redaktion))", Email::kValid},
         {"Jana Köhler <jana@example.org>", Email::kOtherForm},
         {"<jana@example.org>", Email::kOtherForm},
-        {"mailto:jana@example.org", Email::kOtherForm},
+        {"mailto:jana@example.org", Email::kValid},
+        {"MAILTO:jana@example.org (Jana)", Email::kValid},
         {"(Jana) jana@example.org", Email::kOtherForm},
         {"jana@example.org Jana", Email::kOtherForm},
         {"Jana Köhler", Email::kInvalid},
@@ -31,10 +33,21 @@ TEST(ValueChecksTest, EmailsAsRssWritesThem)
 
 TEST(ValueChecksTest, LanguagesMimeTypesAndNumbers)
 {
-    for (const char* code : {"de", "DE-ch", "en-us", "de-DE-1996", "gsw", "x-klingon", "i-navajo", "iw"})
+    for (const char* code : {"de", "DE-ch", "en-us", "en-uk", "de-DE-1996", "gsw", "x-klingon", "i-navajo", "iw",
+             "zh-Hant-TW", "es-419", "en-x-ab"})
         EXPECT_TRUE(CValueChecks::IsLanguageCode(code)) << code;
-    for (const char* code : {"German", "de_DE", "xx", "de-", "-de", "x", "de-abcdefghi", "", "d e"})
+    for (const char* code : {"German", "de_DE", "xx", "de-", "-de", "x", "de-abcdefghi", "", "d e", "de-XX", "en-q",
+             "fr-zz-1996", "en-usa-"})
         EXPECT_FALSE(CValueChecks::IsLanguageCode(code)) << code;
+
+    // Every language the editor offers passes.
+    for (const std::string_view row : CFeedLanguages::Rows())
+        EXPECT_TRUE(CValueChecks::IsLanguageCode(CFeedLanguages::Code(row))) << row;
+
+    for (const char* name : {"q", "query", "search_term", "a-b.c:d", " Q1 "})
+        EXPECT_TRUE(CValueChecks::IsFormFieldName(name)) << name;
+    for (const char* name : {"", "1q", "two words", "_q", "q?", "süß"})
+        EXPECT_FALSE(CValueChecks::IsFormFieldName(name)) << name;
 
     for (const char* type : {"audio/mpeg", " text/html; charset=UTF-8", "application/rss+xml", "x-a/x-b"})
         EXPECT_TRUE(CValueChecks::IsMimeType(type)) << type;
@@ -53,6 +66,23 @@ TEST(ValueChecksTest, LanguagesMimeTypesAndNumbers)
 
     EXPECT_TRUE(CValueChecks::IsPicsLabel("(PICS-1.1 \"https://example.org/r\" l r (n 0))"));
     EXPECT_FALSE(CValueChecks::IsPicsLabel("ab 12"));
+}
+
+TEST(ValueChecksTest, W3cDatesAndDecimals)
+{
+    for (const char* date : {"2004", "2004-12", "2004-12-12", "2004-12-12T18:05Z", "2004-12-12T18:05:00+01:00",
+             "2004-12-12T18:05:00.25-05:30", "2000-02-29", " 2004-12-12 "})
+        EXPECT_TRUE(CValueChecks::IsW3cDate(date)) << date;
+    for (const char* date : {"", "04", "2004-1", "2004-13", "2004-12-32", "2001-02-29", "2004-12-12T18:05",
+             "2004-12-12T18:05:00", "2004-12-12 18:05Z", "2004-12-12T24:00Z", "2004-12-12T18:05:00.Z",
+             "2004-12-12T18:05+0100", "Sun, 12 Dec 2004 18:05:00 GMT"})
+        EXPECT_FALSE(CValueChecks::IsW3cDate(date)) << date;
+
+    EXPECT_EQ(CValueChecks::Decimal(" -12.5 "), -12.5);
+    EXPECT_EQ(CValueChecks::Decimal("+90"), 90.0);
+    EXPECT_EQ(CValueChecks::Decimal(".5"), 0.5);
+    for (const char* text : {"", "-", ".", "5.", "1e5", "12,5", "N51", "1.2.3"})
+        EXPECT_EQ(CValueChecks::Decimal(text), std::nullopt) << text;
 }
 
 TEST(ValueChecksTest, PodcastValues)
