@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages of the groups given (all three when none is):
-#   run    building and running the program and tidewright-cli (compiler, CMake, Ninja, Qt,
+#   run    building and running the program and tidewright-cli (compiler, CMake, Ninja, lld, Qt,
 #          the libraries, icons and fonts)
 #   build  the developer's extras: ccache, make (for folders configured with it), clang-format,
 #          clang-tidy
@@ -10,7 +10,7 @@
 set -euo pipefail
 
 RUN=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
