@@ -172,8 +172,7 @@ std::optional<std::string> CUpdateCheck::Fetch(const std::string& address, long 
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    std::string userAgent = "Tidewright/";
-    userAgent += kTidewrightVersion;
+    const std::string userAgent = std::string("Tidewright/") + kTidewrightVersion;
     curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent.c_str());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);

@@ -41,7 +41,7 @@ std::string XdgMimeDefault(const char* mimeType)
 // gio reports a default only when the entry is valid and its Exec names an existing program.
 std::string GioDefault(const char* mimeType)
 {
-    const std::string text = Output(std::string("gio mime ").append(mimeType));
+    const std::string text = Output(std::string("gio mime ") + mimeType);
     const std::string line = text.substr(0, text.find('\n'));
     if (line.rfind("Default application", 0) != 0)
         return {};
