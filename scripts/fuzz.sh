@@ -20,12 +20,9 @@ TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
 BUILD="$ROOT/build-fuzz"
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source "$ROOT/scripts/cmake-defaults.sh"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWRIGHT_FUZZ=ON \
-  -DTIDEWRIGHT_GUI=OFF -DTIDEWRIGHT_TESTS=OFF -DTIDEWRIGHT_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DTIDEWRIGHT_GUI=OFF -DTIDEWRIGHT_TESTS=OFF -DTIDEWRIGHT_BENCH=OFF "${CMAKE_DEFAULTS[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target fuzz_targets >/dev/null
 
 # Seeds: folders of our fixtures; a dictionary where the format has words worth knowing.

@@ -1,28 +1,47 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the project needs to build, run, test and benchmark.
+# Installs the Debian 12 packages of the groups given (all three when none is):
+#   run    building and running the program and tidewright-cli (compiler, CMake, Ninja, lld, Qt,
+#          the libraries, icons and fonts)
+#   build  the developer's extras: ccache, make (for folders configured with it), clang-format,
+#          clang-tidy
+#   test   GoogleTest and Google Benchmark, the test servers (pyftpdlib, OpenSSH's sshd,
+#          openssl, curl), clang with its fuzzer and sanitizer runtimes, GCC's sanitizer runtimes
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
-# The upload tests start their own servers on 127.0.0.1: pyftpdlib (with TLS through
-# python3-openssl) and OpenSSH's sshd with a configuration of their own. Note that Debian enables
-# the system's ssh service when openssh-server is installed; `sudo systemctl disable --now ssh`
-# turns it off again on a machine that should take no SSH log-ons.
-
-PACKAGES=(
-  cmake g++ make pkg-config clang-format clang-tidy clang libclang-rt-14-dev
+RUN=(
+  cmake g++ ninja-build lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
-  qt6-translations-l10n
-  libqt6svg6 qt6-image-formats-plugins
+  qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   libxml2-dev libcurl4-openssl-dev libssl-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib python3-openssl openssh-server openssh-client openssl curl
   xdg-utils libglib2.0-bin
   adwaita-icon-theme fonts-dejavu-core
 )
+BUILD=(ccache make clang-format clang-tidy)
+TEST=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-pyftpdlib python3-openssl openssh-server openssh-client openssl curl
+  clang libclang-rt-14-dev libasan8 libubsan1
+)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(run build test)
+wanted=()
+for group in "${groups[@]}"; do
+  case "$group" in
+    run) wanted+=("${RUN[@]}") ;;
+    build) wanted+=("${BUILD[@]}") ;;
+    test) wanted+=("${TEST[@]}") ;;
+    *)
+      echo "usage: $0 [run] [build] [test]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -39,4 +58,32 @@ fi
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The upload tests start their own sshd on a loopback port; the system's SSH service that Debian
+# would start and enable with the package must not come up. While this install runs, a
+# policy-rc.d refuses every service start; afterwards the unit is disabled for later boots.
+new_sshd=false
+[[ " ${missing[*]} " == *" openssh-server "* ]] && new_sshd=true
+own_policy=false
+if $new_sshd && [ ! -e /usr/sbin/policy-rc.d ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee /usr/sbin/policy-rc.d >/dev/null
+  $SUDO chmod 755 /usr/sbin/policy-rc.d
+  own_policy=true
+fi
+status=0
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+if $own_policy; then
+  $SUDO rm -f /usr/sbin/policy-rc.d
+fi
+[ $status -eq 0 ] || exit $status
+
+if $new_sshd; then
+  # Without a running systemd (a container) only the links that would start it at boot go.
+  now=()
+  [ -d /run/systemd/system ] && now=(--now)
+  if command -v systemctl >/dev/null; then
+    for unit in ssh.service ssh.socket; do
+      $SUDO systemctl disable "${now[@]}" --quiet "$unit" 2>/dev/null || true
+    done
+  fi
+fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test.
+# Installs every package group, builds everything and runs every test.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/build.sh"
