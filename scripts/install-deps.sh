@@ -21,6 +21,12 @@ PACKAGES=(
   adwaita-icon-theme fonts-dejavu-core
 )
 
+# Packaging: the manual pages (scdoc), the Debian package (dpkg-dev computes its dependencies) and
+# the checks of scripts/check-package.sh.
+PACKAGES+=(
+  scdoc dpkg-dev lintian appstream desktop-file-utils shared-mime-info man-db bash-completion
+)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
