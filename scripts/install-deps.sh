@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages of the groups given (all three when none is):
+# Installs the Debian 12 packages of the groups given (all four when none is):
 #   run    building and running the program and tidewright-cli (compiler, CMake, Ninja, lld, Qt,
 #          the libraries, icons and fonts)
 #   build  the developer's extras: ccache, make (for folders configured with it), clang-format,
 #          clang-tidy
 #   test   GoogleTest and Google Benchmark, the test servers (pyftpdlib, OpenSSH's sshd,
 #          openssl, curl), clang with its fuzzer and sanitizer runtimes, GCC's sanitizer runtimes
+#   package the manual pages (scdoc), the Debian package (dpkg-dev computes its dependencies) and
+#          the checks of scripts/check-package.sh
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -24,17 +26,21 @@ TEST=(
   python3 python3-pyftpdlib python3-openssl openssh-server openssh-client openssl curl
   clang libclang-rt-14-dev libasan8 libubsan1
 )
+PACKAGE=(
+  scdoc dpkg-dev lintian appstream desktop-file-utils shared-mime-info man-db bash-completion
+)
 
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(run build test)
+[ ${#groups[@]} -gt 0 ] || groups=(run build test package)
 wanted=()
 for group in "${groups[@]}"; do
   case "$group" in
     run) wanted+=("${RUN[@]}") ;;
     build) wanted+=("${BUILD[@]}") ;;
     test) wanted+=("${TEST[@]}") ;;
+    package) wanted+=("${PACKAGE[@]}") ;;
     *)
-      echo "usage: $0 [run] [build] [test]" >&2
+      echo "usage: $0 [run] [build] [test] [package]" >&2
       exit 2
       ;;
   esac

@@ -291,7 +291,9 @@ std::string DesktopEntry(const std::string& exec, const std::vector<std::string>
            "Exec="
         + exec
         + "\n"
-          "Icon=tidewright\n"
+          "Icon="
+        + std::string(kTidewrightAppId)
+        + "\n"
           "Terminal=false\n"
           "Categories=Network;\n"
           "MimeType="

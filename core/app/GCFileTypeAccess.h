@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/TidewrightVersion.h"
+
 #include <string>
 
 // Makes this program the one that opens .rss, .xml and .rdf files, the freedesktop way:
-// a desktop entry "tidewright.desktop" under $XDG_DATA_HOME/applications that runs the
-// program with the file, and that entry as the default for the file's MIME type in
-// $XDG_CONFIG_HOME/mimeapps.list. An association is only ever added or renewed, never removed.
+// a desktop entry under $XDG_DATA_HOME/applications that runs the program with the file, and
+// that entry as the default for the file's MIME type in $XDG_CONFIG_HOME/mimeapps.list. An association is only ever
+// added or renewed, never removed.
 class CGCFileTypeAccess {
 public:
     enum FileType { Rss, Xml, Rdf };
 
-    static constexpr const char* kDesktopEntryId = "tidewright.desktop";
+    // The id of the installed desktop entry, which the user's entry takes the place of.
+    static constexpr const char* kDesktopEntryId = kTidewrightDesktopId;
 
     CGCFileTypeAccess() = default;
     explicit CGCFileTypeAccess(std::string programPath) : m_programPath(std::move(programPath)) {}

@@ -106,6 +106,8 @@ void CApplication::PrepareProcess()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QString::fromLatin1(CLayoutSettings::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(CLayoutSettings::kApplication));
+    // Wayland compositors find the window's icon and name through the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kTidewrightAppId));
 }
 
 int CApplication::Run(const QStringList& arguments)

@@ -41,8 +41,8 @@ public:
     explicit CApplication(QObject* parent = nullptr);
     ~CApplication() override;
 
-    // Before the QApplication exists: the web engine's sandbox can't run as root, and the web
-    // views share one OpenGL context.
+    // Before the QApplication exists: the web engine's sandbox can't run as root, the web views
+    // share one OpenGL context, and the windows name the installed desktop entry.
     static void PrepareProcess();
 
     // The program: start-up, then the event loop. The exit code; 0 also when start-up ended it,

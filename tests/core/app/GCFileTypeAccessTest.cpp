@@ -17,6 +17,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string kEntry = CGCFileTypeAccess::kDesktopEntryId;
+
+// The text with every "%ENTRY%" replaced by the id of the desktop entry.
+std::string WithEntry(std::string text)
+{
+    const std::string mark = "%ENTRY%";
+    for (size_t at; (at = text.find(mark)) != std::string::npos;)
+        text.replace(at, mark.size(), kEntry);
+    return text;
+}
+
 // Runs a fixed command line and returns what it printed.
 std::string Output(const std::string& command)
 {
@@ -110,22 +121,24 @@ TEST_F(GCFileTypeAccessTest, RegistersOnACleanHome)
     EXPECT_TRUE(fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rss));
     EXPECT_TRUE(fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rdf));
     EXPECT_FALSE(fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Xml));
-    const std::string expected = "[Default Applications]\n"
-                                 "application/rss+xml=tidewright.desktop;\n"
-                                 "application/rdf+xml=tidewright.desktop;\n"
-                                 "\n"
-                                 "[Added Associations]\n"
-                                 "application/rss+xml=tidewright.desktop;\n"
-                                 "application/rdf+xml=tidewright.desktop;\n";
+    const std::string expected = WithEntry("[Default Applications]\n"
+                                           "application/rss+xml=%ENTRY%;\n"
+                                           "application/rdf+xml=%ENTRY%;\n"
+                                           "\n"
+                                           "[Added Associations]\n"
+                                           "application/rss+xml=%ENTRY%;\n"
+                                           "application/rdf+xml=%ENTRY%;\n");
     EXPECT_EQ(MimeApps(), expected);
-    const std::string entry = TempFolder::Read(m_home.Path() + "data/applications/tidewright.desktop");
+    const std::string entry = TempFolder::Read(m_home.Path() + "data/applications/" + kEntry);
     EXPECT_NE(entry.find("\nExec=" + program + " %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nMimeType=application/rss+xml;application/rdf+xml;\n"), std::string::npos) << entry;
+    // The installed icon's name: the entry takes the place of the installed one.
+    EXPECT_NE(entry.find("\nIcon=" + std::string(kTidewrightAppId) + "\n"), std::string::npos) << entry;
 
-    EXPECT_EQ(XdgMimeDefault("application/rss+xml"), "tidewright.desktop");
-    EXPECT_EQ(XdgMimeDefault("application/rdf+xml"), "tidewright.desktop");
+    EXPECT_EQ(XdgMimeDefault("application/rss+xml"), kEntry);
+    EXPECT_EQ(XdgMimeDefault("application/rdf+xml"), kEntry);
     EXPECT_EQ(XdgMimeDefault("application/xml"), "");
-    EXPECT_EQ(GioDefault("application/rss+xml"), "tidewright.desktop");
+    EXPECT_EQ(GioDefault("application/rss+xml"), kEntry);
 
     // Registering again changes nothing.
     ASSERT_TRUE(fileTypes.RegisterFileType(CGCFileTypeAccess::Rss));
@@ -159,26 +172,26 @@ TEST_F(GCFileTypeAccessTest, KeepsEveryOtherLineOfMimeApps)
     EXPECT_FALSE(fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rss));  // another program holds it
     ASSERT_TRUE(fileTypes.RegisterFileType(CGCFileTypeAccess::Rss));
 
-    const std::string after = "# chosen by hand\n"
-                              "[Default Applications]\n"
-                              "text/html=browser.desktop;\n"
-                              "application/rss+xml=tidewright.desktop;reader.desktop;other.desktop;\n"
-                              "\n"
-                              "[Added Associations]\n"
-                              "text/html=browser.desktop;\r\n"
-                              "application/rss+xml=tidewright.desktop;\n"
-                              "# feeds next\n"
-                              "\n"
-                              "[Removed Associations]\n"
-                              "application/xml=editor.desktop;\n"
-                              "[X-Custom]\n"
-                              "application/rss+xml=not-a-default.desktop\n"
-                              "  key  =  spaced value  ";
+    const std::string after = WithEntry("# chosen by hand\n"
+                                        "[Default Applications]\n"
+                                        "text/html=browser.desktop;\n"
+                                        "application/rss+xml=%ENTRY%;reader.desktop;other.desktop;\n"
+                                        "\n"
+                                        "[Added Associations]\n"
+                                        "text/html=browser.desktop;\r\n"
+                                        "application/rss+xml=%ENTRY%;\n"
+                                        "# feeds next\n"
+                                        "\n"
+                                        "[Removed Associations]\n"
+                                        "application/xml=editor.desktop;\n"
+                                        "[X-Custom]\n"
+                                        "application/rss+xml=not-a-default.desktop\n"
+                                        "  key  =  spaced value  ");
     EXPECT_EQ(MimeApps(), after);
     // A managed dotfile stays a link; its target got the change.
     EXPECT_TRUE(fs::is_symlink(m_home.Path() + "config/mimeapps.list"));
     EXPECT_TRUE(fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rss));
-    EXPECT_EQ(XdgMimeDefault("application/rss+xml"), "tidewright.desktop");
+    EXPECT_EQ(XdgMimeDefault("application/rss+xml"), kEntry);
     EXPECT_EQ(XdgMimeDefault("text/html"), "");  // browser.desktop is not installed here
 }
 
@@ -197,7 +210,7 @@ TEST_F(GCFileTypeAccessTest, MovedProgramRegistersAgain)
     ASSERT_TRUE(moved.RegisterFileType(CGCFileTypeAccess::Rss));
     EXPECT_TRUE(moved.IsFileTypeRegistered(CGCFileTypeAccess::Rss));
     EXPECT_FALSE(CGCFileTypeAccess(oldPath).IsFileTypeRegistered(CGCFileTypeAccess::Rss));
-    EXPECT_EQ(GioDefault("application/rss+xml"), "tidewright.desktop");
+    EXPECT_EQ(GioDefault("application/rss+xml"), kEntry);
 }
 
 TEST_F(GCFileTypeAccessTest, PathWithReservedCharactersOpensTheFile)
@@ -207,7 +220,7 @@ TEST_F(GCFileTypeAccessTest, PathWithReservedCharactersOpensTheFile)
     const CGCFileTypeAccess fileTypes(program);
     ASSERT_TRUE(fileTypes.RegisterFileType(CGCFileTypeAccess::Rss));
     EXPECT_TRUE(fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rss));
-    EXPECT_EQ(GioDefault("application/rss+xml"), "tidewright.desktop");
+    EXPECT_EQ(GioDefault("application/rss+xml"), kEntry);
 
     // Starting the entry the way a file manager does hands the file to this very program.
     const std::string feed = m_home.Write("feed.rss", "<rss/>");
