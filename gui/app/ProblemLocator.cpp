@@ -5,6 +5,7 @@
 #include "gui/common/DigitEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 #include "gui/pages/FormFeed.h"
 #include "gui/pages/FormFeed1_20.h"
 #include "gui/pages/FormFeed2_20.h"
@@ -17,7 +18,6 @@
 #include "gui/pages/FromArticles2_20.h"
 #include "gui/pages/FromArticles3_20.h"
 #include "gui/pages/FromArticles4_20.h"
-#include "gui/workspace/DlgLeftTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,19 +26,12 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 
 #include <string>
 
 namespace {
 
 enum InfoTab { kFactsTab = 0, kStyleSheetTab = 1 };
-
-void Select(CDlgLeftTree& tree, QTreeWidgetItem* node)
-{
-    tree.Tree()->setCurrentItem(node);
-    tree.Tree()->scrollToItem(node);
-}
 
 void ShowTab(QTabWidget* tabs, int tab, QWidget* control)
 {
@@ -57,18 +50,16 @@ std::string LastStep(const std::string& path)
 }  // namespace
 
 CProblemLocator::CProblemLocator(
-    CDlgLeftTree& tree, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info)
-    : m_tree(tree), m_channel(channel), m_articles(articles), m_info(info)
+    IWorkspaceHost& host, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info)
+    : m_host(host), m_channel(channel), m_articles(articles), m_info(info)
 {
 }
 
 bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
 {
-    QTreeWidgetItem* node = m_tree.FeedNode(feedIndex);
-    if (!node || !m_tree.LiveFeed(feedIndex))
-        return false;
     if (problem.m_article >= 0) {
-        Select(m_tree, node->child(CDlgLeftTree::kArticlesNode));
+        if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kArticlesNode))
+            return false;
         m_articles.ShowArticle(static_cast<int>(problem.m_article));
         const auto [tab, control] = ArticlePlace(problem.m_field);
         if (control) {
@@ -81,18 +72,20 @@ bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
         return true;
     }
     if (problem.m_field == FeedField::kEncoding || problem.m_field == FeedField::kNone) {
-        ShowInfo(feedIndex, problem);
+        if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedInfoNode))
+            return false;
+        ShowInfo(problem);
         return true;
     }
-    Select(m_tree, node);
+    if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedNode))
+        return false;
     const auto [tab, control] = ChannelPlace(problem.m_field);
     ShowTab(m_channel.Tabs(), tab, control);
     return true;
 }
 
-void CProblemLocator::ShowInfo(int feedIndex, const CFeedProblem& problem)
+void CProblemLocator::ShowInfo(const CFeedProblem& problem)
 {
-    Select(m_tree, m_tree.FeedNode(feedIndex)->child(CDlgLeftTree::kFeedInfoNode));
     if (problem.m_field == FeedField::kEncoding) {
         QWidget* encoding = nullptr;
         for (QComboBox* box : m_info.Page2()->findChildren<QComboBox*>()) {

@@ -77,17 +77,27 @@ TEST_F(FeedEditorTest, EveryKindOfStepIsUndoneAndRedoneFieldByField)
         {"change date", [](auto& e, auto&) { e.SetField(FeedField::kLastBuildDate, std::string()); }},
         {"style sheet", [](auto& e, auto&) { e.SetField(FeedField::kStyleHref, std::string("other.xsl")); }},
         {"article field",
-            [](auto& e, auto& t) { e.SetArticleField(kArticles, t.Id(kArticles, 2), FeedField::kTitle, std::string("T")); }},
+            [](auto& e, auto& t) {
+                e.SetArticleField(kArticles, t.Id(kArticles, 2), FeedField::kTitle, std::string("T"));
+            }},
         {"archived article field",
             [](auto& e, auto& t) { e.SetArticleField(kArchive, t.Id(kArchive, 1), FeedField::kEnclosureLength, 0); }},
         {"new article", [](auto& e, auto&) { e.NewArticle(kArticles); }},
         {"new archived article", [](auto& e, auto&) { e.NewArticle(kArchive); }},
         {"clone", [](auto& e, auto& t) { e.CloneArticle(kArticles, t.Id(kArticles, 3)); }},
         {"delete several",
-            [](auto& e, auto& t) { e.DeleteArticles(kArticles, {t.Id(kArticles, 4), t.Id(kArticles, 0), t.Id(kArticles, 2)}); }},
+            [](auto& e, auto& t) {
+                e.DeleteArticles(kArticles, {t.Id(kArticles, 4), t.Id(kArticles, 0), t.Id(kArticles, 2)});
+            }},
         {"delete archived", [](auto& e, auto& t) { e.DeleteArticles(kArchive, {t.Id(kArchive, 1)}); }},
-        {"archive several", [](auto& e, auto& t) { e.ArchiveArticles({t.Id(kArticles, 1), t.Id(kArticles, 3)}); }},
-        {"restore", [](auto& e, auto& t) { e.RestoreArticles({t.Id(kArchive, 0), t.Id(kArchive, 2)}); }},
+        {"archive several",
+            [](auto& e, auto& t) {
+                e.ArchiveArticles({t.Id(kArticles, 1), t.Id(kArticles, 3)});
+            }},
+        {"restore",
+            [](auto& e, auto& t) {
+                e.RestoreArticles({t.Id(kArchive, 0), t.Id(kArchive, 2)});
+            }},
         {"move up", [](auto& e, auto& t) { e.MoveArticle(kArticles, t.Id(kArticles, 3), -1); }},
         {"move down", [](auto& e, auto& t) { e.MoveArticle(kArchive, t.Id(kArchive, 0), 1); }},
         {"channel kept elements with a namespace",

@@ -404,7 +404,7 @@ TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
     context.m_userDataFolder = m_folder.Path();
     CFeedDocument feed(context, "", false);
     feed.SetFilePath(path);
-    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
     std::map<Rule, const CFeedProblem*> byRule;
     for (const CFeedProblem& problem : report.m_problems) {
         byRule[problem.m_rule] = &problem;
@@ -502,7 +502,7 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
 
         CFeedDocument feed(context, "", false);
         feed.SetFilePath(path);
-        ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+        ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
         EXPECT_EQ(findings(CFeedValidator::CheckDocument(feed, options)), findings(file));
         feed.m_changed = 1;
         EXPECT_EQ(findings(CFeedValidator::CheckFeed(feed, file, options)), findings(file));
@@ -518,7 +518,7 @@ TEST_F(FeedValidatorTest, ChangedFeedIsCheckedInMemoryWithTheFilesOwnProblems)
     context.m_userDataFolder = m_folder.Path();
     CFeedDocument feed(context, "", false);
     feed.SetFilePath(path);
-    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
     CValidationOptions options;
     options.m_now = kNow;
     EXPECT_EQ(Rules(CFeedValidator::CheckFeed(feed, options)),
