@@ -496,9 +496,10 @@ std::vector<std::string> FileNames(const std::string& folder)
 
 }  // namespace
 
-// The real program, asked at start-up about a feed it can't find (before the main window exists,
-// in a question that waits as a modal box does), gets each termination signal: it ends at once,
-// with 128 + the signal, and writes nothing: the configuration and the archives stay as they were.
+// The program, asked at start-up about a feed it can't find (while the workspace's feeds are being
+// read behind the window, in a question that waits as a modal box does), gets each termination
+// signal: it ends at once, with 128 + the signal, and writes nothing: the configuration and the
+// archives stay as they were.
 TEST(ApplicationSignalTest, TerminationDuringAStartUpQuestionEndsWithoutWriting)
 {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
