@@ -157,7 +157,7 @@ void LibxmlParse(benchmark::State& state, Kind kind)
 bool ReadMeasuredFeed(benchmark::State& state, CFeedDocument& feed, size_t items, Kind kind)
 {
     SetFeedPath(feed, g_folder, FeedName(items, kind));
-    if (CRssReader::ReadFeed(feed))
+    if (CRssReader::ReadFeed(feed).Complete())
         return true;
     state.SkipWithError("the reader refused the feed");
     return false;
@@ -169,11 +169,11 @@ void ReadFeed(benchmark::State& state, Kind kind)
     CAppContext context;  // no user data folder: nothing is listed or written
     for (auto _ : state) {
         timer.Start();
-        int accepted = 0;
+        bool accepted = false;
         {
             CFeedDocument feed(context, "", false);
             SetFeedPath(feed, g_folder, FeedName(timer.Items(), kind));
-            accepted = CRssReader::ReadFeed(feed);
+            accepted = CRssReader::ReadFeed(feed).Complete();
         }
         timer.Stop();
         if (!accepted) {

@@ -1,7 +1,6 @@
 #include "cli/CliTool.h"
 
 #include "cli/FeedJson.h"
-#include "cli/ScratchFolder.h"
 #include "cli/ValidationJson.h"
 #include "core/TidewrightVersion.h"
 #include "core/app/LanguageChoice.h"
@@ -25,7 +24,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <istream>
 #include <memory>
@@ -578,16 +576,17 @@ std::unique_ptr<CFeedDocument> CCliTool::Load(const std::string& path, bool& com
         Error(path + ": " + problem);
         return nullptr;
     }
-    PrepareContext();
     auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
     SplitInto(Absolute(path), *feed);
-    const int accepted = CRssReader::ReadFeed(*feed);
-    const bool logged = ReportLogged(path);
-    if (!accepted) {
+    const CRssReader::Result result = CRssReader::ReadFeed(*feed);
+    ReportLogged(path);
+    if (!result.Accepted()) {
         Error(path + ": " + m_context.LangText(16001));
         return nullptr;
     }
-    complete = !logged;
+    complete = result.Complete();
+    if (!complete)
+        Error(path + ": " + result.m_detail);
     return feed;
 }
 
@@ -618,43 +617,9 @@ std::string CCliTool::InputProblem(const std::string& path)
     return {};
 }
 
-void CCliTool::PrepareContext()
+void CCliTool::ReportLogged(const std::string& path)
 {
-    if (m_scratch)
-        return;
-    // The scratch folder stands in for the user data folder: archive numbers are drawn against
-    // an empty folder, and the core's log lines are caught there and shown on stderr.
-    m_scratch = std::make_unique<CScratchFolder>();
-    m_context.m_userDataFolder = m_scratch->Path();
-    m_log.SetFolder(m_scratch->Path());
-    m_log.SetVersionText(m_context.m_versionText);
-    m_scratch->AddFile(m_log.Path());
-    m_context.m_pLog = &m_log;
-}
-
-bool CCliTool::ReportLogged(const std::string& path)
-{
-    if (!m_scratch || m_scratch->Path().empty())
-        return false;
-    const std::string logPath = m_log.Path();
-    std::ifstream in(logPath, std::ios::binary);
-    if (!in)
-        return false;
-    // Lines read "hh:mm:ss:mmm => text"; the header line of a new log has no arrow.
-    static const std::string arrow = " => ";
-    bool any = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t at = line.find(arrow);
-        if (at == std::string::npos)
-            continue;
-        Error(path + ": " + line.substr(at + arrow.size()));
-        any = true;
-    }
-    in.close();
-    std::error_code error;
-    fs::remove(logPath, error);
-    return any;
+    for (const std::string& line : m_context.m_logged)
+        Error(path + ": " + line);
+    m_context.m_logged.clear();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/app/AppContext.h"
-#include "core/app/AppLog.h"
 
 #include <iosfwd>
 #include <memory>
@@ -11,12 +10,12 @@
 
 class CFeedDocument;
 class CLanguageTable;
-class CScratchFolder;
 struct CFTPConnection;
 struct CValidationReport;
 
 // The command-line tool: reads feeds through the core and prints, repairs, checks, exports or
-// uploads them, for scripts, cron and CI. Never writes archives, the configuration or the user's log.
+// uploads them, for scripts, cron and CI. Never writes archives, the configuration or the user's
+// log: the core's log lines go to stderr.
 class CCliTool {
 public:
     enum ExitCode { kExitOk = 0, kExitNotRead = 1, kExitNotWritten = 2, kExitUsage = 64, kExitInternal = 70 };
@@ -71,19 +70,23 @@ private:
     bool OutputFlushed() const;
 
     // Reads the feed at path; null, with one line on stderr, when it can't be read. complete is
-    // false when the core logged a failure during the read and kept only what it had by then.
+    // false when the read failed part of the way and the feed holds only what it had by then.
     std::unique_ptr<CFeedDocument> Load(const std::string& path, bool& complete);
     // Why the file at path can't hold a feed at all (missing, a folder, unreadable, empty); empty when none.
     static std::string InputProblem(const std::string& path);
-    // Passes what the core logged since the last call on to stderr; true when there was anything.
-    bool ReportLogged(const std::string& path);
-    void PrepareContext();
+    // Passes what the core logged since the last call on to stderr.
+    void ReportLogged(const std::string& path);
+
+    // The core's context without a user data folder: no archive is read or written, and the log
+    // lines are kept for stderr instead of going to a file.
+    struct Context : CAppContext {
+        void Log(const std::string& line) const override { m_logged.push_back(line); }
+        mutable std::vector<std::string> m_logged;
+    };
 
     std::istream& m_in;
     std::ostream& m_out;
     std::ostream& m_err;
-    std::unique_ptr<CScratchFolder> m_scratch;
-    CAppLog m_log;
-    CAppContext m_context;
+    Context m_context;
     std::unique_ptr<CLanguageTable> m_languageTable;
 };

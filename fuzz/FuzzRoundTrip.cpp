@@ -17,7 +17,7 @@ void CFuzzRoundTrip::SaveAndReadAgain(CFeedDocument& feed, const CFuzzFolder& fo
     CFeedDocument again(feed.Environment(), "", false);
     again.m_location.m_folder = folder.Path();
     again.m_location.m_fileName = "feed.xml";
-    if (!CRssReader::ReadFeed(again)) {
+    if (!CRssReader::ReadFeed(again).Accepted()) {
         std::fprintf(stderr, "%s written as complete was refused when read again\n", what);
         std::abort();
     }

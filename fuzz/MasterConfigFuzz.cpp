@@ -1,10 +1,11 @@
 // CMasterConfig::Load on any bytes, in a user data folder of its own that is emptied after every
-// input. Feeds the file names are read from where it says; without prompts every unreadable
-// feed is closed without asking.
+// input, and the workspace restored from its feed list: the feeds are read from where it says;
+// without prompts every unreadable feed is closed without asking.
 
 #include "FuzzFolder.h"
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 
 #include <cstdio>
 
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         context.m_defaultFeedFolder = folder.Path();
         CMasterConfig config;
         config.m_passwordProtector.SetSecretServiceEnabled(false);
-        config.Load(path, context);
+        CWorkspace workspace(context);
+        workspace.BeginRestore(config.Load(path, context));
+        for (const auto& [index, entry] : workspace.PendingEntries())
+            workspace.Restored(index, CWorkspace::ReadEntry(context, entry));
     }
     folder.Empty();
     return 0;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFeedDocument feed(context, "", false);
     feed.m_location.m_folder = input.Folder();
     feed.m_location.m_fileName = input.Name();
-    if (!CRssReader::ReadFeed(feed))
+    if (!CRssReader::ReadFeed(feed).Accepted())
         return 0;
     CFuzzRoundTrip::SaveAndReadAgain(feed, output, "a feed");
     return 0;

@@ -136,12 +136,12 @@ public:
         const long long before = TrimmedResidentBytes();
         auto feed = std::make_unique<CFeedDocument>(m_app->m_context, std::string(), false);
         feed->SetFilePath(file.m_path);
-        if (!CRssReader::ReadFeed(*feed) || feed->m_articles.Count() != kArticles) {
+        if (!CRssReader::ReadFeed(*feed).Complete() || feed->m_articles.Count() != kArticles) {
             state.SkipWithError("cannot read the feed file");
             return;
         }
         m_documentBytes = TrimmedResidentBytes() - before;
-        m_app->m_config.m_feedList.push_back(std::move(feed));
+        m_app->m_workspace.Add(std::move(feed));
         m_app->m_currentFeed = 0;
         m_view = std::make_unique<CFormFeedArticles>(*m_app);
         m_view->resize(1000, 700);
@@ -193,7 +193,7 @@ BENCHMARK_DEFINE_F(ArticleView, keystroke)(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    const CFeedArticle& edited = m_app->m_config.m_feedList[0]->m_articles.At(kArticles / 2);
+    const CFeedArticle& edited = m_app->m_workspace.LiveFeed(0)->m_articles.At(kArticles / 2);
     if (edited.m_title.size() < static_cast<size_t>(keys))
         state.SkipWithError("the keystrokes did not reach the document");
 

@@ -48,11 +48,11 @@ public:
             const std::string path = m_folder + name;
             auto feed = std::make_unique<CFeedDocument>(m_app->m_context, std::string(), false);
             feed->SetFilePath(path);
-            if (!CFeedGenerator(name[0]).WriteFile(path, kArticles) || !CRssReader::ReadFeed(*feed)) {
+            if (!CFeedGenerator(name[0]).WriteFile(path, kArticles) || !CRssReader::ReadFeed(*feed).Complete()) {
                 state.SkipWithError("cannot write or read the feeds");
                 return;
             }
-            m_app->m_config.m_feedList.push_back(std::move(feed));
+            m_app->m_workspace.Add(std::move(feed));
         }
         m_app->CreateMainFrame(true, false);
         m_app->m_pMainFrame->resize(1000, 750);

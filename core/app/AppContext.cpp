@@ -4,6 +4,7 @@
 #include "core/app/LanguageTable.h"
 #include "core/app/LanguageTexts.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 
 std::string CAppContext::LangText(int key) const
 {
@@ -36,13 +37,8 @@ IFeedEnvironment::NewFeedDefaults CAppContext::NewFeedValues() const
     return defaults;
 }
 
-bool CAppContext::ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const
-{
-    return m_pConfig && m_pConfig->ArchiveHeldByOther(asking, name);
-}
-
 void CAppContext::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const
 {
-    if (m_pConfig)
-        m_pConfig->AddHeldArchiveNumbers(asking, numbers);
+    if (m_pWorkspace)
+        m_pWorkspace->AddHeldArchiveNumbers(asking, numbers);
 }

@@ -7,6 +7,7 @@
 
 class CMasterConfig;
 class CAppLog;
+class CWorkspace;
 class CLanguageTable;
 class IPrompts;
 
@@ -21,6 +22,7 @@ struct CAppContext : public IFeedEnvironment {
     std::string m_versionText = kTidewrightVersion;
 
     CMasterConfig* m_pConfig = nullptr;
+    CWorkspace* m_pWorkspace = nullptr;
     CAppLog* m_pLog = nullptr;
     CLanguageTable* m_pLanguageTable = nullptr;  // null: the built-in German texts
     IPrompts* m_pPrompts = nullptr;
@@ -36,5 +38,4 @@ struct CAppContext : public IFeedEnvironment {
     // Language, generator and docs as the settings ask, in the current language; the new-feed folder.
     NewFeedDefaults NewFeedValues() const override;
     void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const override;
-    bool ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const override;
 };

@@ -2,13 +2,9 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/FeedPromptText.h"
-#include "core/app/MasterConfig.h"
 #include "core/feed/ArchiveFile.h"
 #include "core/feed/FeedDocument.h"
-#include "core/feed/RssReader.h"
 #include "core/feed/RssWriter.h"
-
-#include <memory>
 
 std::vector<IPrompts::FileFilter> CFeedFiles::Filters(const char* patterns) const
 {
@@ -18,77 +14,34 @@ std::vector<IPrompts::FileFilter> CFeedFiles::Filters(const char* patterns) cons
     };
 }
 
-CFeedFiles::OpenResult CFeedFiles::Open(const std::string& path, int* index) const
+CRssReader::Result CFeedFiles::Read(CFeedDocument& feed) const
 {
-    CMasterConfig& config = *m_context.m_pConfig;
-    // The same file open twice would let two entries overwrite each other's edits.
-    if (const int open = config.OpenFeedIndex(path); open >= 0) {
-        if (index)
-            *index = open;
-        return kAlreadyOpen;
-    }
-    config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, std::string(), false));
-    CFeedDocument& feed = *config.m_feedList.back();
-    feed.SetFilePath(path);
-    if (!CRssReader::ReadFeed(feed)) {
-        feed.Discard();
+    CRssReader::Result result = CRssReader::ReadFeed(feed);
+    TellReadResult(feed, result);
+    return result;
+}
+
+void CFeedFiles::TellReadResult(const CFeedDocument& feed, const CRssReader::Result& result) const
+{
+    if (!result.Accepted()) {
         Tell(m_context.LangText(16001));
-        return kNotAFeed;
+        return;
     }
-    ReadArchive(feed);
-    if (index)
-        *index = static_cast<int>(config.m_feedList.size() - 1);
-    return kOpened;
+    if (!result.Complete())
+        Tell(CFeedPromptText::PartialReadMessage(m_context, feed.m_channel.m_title, result.m_detail));
 }
 
 void CFeedFiles::ReadArchive(CFeedDocument& feed) const
 {
-    if (feed.m_location.m_archiveFileName.empty())
-        return;
     if (!CArchiveFile::ReadArchive(feed)) {
-        Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_location.m_archiveFileName);
+        TellArchiveUnreadable(feed);
         feed.ClearArchive();
     }
-    // An archive that another entry holds too (a hand-edited configuration) is copied into one of
-    // this feed's own at once: deleting either feed later must not take the other's articles.
-    if (!m_context.ArchiveHeldByOther(feed, feed.m_location.m_archiveFileName))
-        return;
-    feed.m_location.m_archiveFileName = std::to_string(feed.NewUniqueNumber(1)) + "_Archive.ar";
-    feed.m_archiveChanged = 1;
-    SaveArchiveFile(feed, true);
 }
 
-void CFeedFiles::LocateFeedFile(size_t index) const
+void CFeedFiles::TellArchiveUnreadable(const CFeedDocument& feed) const
 {
-    CMasterConfig& config = *m_context.m_pConfig;
-    if (index >= config.m_feedList.size() || !config.m_feedList[index] || config.m_feedList[index]->m_removed)
-        return;
-    if (!m_context.m_pPrompts)
-        return;
-    CFeedDocument& feed = *config.m_feedList[index];
-    const std::string& start = config.m_feedPath.empty() ? m_context.m_defaultFeedFolder : config.m_feedPath;
-    const std::string chosen = m_context.m_pPrompts->ChooseOpenFile(Filters(kOpenPatterns), start);
-    if (chosen.empty() || config.IsFeedOpen(chosen))
-        return;
-    feed.SetFilePath(chosen);
-    if (CRssReader::ReadFeed(feed)) {
-        ReadArchive(feed);
-        return;
-    }
-    feed.Discard(false);
-    Tell(m_context.LangText(16001));
-}
-
-int CFeedFiles::NewFeed(FirstArticle firstArticle) const
-{
-    CMasterConfig& config = *m_context.m_pConfig;
-    auto feed = std::make_unique<CFeedDocument>(m_context, config.NewFeedTitle(m_context), true);
-    feed->m_channel.m_version = CFeedDocument::kVersion20;
-    feed->m_changed = 1;
-    if (firstArticle == kWithArticle)
-        feed->NewArticle(CFeedDocument::kArticles);
-    config.m_feedList.push_back(std::move(feed));
-    return static_cast<int>(config.m_feedList.size() - 1);
+    Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_location.m_archiveFileName);
 }
 
 bool CFeedFiles::SaveFeedFile(CFeedDocument& feed, bool quiet) const
@@ -115,11 +68,6 @@ void CFeedFiles::SaveFailed(
     m_context.Log("Save failed : " + folder + fileName + (cause.empty() ? std::string() : " : " + cause));
     if (!quiet)
         Tell(CFeedPromptText::SaveErrorMessage(m_context, folder, fileName, cause));
-}
-
-bool CFeedFiles::SaveFeedAndArchive(CFeedDocument& feed) const
-{
-    return SaveFeedFile(feed) && SaveArchiveFile(feed);
 }
 
 void CFeedFiles::Tell(const std::string& text) const

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/TextEncoding.h"
+#include "core/validate/ValidationRules.h"
 
 namespace {
 
@@ -30,4 +31,34 @@ std::string CFeedPromptText::SaveErrorMessage(
     if (!cause.empty())
         text += "\n\n" + cause;
     return text;
+}
+
+std::string CFeedPromptText::PartialReadMessage(
+    const CAppContext& context, const std::string& title, const std::string& whatFailed)
+{
+    const std::string values[] = {CutTitle(title), whatFailed};
+    return CValidationRules::Fill(context.LangText(kPartialReadKey), values);
+}
+
+std::string CFeedPromptText::SavedText(const CAppContext& context, const std::string& path)
+{
+    const std::string values[] = {path};
+    return CValidationRules::Fill(context.LangText(kSavedKey), values);
+}
+
+std::string CFeedPromptText::RestoreProgressText(const CAppContext& context, int done, int total)
+{
+    const std::string values[] = {std::to_string(done), std::to_string(total)};
+    return CValidationRules::Fill(context.LangText(kRestoreProgressKey), values);
+}
+
+std::string CFeedPromptText::DeleteQuestion(const CAppContext& context, bool allFeeds, size_t archivedArticles)
+{
+    std::string question = context.LangText(allFeeds ? 16010 : 16011);
+    if (archivedArticles > 0) {
+        const std::string values[] = {std::to_string(archivedArticles)};
+        question +=
+            "\n\n" + CValidationRules::Fill(context.LangText(allFeeds ? kArchivesGoKey : kArchiveGoesKey), values);
+    }
+    return question;
 }

@@ -125,6 +125,16 @@ constexpr LanguageText kTexts[] = {
     {16028, "Aktuelle Änderungen vor der Vorschau speichern ?"},
     {16029, "Der Update Server konnte nicht erreicht werden."},
     {16030, "Die Datei wurde exportiert:"},
+    {16040,
+        "Der Feed \"%s\" konnte nur teilweise gelesen werden: %s\n\nWas fehlt, geht beim nächsten Speichern des Feeds "
+        "verloren."},
+    {16041, "Gespeichert: %s"},
+    {16042, "Archivierte Artikel: %s. Das Archiv wird in den Papierkorb verschoben."},
+    {16043, "Archivierte Artikel aller Feeds: %s. Die Archive werden in den Papierkorb verschoben."},
+    {16044,
+        "Soll Morvane Tidewright das Standardprogramm für RSS und RDF Dateien werden ?\n\nSie können das jederzeit in "
+        "den Optionen ändern."},
+    {16045, "Feeds werden geladen: %s von %s"},
     {17001, "RSS Dateien (*.rss,*.xml,*.rdf)"},
     {17002, "Alle Dateien (*.*)"},
     {17003, "Style Sheet Dateien (*.css,*.xsl,*.xslt)"},

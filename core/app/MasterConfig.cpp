@@ -1,10 +1,7 @@
 #include "core/app/MasterConfig.h"
 
 #include "core/app/AppContext.h"
-#include "core/app/FeedFiles.h"
-#include "core/app/Prompts.h"
 #include "core/feed/ArchiveFile.h"
-#include "core/feed/RssReader.h"
 #include "core/feed/TextNumber.h"
 #include "core/feed/XmlDocument.h"
 
@@ -14,16 +11,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <climits>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <system_error>
-#include <unordered_set>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -106,6 +98,107 @@ constexpr int kColourSchemeCount = 10;  // the designs of the options window; -1
 constexpr int kMaxPort = 65535;
 constexpr int kLastConnectionKind = 3;  // FTP active, FTP passive, FTPS, SFTP
 
+// How a value is written in the file.
+enum class Kind {
+    kFlag,  // "true" / "false"
+    kText,
+    kNonEmptyText,  // an empty value keeps the current one
+    kFolder,  // a folder: read with its trailing "/"
+    kNumber,  // a decimal number within a range; anything else reads as the field's fallback
+    kPassword,  // protected by the password protector
+    kArchiveName,  // read only when it has the form of an archive name
+    kColour,  // three values: name + "R", "G", "B", each the low byte of a channel
+};
+
+// The place of a value in the record it belongs to: the configuration for a setting, a
+// workspace entry for a value of a feed of the list.
+template <class Record, auto... Path> auto& Member(Record& record)
+{
+    return (record.*....*Path);
+}
+
+template <class Record> struct Field {
+    // The element of the root that holds the setting as an attribute; null for a value of a feed
+    // entry, which is the text of a child element of the entry.
+    const char* m_element;
+    const char* m_name;
+    Kind m_kind;
+    std::variant<int& (*)(Record&), std::string& (*)(Record&), unsigned long& (*)(Record&)> m_value;
+    // kNumber: the range, and what a number outside it or no number reads as.
+    int m_low = 0;
+    int m_high = 0;
+    int m_fallback = 0;
+    // A missing value reads as the fallback instead of keeping the current one.
+    bool m_missingIsFallback = false;
+};
+
+template <auto... Path> constexpr auto Setting = &Member<CMasterConfig, Path...>;
+template <auto... Path> constexpr auto InEntry = &Member<CWorkspaceEntry, Path...>;
+
+using SettingField = Field<CMasterConfig>;
+using EntryField = Field<CWorkspaceEntry>;
+using Publishing = CFeedPublishing;
+
+// The settings in file order: the elements in the order they first appear, each element's
+// attributes in table order.
+const SettingField kSettings[] = {
+    {"Settings", "ShowToolTips", Kind::kFlag, Setting<&CMasterConfig::m_showToolTips>},
+    {"Settings", "AskOnExit", Kind::kFlag, Setting<&CMasterConfig::m_askOnExit>},
+    {"Settings", "ColourScheme", Kind::kNumber, Setting<&CMasterConfig::m_colourScheme>, -1, kColourSchemeCount, 1,
+        true},
+    {"Settings", "ColorBackground", Kind::kColour, Setting<&CMasterConfig::m_backgroundColour>},
+    {"Settings", "ColorEffect", Kind::kColour, Setting<&CMasterConfig::m_effectColour>},
+    {"Shell", "RSS", Kind::kFlag, Setting<&CMasterConfig::m_shellRss>},
+    {"Shell", "XML", Kind::kFlag, Setting<&CMasterConfig::m_shellXml>},
+    {"Shell", "RDF", Kind::kFlag, Setting<&CMasterConfig::m_shellRdf>},
+    {"FTP", "FTP", Kind::kText, Setting<&CMasterConfig::m_ftpServer>},
+    {"FTP", "FTPUser", Kind::kText, Setting<&CMasterConfig::m_ftpUser>},
+    {"FTP", "FTPPass", Kind::kPassword, Setting<&CMasterConfig::m_ftpPassword>},
+    {"FTP", "FTPFolder", Kind::kText, Setting<&CMasterConfig::m_ftpFolder>},
+    {"FTP", "ProxyType", Kind::kNumber, Setting<&CMasterConfig::m_proxyType>, 0, 2, 0},
+    {"FTP", "Proxy", Kind::kText, Setting<&CMasterConfig::m_proxy>},
+    {"FTP", "ProxyPort", Kind::kNumber, Setting<&CMasterConfig::m_proxyPort>, 0, kMaxPort, 0},
+    {"FTP", "ImageReplPath", Kind::kFolder, Setting<&CMasterConfig::m_imageReplPath>},
+    {"FTP", "FTPConnection", Kind::kNumber, Setting<&CMasterConfig::m_ftpConnection>, 0, kLastConnectionKind, 0},
+    {"FTP", "FTPPort", Kind::kNumber, Setting<&CMasterConfig::m_ftpPort>, 0, kMaxPort, 0},
+    {"FTP", "FTPKeyFile", Kind::kText, Setting<&CMasterConfig::m_ftpKeyFile>},
+    {"FTP", "FTPFingerprint", Kind::kText, Setting<&CMasterConfig::m_ftpFingerprint>},
+    {"AutFillFeed", "Language", Kind::kFlag, Setting<&CMasterConfig::m_autoFillLanguage>},
+    {"AutFillFeed", "Editor", Kind::kFlag, Setting<&CMasterConfig::m_autoFillEditor>},
+    {"AutFillFeed", "Docs", Kind::kFlag, Setting<&CMasterConfig::m_autoFillDocs>},
+    {"FeedSettings", "FeedPath", Kind::kText, Setting<&CMasterConfig::m_feedPath>},
+    {"FeedSettings", "HTMLFont", Kind::kNonEmptyText, Setting<&CMasterConfig::m_htmlFont>},
+    {"FeedSettings", "AutoLMDate", Kind::kFlag, Setting<&CMasterConfig::m_autoLastModified>},
+    {"FeedSettings", "ExportTemplate", Kind::kText, Setting<&CMasterConfig::m_exportTemplate>},
+    {"FeedSettings", "UndoSteps", Kind::kNumber, Setting<&CMasterConfig::m_undoSteps>, 1, 1000000, 1000},
+};
+
+// The values of one feed of the list, each the text of a child element, in file order. An
+// archive name of any other form would let a later delete reach whatever file it names (the
+// configuration, the password key): such an entry has no archive yet.
+const EntryField kEntryFields[] = {
+    {nullptr, "Path", Kind::kFolder, InEntry<&CWorkspaceEntry::m_location, &CFeedLocation::m_folder>},
+    {nullptr, "File", Kind::kText, InEntry<&CWorkspaceEntry::m_location, &CFeedLocation::m_fileName>},
+    {nullptr, "FileAr", Kind::kArchiveName, InEntry<&CWorkspaceEntry::m_location, &CFeedLocation::m_archiveFileName>},
+    {nullptr, "Expanded", Kind::kFlag, InEntry<&CWorkspaceEntry::m_view, &CFeedViewState::m_expanded>},
+    {nullptr, "FTP", Kind::kText, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpServer>},
+    {nullptr, "FTPUser", Kind::kText, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpUser>},
+    {nullptr, "FTPPass", Kind::kPassword, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpPassword>},
+    {nullptr, "FTPFolder", Kind::kText, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpFolder>},
+    {nullptr, "ProxyType", Kind::kNumber, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_proxyType>, -1, 2, -1},
+    {nullptr, "Proxy", Kind::kText, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_proxy>},
+    {nullptr, "ProxyPort", Kind::kNumber, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_proxyPort>, -1,
+        kMaxPort, -1},
+    {nullptr, "SaveProxy", Kind::kFlag, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_saveProxy>},
+    {nullptr, "FTPConnection", Kind::kNumber, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpConnection>, 0,
+        kLastConnectionKind, 0},
+    {nullptr, "FTPPort", Kind::kNumber, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpPort>, 0, kMaxPort,
+        0},
+    {nullptr, "FTPKeyFile", Kind::kText, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpKeyFile>},
+    {nullptr, "FTPFingerprint", Kind::kText, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_ftpFingerprint>},
+    {nullptr, "AskUploadErrors", Kind::kFlag, InEntry<&CWorkspaceEntry::m_publishing, &Publishing::m_askUploadErrors>},
+};
+
 // Folders end in "/"; one that ends in a backslash came from a Windows workspace and is left so.
 std::string WithSeparator(std::string folder)
 {
@@ -114,66 +207,128 @@ std::string WithSeparator(std::string folder)
     return folder;
 }
 
-bool IsFile(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
-uint32_t ArchiveNumber(const std::string& name)
-{
-    return static_cast<uint32_t>(std::strtoul(name.c_str(), nullptr, 10));
-}
-
 int InRange(int value, int low, int high, int fallback)
 {
     return value >= low && value <= high ? value : fallback;
 }
 
-std::optional<std::string> ChildText(const CXmlNode& parent, const char* name)
-{
-    const CXmlNode child = parent.SelectSingleNode(name);
-    if (!child)
-        return std::nullopt;
-    return child.Text();
-}
+// Reads and writes the fields of one record: the attributes of the root's elements for the
+// settings, the child elements of an entry for a feed.
+template <class Record> class FieldMapper {
+public:
+    FieldMapper(Record& record, CPasswordProtector& protector) : m_record(record), m_protector(protector) {}
 
-void ReadFlag(const CXmlNode& node, const char* name, int& flag)
-{
-    if (auto value = node.Attribute(name))
-        flag = CMasterConfig::ParseBool(*value);
-}
+    // False when the field's value is missing (a colour: any of its three channels).
+    bool Read(const Field<Record>& field, const CXmlNode& node) const
+    {
+        if (field.m_kind == Kind::kColour) {
+            const auto red = Get(field, node, "R");
+            const auto green = Get(field, node, "G");
+            const auto blue = Get(field, node, "B");
+            if (!red || !green || !blue)
+                return false;
+            Colour(field) = CMasterConfig::Rgb(
+                CTextNumber::ParseInt(*red), CTextNumber::ParseInt(*green), CTextNumber::ParseInt(*blue));
+            return true;
+        }
+        std::optional<std::string> value = Get(field, node);
+        if (!value) {
+            if (field.m_missingIsFallback)
+                Number(field) = field.m_fallback;
+            return false;
+        }
+        switch (field.m_kind) {
+        case Kind::kFlag:
+            Number(field) = CMasterConfig::ParseBool(*value);
+            break;
+        case Kind::kNumber:
+            Number(field) = InRange(CTextNumber::ParseInt(*value), field.m_low, field.m_high, field.m_fallback);
+            break;
+        case Kind::kText:
+            Text(field) = std::move(*value);
+            break;
+        case Kind::kNonEmptyText:
+            if (!value->empty())
+                Text(field) = std::move(*value);
+            break;
+        case Kind::kFolder:
+            Text(field) = WithSeparator(std::move(*value));
+            break;
+        case Kind::kPassword:
+            Text(field) = m_protector.UnprotectPassword(*value);
+            break;
+        case Kind::kArchiveName:
+            if (CArchiveFile::IsArchiveName(*value))
+                Text(field) = std::move(*value);
+            break;
+        case Kind::kColour:
+            break;
+        }
+        return true;
+    }
 
-void ReadString(const CXmlNode& node, const char* name, std::string& text)
-{
-    if (auto value = node.Attribute(name))
-        text = std::move(*value);
-}
+    void Write(const Field<Record>& field, CXmlNode& node) const
+    {
+        switch (field.m_kind) {
+        case Kind::kFlag:
+            Put(field, node, CMasterConfig::FormatBool(Number(field)));
+            break;
+        case Kind::kNumber:
+            Put(field, node, std::to_string(Number(field)));
+            break;
+        case Kind::kText:
+        case Kind::kNonEmptyText:
+        case Kind::kFolder:
+        case Kind::kArchiveName:
+            Put(field, node, Text(field));
+            break;
+        case Kind::kPassword:
+            Put(field, node, m_protector.ProtectPassword(Text(field)));
+            break;
+        case Kind::kColour: {
+            const unsigned long colour = Colour(field);
+            Put(field, node, std::to_string(colour & 0xFF), "R");
+            Put(field, node, std::to_string((colour >> 8) & 0xFF), "G");
+            Put(field, node, std::to_string((colour >> 16) & 0xFF), "B");
+            break;
+        }
+        }
+    }
 
-// All three channels present: the colour they form (low byte of each); else false, unchanged.
-bool ReadColour(const CXmlNode& node, const std::string& prefix, unsigned long& colour)
-{
-    const auto red = node.Attribute(prefix + "R");
-    const auto green = node.Attribute(prefix + "G");
-    const auto blue = node.Attribute(prefix + "B");
-    if (!red || !green || !blue)
-        return false;
-    colour =
-        CMasterConfig::Rgb(CTextNumber::ParseInt(*red), CTextNumber::ParseInt(*green), CTextNumber::ParseInt(*blue));
-    return true;
-}
+private:
+    static std::optional<std::string> Get(const Field<Record>& field, const CXmlNode& node, const char* suffix = "")
+    {
+        const std::string name = std::string(field.m_name) + suffix;
+        if (field.m_element)
+            return node.Attribute(name);
+        const CXmlNode child = node.SelectSingleNode(name);
+        if (!child)
+            return std::nullopt;
+        return child.Text();
+    }
 
-void WriteColour(CXmlNode& node, const std::string& prefix, unsigned long colour)
-{
-    node.SetAttribute(prefix + "R", std::to_string(colour & 0xFF));
-    node.SetAttribute(prefix + "G", std::to_string((colour >> 8) & 0xFF));
-    node.SetAttribute(prefix + "B", std::to_string((colour >> 16) & 0xFF));
-}
+    static void Put(const Field<Record>& field, CXmlNode& node, const std::string& value, const char* suffix = "")
+    {
+        const std::string name = std::string(field.m_name) + suffix;
+        if (field.m_element)
+            node.SetAttribute(name, value);
+        else
+            node.AppendElement(name).SetText(value);
+    }
 
-void AppendText(CXmlNode& parent, const char* name, const std::string& text)
-{
-    parent.AppendElement(name).SetText(text);
-}
+    int& Number(const Field<Record>& field) const { return std::get<int& (*)(Record&)>(field.m_value)(m_record); }
+    std::string& Text(const Field<Record>& field) const
+    {
+        return std::get<std::string& (*)(Record&)>(field.m_value)(m_record);
+    }
+    unsigned long& Colour(const Field<Record>& field) const
+    {
+        return std::get<unsigned long& (*)(Record&)>(field.m_value)(m_record);
+    }
+
+    Record& m_record;
+    CPasswordProtector& m_protector;
+};
 
 void PrepareProtector(CPasswordProtector& protector, const CAppContext& context)
 {
@@ -238,172 +393,54 @@ int CMasterConfig::ParseBool(const std::string& text)
     return isFalse ? 0 : 1;
 }
 
-void CMasterConfig::Load(const std::string& path, CAppContext& context)
+std::vector<CWorkspaceEntry> CMasterConfig::Load(const std::string& path, CAppContext& context)
 {
     context.m_pConfig = this;
     PrepareProtector(m_passwordProtector, context);
+    std::vector<CWorkspaceEntry> feeds;
     try {
         CXmlDocument document;
         if (!document.LoadFile(path)) {
             KeepUnreadable(path);
-            return;
+            return feeds;
         }
         // Another program's file, or one whose root a hand edit changed: as unusable as an
         // unparseable one, and the next save would replace it just the same.
         const CXmlNode root = document.Root();
         if (!root || root.Name() != "Tidewright") {
             KeepUnreadable(path);
-            return;
+            return feeds;
         }
-        // Settings first: the file chooser offered for a missing feed starts in the feed folder.
-        LoadSettings(root);
-        LoadFeeds(root, context);
-    } catch (...) {
-        m_listedArchiveNumbers.clear();
-        context.Log("Exception : Load Master Config");
-    }
-}
-
-void CMasterConfig::LoadFeeds(const CXmlNode& root, CAppContext& context)
-{
-    const CXmlNode list = root.SelectSingleNode("FeedList");
-    if (!list)
-        return;
-    std::vector<CXmlNode> entries;
-    for (const CXmlNode& child : list.ChildNodes()) {
-        if (child.NodeType() == CXmlNode::Element && !child.Name().empty())
-            entries.push_back(child);
-    }
-    m_feedList.reserve(m_feedList.size() + entries.size());
-    // A fresh archive drawn for an entry must not take a number that a later entry holds.
-    for (const CXmlNode& entry : entries) {
-        if (auto value = ChildText(entry, "FileAr"); value && CArchiveFile::IsArchiveName(*value))
-            m_listedArchiveNumbers.insert(ArchiveNumber(*value));
-    }
-    const CFeedFiles files(context);
-    bool closeRest = false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const CXmlNode& entry = entries[i];
-        m_feedList.push_back(std::make_unique<CFeedDocument>(context, entry.Name(), false));
-        const size_t index = m_feedList.size() - 1;
-        CFeedDocument& feed = *m_feedList.back();
-
-        if (auto value = ChildText(entry, "Path"))
-            feed.m_location.m_folder = WithSeparator(*value);
-        if (auto value = ChildText(entry, "File"))
-            feed.m_location.m_fileName = *value;
-        // Any other name would let a discard delete whatever file it names (the configuration,
-        // the password key); such an entry keeps the fresh archive its construction chose.
-        if (auto value = ChildText(entry, "FileAr"); value && CArchiveFile::IsArchiveName(*value))
-            feed.m_location.m_archiveFileName = *value;
-        if (auto value = ChildText(entry, "Expanded"))
-            feed.m_view.m_expanded = ParseBool(*value);
-        if (auto value = ChildText(entry, "FTP"))
-            feed.m_publishing.m_ftpServer = *value;
-        if (auto value = ChildText(entry, "FTPUser"))
-            feed.m_publishing.m_ftpUser = *value;
-        if (auto value = ChildText(entry, "FTPPass"))
-            feed.m_publishing.m_ftpPassword = m_passwordProtector.UnprotectPassword(*value);
-        if (auto value = ChildText(entry, "FTPFolder"))
-            feed.m_publishing.m_ftpFolder = *value;
-        if (auto value = ChildText(entry, "ProxyType"))
-            feed.m_publishing.m_proxyType = InRange(CTextNumber::ParseInt(*value), -1, 2, -1);
-        if (auto value = ChildText(entry, "Proxy"))
-            feed.m_publishing.m_proxy = *value;
-        if (auto value = ChildText(entry, "ProxyPort"))
-            feed.m_publishing.m_proxyPort = InRange(CTextNumber::ParseInt(*value), -1, kMaxPort, -1);
-        if (auto value = ChildText(entry, "SaveProxy"))
-            feed.m_publishing.m_saveProxy = ParseBool(*value);
-        if (auto value = ChildText(entry, "FTPConnection"))
-            feed.m_publishing.m_ftpConnection = InRange(CTextNumber::ParseInt(*value), 0, kLastConnectionKind, 0);
-        if (auto value = ChildText(entry, "FTPPort"))
-            feed.m_publishing.m_ftpPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
-        if (auto value = ChildText(entry, "FTPKeyFile"))
-            feed.m_publishing.m_ftpKeyFile = *value;
-        if (auto value = ChildText(entry, "FTPFingerprint"))
-            feed.m_publishing.m_ftpFingerprint = *value;
-        if (auto value = ChildText(entry, "AskUploadErrors"))
-            feed.m_publishing.m_askUploadErrors = ParseBool(*value);
-
-        if (CRssReader::ReadFeed(feed)) {
-            files.ReadArchive(feed);
-            continue;
+        const FieldMapper<CMasterConfig> settings(*this, m_passwordProtector);
+        bool colourMissing = false;
+        for (const SettingField& field : kSettings) {
+            // An element without attributes counts as missing.
+            const CXmlNode element = root.SelectSingleNode(field.m_element);
+            if (!element || !element.HasAttributes())
+                continue;
+            if (!settings.Read(field, element) && field.m_kind == Kind::kColour)
+                colourMissing = true;
         }
-        IPrompts::Answer answer = IPrompts::Cancel;
-        if (!closeRest && context.m_pPrompts) {
-            std::string question = context.LangText(16012) + "\n\n" + feed.m_location.m_folder
-                + feed.m_location.m_fileName + "\n\n" + context.LangText(16020);
-            if (i + 1 < entries.size()) {
-                question += "\n\n" + context.LangText(16022);
-                answer = context.m_pPrompts->AskYesNoCancel(question);
-            } else {
-                answer = context.m_pPrompts->AskYesNo(question);
+        // A design is its two colours: without both, the first design is shown.
+        if (colourMissing)
+            m_colourScheme = 1;
+
+        if (const CXmlNode list = root.SelectSingleNode("FeedList")) {
+            for (CXmlNode node = list.FirstChildElement(); node; node = node.NextSiblingElement()) {
+                CWorkspaceEntry& entry = feeds.emplace_back();
+                entry.m_name = node.Name();
+                const FieldMapper<CWorkspaceEntry> values(entry, m_passwordProtector);
+                for (const EntryField& field : kEntryFields)
+                    values.Read(field, node);
             }
         }
-        if (answer == IPrompts::Yes) {
-            files.LocateFeedFile(index);
-            continue;
-        }
-        // Closed without deleting its archive: the file may only be out of reach for now (an
-        // unmounted disk), and the user was never asked about the archived articles.
-        closeRest = closeRest || answer != IPrompts::No;
-        feed.Discard(false);
+    } catch (...) {
+        context.Log("Exception : Load Master Config");
     }
-    m_listedArchiveNumbers.clear();
+    return feeds;
 }
 
-void CMasterConfig::LoadSettings(const CXmlNode& root)
-{
-    if (const CXmlNode settings = root.SelectSingleNode("Settings"); settings && settings.HasAttributes()) {
-        ReadFlag(settings, "ShowToolTips", m_showToolTips);
-        ReadFlag(settings, "AskOnExit", m_askOnExit);
-        const auto scheme = settings.Attribute("ColourScheme");
-        m_colourScheme = scheme ? InRange(CTextNumber::ParseInt(*scheme), -1, kColourSchemeCount, 1) : 1;
-        if (!ReadColour(settings, "ColorBackground", m_backgroundColour))
-            m_colourScheme = 1;
-        if (!ReadColour(settings, "ColorEffect", m_effectColour))
-            m_colourScheme = 1;
-    }
-    if (const CXmlNode shell = root.SelectSingleNode("Shell")) {
-        ReadFlag(shell, "RSS", m_shellRss);
-        ReadFlag(shell, "XML", m_shellXml);
-        ReadFlag(shell, "RDF", m_shellRdf);
-    }
-    if (const CXmlNode ftp = root.SelectSingleNode("FTP")) {
-        ReadString(ftp, "FTP", m_ftpServer);
-        ReadString(ftp, "FTPUser", m_ftpUser);
-        if (auto value = ftp.Attribute("FTPPass"))
-            m_ftpPassword = m_passwordProtector.UnprotectPassword(*value);
-        ReadString(ftp, "FTPFolder", m_ftpFolder);
-        if (auto value = ftp.Attribute("ProxyType"))
-            m_proxyType = InRange(CTextNumber::ParseInt(*value), 0, 2, 0);
-        ReadString(ftp, "Proxy", m_proxy);
-        if (auto value = ftp.Attribute("ProxyPort"))
-            m_proxyPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
-        if (auto value = ftp.Attribute("ImageReplPath"))
-            m_imageReplPath = WithSeparator(*value);
-        if (auto value = ftp.Attribute("FTPConnection"))
-            m_ftpConnection = InRange(CTextNumber::ParseInt(*value), 0, kLastConnectionKind, 0);
-        if (auto value = ftp.Attribute("FTPPort"))
-            m_ftpPort = InRange(CTextNumber::ParseInt(*value), 0, kMaxPort, 0);
-        ReadString(ftp, "FTPKeyFile", m_ftpKeyFile);
-        ReadString(ftp, "FTPFingerprint", m_ftpFingerprint);
-    }
-    if (const CXmlNode autoFill = root.SelectSingleNode("AutFillFeed")) {
-        ReadFlag(autoFill, "Language", m_autoFillLanguage);
-        ReadFlag(autoFill, "Editor", m_autoFillEditor);
-        ReadFlag(autoFill, "Docs", m_autoFillDocs);
-    }
-    if (const CXmlNode feedSettings = root.SelectSingleNode("FeedSettings")) {
-        ReadString(feedSettings, "FeedPath", m_feedPath);
-        if (auto value = feedSettings.Attribute("HTMLFont"); value && !value->empty())
-            m_htmlFont = *value;
-        ReadFlag(feedSettings, "AutoLMDate", m_autoLastModified);
-        ReadString(feedSettings, "ExportTemplate", m_exportTemplate);
-    }
-}
-
-bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
+bool CMasterConfig::Save(const std::string& path, const CAppContext& context, const std::vector<CWorkspaceEntry>& feeds)
 {
     PrepareProtector(m_passwordProtector, context);
     bool made = false;
@@ -413,66 +450,23 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
         CXmlNode root = document.AppendRootElement("Tidewright");
         CXmlNode list = root.AppendElement("FeedList");
         int count = 0;
-        for (const auto& feed : m_feedList) {
-            // A removed feed, or one never saved to disk, has no place in the workspace file.
-            if (!feed || feed->m_removed || !IsFile(feed->FilePath()))
-                continue;
-            CXmlNode entry = list.AppendElement("Feed" + std::to_string(++count));
-            AppendText(entry, "Path", feed->m_location.m_folder);
-            AppendText(entry, "File", feed->m_location.m_fileName);
-            AppendText(entry, "FileAr", feed->m_location.m_archiveFileName);
-            AppendText(entry, "Expanded", FormatBool(feed->m_view.m_expanded));
-            AppendText(entry, "FTP", feed->m_publishing.m_ftpServer);
-            AppendText(entry, "FTPUser", feed->m_publishing.m_ftpUser);
-            AppendText(entry, "FTPPass", m_passwordProtector.ProtectPassword(feed->m_publishing.m_ftpPassword));
-            AppendText(entry, "FTPFolder", feed->m_publishing.m_ftpFolder);
-            AppendText(entry, "ProxyType", std::to_string(feed->m_publishing.m_proxyType));
-            AppendText(entry, "Proxy", feed->m_publishing.m_proxy);
-            AppendText(entry, "ProxyPort", std::to_string(feed->m_publishing.m_proxyPort));
-            AppendText(entry, "SaveProxy", FormatBool(feed->m_publishing.m_saveProxy));
-            AppendText(entry, "FTPConnection", std::to_string(feed->m_publishing.m_ftpConnection));
-            AppendText(entry, "FTPPort", std::to_string(feed->m_publishing.m_ftpPort));
-            AppendText(entry, "FTPKeyFile", feed->m_publishing.m_ftpKeyFile);
-            AppendText(entry, "FTPFingerprint", feed->m_publishing.m_ftpFingerprint);
-            AppendText(entry, "AskUploadErrors", FormatBool(feed->m_publishing.m_askUploadErrors));
+        for (CWorkspaceEntry entry : feeds) {
+            CXmlNode node = list.AppendElement("Feed" + std::to_string(++count));
+            const FieldMapper<CWorkspaceEntry> values(entry, m_passwordProtector);
+            for (const EntryField& field : kEntryFields)
+                values.Write(field, node);
         }
 
-        CXmlNode settings = root.AppendElement("Settings");
-        settings.SetAttribute("ShowToolTips", FormatBool(m_showToolTips));
-        settings.SetAttribute("AskOnExit", FormatBool(m_askOnExit));
-        settings.SetAttribute("ColourScheme", std::to_string(m_colourScheme));
-        WriteColour(settings, "ColorBackground", m_backgroundColour);
-        WriteColour(settings, "ColorEffect", m_effectColour);
-
-        CXmlNode shell = root.AppendElement("Shell");
-        shell.SetAttribute("RSS", FormatBool(m_shellRss));
-        shell.SetAttribute("XML", FormatBool(m_shellXml));
-        shell.SetAttribute("RDF", FormatBool(m_shellRdf));
-
-        CXmlNode ftp = root.AppendElement("FTP");
-        ftp.SetAttribute("FTP", m_ftpServer);
-        ftp.SetAttribute("FTPUser", m_ftpUser);
-        ftp.SetAttribute("FTPPass", m_passwordProtector.ProtectPassword(m_ftpPassword));
-        ftp.SetAttribute("FTPFolder", m_ftpFolder);
-        ftp.SetAttribute("ProxyType", std::to_string(m_proxyType));
-        ftp.SetAttribute("Proxy", m_proxy);
-        ftp.SetAttribute("ProxyPort", std::to_string(m_proxyPort));
-        ftp.SetAttribute("ImageReplPath", m_imageReplPath);
-        ftp.SetAttribute("FTPConnection", std::to_string(m_ftpConnection));
-        ftp.SetAttribute("FTPPort", std::to_string(m_ftpPort));
-        ftp.SetAttribute("FTPKeyFile", m_ftpKeyFile);
-        ftp.SetAttribute("FTPFingerprint", m_ftpFingerprint);
-
-        CXmlNode autoFill = root.AppendElement("AutFillFeed");
-        autoFill.SetAttribute("Language", FormatBool(m_autoFillLanguage));
-        autoFill.SetAttribute("Editor", FormatBool(m_autoFillEditor));
-        autoFill.SetAttribute("Docs", FormatBool(m_autoFillDocs));
-
-        CXmlNode feedSettings = root.AppendElement("FeedSettings");
-        feedSettings.SetAttribute("FeedPath", m_feedPath);
-        feedSettings.SetAttribute("HTMLFont", m_htmlFont);
-        feedSettings.SetAttribute("AutoLMDate", FormatBool(m_autoLastModified));
-        feedSettings.SetAttribute("ExportTemplate", m_exportTemplate);
+        const FieldMapper<CMasterConfig> settings(*this, m_passwordProtector);
+        CXmlNode element;
+        std::string elementName;
+        for (const SettingField& field : kSettings) {
+            if (elementName != field.m_element) {
+                elementName = field.m_element;
+                element = root.AppendElement(elementName);
+            }
+            settings.Write(field, element);
+        }
 
         made = MakePrivate(path);
         if (document.Save(path))
@@ -486,39 +480,6 @@ bool CMasterConfig::Save(const std::string& path, const CAppContext& context)
     return false;
 }
 
-bool CMasterConfig::IsFeedOpen(const std::string& path) const
-{
-    return OpenFeedIndex(path) >= 0;
-}
-
-int CMasterConfig::OpenFeedIndex(const std::string& path) const
-{
-    for (size_t i = 0; i < m_feedList.size(); ++i) {
-        const auto& feed = m_feedList[i];
-        if (!feed || feed->m_removed || feed->FilePath().empty())
-            continue;
-        const std::string open = feed->FilePath();
-        std::error_code error;
-        if (open == path || (std::filesystem::equivalent(open, path, error) && !error))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int CMasterConfig::LiveFeedCount() const
-{
-    return static_cast<int>(
-        std::count_if(m_feedList.begin(), m_feedList.end(), [](const auto& feed) { return feed && !feed->m_removed; }));
-}
-
-CFeedDocument* CMasterConfig::LiveFeed(int index) const
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_feedList.size())
-        return nullptr;
-    CFeedDocument* feed = m_feedList[static_cast<size_t>(index)].get();
-    return feed && !feed->m_removed ? feed : nullptr;
-}
-
 std::string CMasterConfig::NewFeedFolder(const CAppContext& context)
 {
     const std::string& feedPath = context.m_pConfig ? context.m_pConfig->m_feedPath : std::string();
@@ -528,64 +489,4 @@ std::string CMasterConfig::NewFeedFolder(const CAppContext& context)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
-}
-
-void CMasterConfig::AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const
-{
-    for (const auto& feed : m_feedList) {
-        if (feed && feed.get() != &asking && !feed->m_location.m_archiveFileName.empty())
-            numbers.insert(ArchiveNumber(feed->m_location.m_archiveFileName));
-    }
-    numbers.insert(m_listedArchiveNumbers.begin(), m_listedArchiveNumbers.end());
-}
-
-bool CMasterConfig::ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const
-{
-    return std::any_of(m_feedList.begin(), m_feedList.end(), [&](const auto& feed) {
-        return feed && feed.get() != &asking && !feed->m_removed && feed->m_location.m_archiveFileName == name;
-    });
-}
-
-std::string CMasterConfig::NewFeedTitle(const CAppContext& context) const
-{
-    const std::string name = context.LangText(12001);
-    const std::string folder = NewFeedFolder(context);
-    for (int number = LiveFeedCount() + 1;; ++number) {
-        std::string title = name + " " + std::to_string(number);
-        const std::string fileName = title + ".xml";
-        const bool listed = std::any_of(m_feedList.begin(), m_feedList.end(), [&](const auto& feed) {
-            return feed && (feed->m_channel.m_title == title || feed->m_location.m_fileName == fileName);
-        });
-        std::error_code error;
-        if (!listed && !std::filesystem::exists(std::filesystem::symlink_status(folder + fileName, error)))
-            return title;
-    }
-}
-
-int CMasterConfig::NewTempNumber(int check, const std::string& extension, const CAppContext& context) const
-{
-    std::minstd_rand random(CFeedDocument::TimeSeed());
-    if (check != 1)
-        return static_cast<int>(random() % CFeedDocument::kRandomRange);
-
-    // The preview names its files "<number>.<extension>"; the number is the name's leading
-    // digits, which also covers names of the form "<number>_...".
-    const std::string ending = "." + extension.substr(std::min(extension.find_first_not_of('.'), extension.size()));
-    std::unordered_set<int> taken;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(context.m_userDataFolder + "tmp/", error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-            taken.insert(CTextNumber::ParseInt(name));
-    }
-    for (unsigned tries = 0; tries < 4 * CFeedDocument::kRandomRange; ++tries) {
-        const int number = static_cast<int>(random() % CFeedDocument::kRandomRange);
-        if (!taken.contains(number))
-            return number;
-    }
-    int number = 0;
-    while (taken.contains(number))
-        ++number;
-    return number;
 }

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "core/app/PasswordProtector.h"
-#include "core/feed/FeedDocument.h"
-#include "core/feed/XmlNode.h"
+#include "core/app/WorkspaceEntry.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 struct CAppContext;
 
-// The workspace's feed list and every setting that outlives a run, stored in "Tidewright.config".
+// Every setting that outlives a run, and the file "Tidewright.config" that holds them with the
+// workspace's feed list. One table maps each setting and each value of a feed entry to its place
+// in the file; loading and saving both go by it.
 class CMasterConfig {
 public:
     static constexpr const char* kFileName = "Tidewright.config";
@@ -23,56 +20,25 @@ public:
     CMasterConfig(const CMasterConfig&) = delete;
     CMasterConfig& operator=(const CMasterConfig&) = delete;
 
-    // True when a live feed of the workspace is this file: the same path, or another name of the
-    // same file on disk (a link, another spelling of the folder).
-    bool IsFeedOpen(const std::string& path) const;
-    // The index of that live feed in the feed list; -1 when the file is not open.
-    int OpenFeedIndex(const std::string& path) const;
-
-    // Reads the file into this object and restores its feeds, asking through the context's prompts
-    // about feeds that can't be read; when more feeds follow, the question also offers Cancel:
-    // close this and every further unreadable feed without asking. A feed closed that way or by
-    // No keeps its archive file: its feed file may only be out of reach for now.
-    // Points context.m_pConfig at this object, which the feed documents keep using: the context
-    // must outlive them. A missing file changes nothing; one that exists but can't be parsed or
-    // has another root than "Tidewright" is also kept as "<path>.unreadable" before the next
-    // save replaces it. An unusable
-    // value keeps its default; everything else is read.
-    void Load(const std::string& path, CAppContext& context);
+    // Reads the settings of the file into this object and returns its feed entries in file
+    // order; any element of the feed list is an entry, whatever its name. Points
+    // context.m_pConfig at this object. A missing file changes nothing; one that exists but can't
+    // be parsed or has another root than "Tidewright" is also kept as "<path>.unreadable" before
+    // the next save replaces it. An unusable value keeps its default; everything else is read.
+    std::vector<CWorkspaceEntry> Load(const std::string& path, CAppContext& context);
     // Replaces the file at path in one step (temporary file beside it, renamed over it), readable
-    // by the user only. False when it could not be written; the previous file is then unchanged.
-    bool Save(const std::string& path, const CAppContext& context);
-    // The live entries of the feed list: those not marked removed.
-    int LiveFeedCount() const;
-    // The feed at this index of the feed list; null when the index is out of range or the entry
-    // is removed.
-    CFeedDocument* LiveFeed(int index) const;
+    // by the user only, with these feed entries ("Feed1", "Feed2", ...). False when it could not
+    // be written; the previous file is then unchanged.
+    bool Save(const std::string& path, const CAppContext& context, const std::vector<CWorkspaceEntry>& feeds);
     // The folder a brand-new feed is saved to: the configured feed folder when it exists, else
     // the default feed folder; ends in "/".
     static std::string NewFeedFolder(const CAppContext& context);
-    // Adds the archive numbers of the other feeds of the list to numbers: a feed whose archive
-    // was never written holds its number too.
-    void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const;
-    // True when a live feed of the list other than asking holds this archive file name.
-    bool ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const;
-    // The title of the next new feed, "Feed <n>" in the current language, n counting on from the
-    // live feeds. A number is passed over while a feed of the list has that title or file name, or
-    // while a file of that name lies in the new-feed folder already: saving the new feed must not
-    // overwrite a file the workspace doesn't know, such as that of a feed deleted in an earlier run.
-    std::string NewFeedTitle(const CAppContext& context) const;
-    // A number for a temporary preview file in the "tmp" folder of the user data folder; with
-    // check 1, one that no "*.<extension>" file there starts with.
-    int NewTempNumber(int check, const std::string& extension, const CAppContext& context) const;
-    // The newest version the maker's version file names; empty when it can't be fetched or read.
-    std::string CheckUpdate(const CAppContext& context) const;
 
     static std::string FormatBool(int flag);
     // 0 only for "false" in any letter case; anything else, the empty text included, is 1.
     static int ParseBool(const std::string& text);
 
     CPasswordProtector m_passwordProtector;
-    // Entries are never removed while the program runs: a closed feed stays, marked removed.
-    std::vector<std::unique_ptr<CFeedDocument>> m_feedList;
     std::vector<std::string> m_charsetNames;
     std::vector<std::string> m_charsetIds;
 
@@ -116,10 +82,4 @@ public:
         return static_cast<unsigned long>(red & 0xFF) | (static_cast<unsigned long>(green & 0xFF) << 8)
             | (static_cast<unsigned long>(blue & 0xFF) << 16);
     }
-
-private:
-    void LoadFeeds(const CXmlNode& root, CAppContext& context);
-    void LoadSettings(const CXmlNode& root);
-
-    std::unordered_set<uint32_t> m_listedArchiveNumbers;  // while loading: every entry's archive
 };

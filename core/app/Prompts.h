@@ -25,6 +25,9 @@ public:
     virtual Answer AskYesNoCancel(const std::string& text) = 0;
     // A file to open; empty when cancelled.
     virtual std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) = 0;
+    // One or more files to open, in the order chosen; empty when cancelled.
+    virtual std::vector<std::string> ChooseOpenFiles(
+        const std::vector<FileFilter>& filters, const std::string& startFolder) = 0;
     // A file to save to; empty when cancelled.
     virtual std::string ChooseSaveFile(
         const std::vector<FileFilter>& filters, const std::string& startFolder, const std::string& proposedName) = 0;

@@ -62,21 +62,22 @@ struct CurlCleanup {
 
 }  // namespace
 
+CUpdateCheck::CUpdateCheck(const CAppContext& context)
+    : m_context(context), m_versionFile(context.LangText(kVersionFileKey)),
+      m_downloadPage(context.LangText(kWebSiteKey)), m_runningVersion(context.m_versionText)
+{
+}
+
 std::optional<std::string> CUpdateCheck::FetchNewestVersion() const
 {
     try {
-        const std::optional<std::string> text = Fetch(m_context.LangText(kVersionFileKey));
+        const std::optional<std::string> text = Fetch(m_versionFile);
         if (text)
             return ReadVersionFile(*text);
     } catch (...) {
         m_context.Log("Exception : Check Updates Config");
     }
     return std::nullopt;
-}
-
-std::string CUpdateCheck::NewestVersion() const
-{
-    return FetchNewestVersion().value_or(std::string());
 }
 
 CUpdateCheck::Result CUpdateCheck::Check() const
@@ -94,11 +95,11 @@ CUpdateCheck::Result CUpdateCheck::Check() const
         result.m_outcome = Outcome::NoVersion;
         return result;
     }
-    if (CompareVersions(m_context.m_versionText, result.m_newestVersion) < 0) {
+    if (CompareVersions(m_runningVersion, result.m_newestVersion) < 0) {
         result.m_outcome = Outcome::NewerAvailable;
         // The page is handed to the desktop to open: a language file may point it at another
         // web page, but not at a local file or a program's own scheme.
-        result.m_downloadPage = m_context.LangText(kWebSiteKey);
+        result.m_downloadPage = m_downloadPage;
         if (!IsWebAddress(result.m_downloadPage))
             result.m_downloadPage = CLanguageTexts::German(kWebSiteKey);
     } else {

@@ -29,12 +29,12 @@ public:
     // "Der Update Server konnte nicht erreicht werden."
     static constexpr int kUnreachableKey = 16029;
 
-    explicit CUpdateCheck(const CAppContext& context) : m_context(context) {}
+    // Takes the addresses and the running version from the context now.
+    explicit CUpdateCheck(const CAppContext& context);
 
-    // The newest version text named by the version file, or empty when it can't be fetched
-    // or read. Blocks for up to the timeout.
-    std::string NewestVersion() const;
-    // NewestVersion compared with the running program's version text.
+    // The newest version the version file names, compared with the running program's version
+    // text. Blocks for up to the timeout; reads nothing of the context but its log, so it may run
+    // in a worker thread while the program goes on.
     Result Check() const;
 
     // "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?"
@@ -61,4 +61,7 @@ private:
     std::optional<std::string> FetchNewestVersion() const;
 
     const CAppContext& m_context;
+    std::string m_versionFile;
+    std::string m_downloadPage;
+    std::string m_runningVersion;
 };

@@ -30,6 +30,7 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed, std::string* cause)
         return 0;
     };
     try {
+        feed.EnsureArchiveName();
         // Always UTF-8 and no encoding named, whatever the feed file uses.
         if (!writer.Open(feed.ArchivePath(), std::string()))
             return failed();

@@ -1,6 +1,5 @@
 #include "core/feed/FeedDocument.h"
 
-#include "core/feed/ArchiveFile.h"
 #include "core/feed/DateText.h"
 
 #include <algorithm>
@@ -46,7 +45,6 @@ CFeedDocument::CFeedDocument(const IFeedEnvironment& environment, const std::str
         m_location.m_fileName = title + ".xml";
         m_location.m_folder = std::move(defaults.m_folder);
     }
-    m_location.m_archiveFileName = std::to_string(NewUniqueNumber(1)) + "_Archive.ar";
 }
 
 void CFeedDocument::SetFilePath(const std::string& path)
@@ -59,6 +57,13 @@ void CFeedDocument::SetFilePath(const std::string& path)
 std::string CFeedDocument::ArchivePath() const
 {
     return m_environment.ArchiveFolder() + m_location.m_archiveFileName;
+}
+
+const std::string& CFeedDocument::EnsureArchiveName()
+{
+    if (m_location.m_archiveFileName.empty())
+        m_location.m_archiveFileName = std::to_string(NewArchiveNumber()) + "_Archive.ar";
+    return m_location.m_archiveFileName;
 }
 
 uint32_t CFeedDocument::NewUniqueNumber(int mode)
@@ -211,14 +216,8 @@ void CFeedDocument::AppendArticle(int kind, CFeedArticle article)
     List(kind).Append(std::move(article));
 }
 
-void CFeedDocument::Discard(bool deleteArchiveFile)
+void CFeedDocument::Discard()
 {
-    const std::string& archive = m_location.m_archiveFileName;
-    if (deleteArchiveFile && CArchiveFile::IsArchiveName(archive) && !m_environment.ArchiveFolder().empty()
-        && !m_environment.ArchiveHeldByOther(*this, archive)) {
-        std::error_code error;
-        std::filesystem::remove(ArchivePath(), error);
-    }
     // Every number and flag 0 but removed, every text empty.
     m_location = {};
     m_channel = {};

@@ -25,7 +25,8 @@ public:
 
     // withDefaults: a brand-new feed (new-feed command, wizard) gets the new-feed defaults;
     // without, only the plain initial values are set (a feed about to be read). The environment
-    // must outlive the document.
+    // must outlive the document. Nothing is read from or written to disk: the archive file gets
+    // its name when it is first written (EnsureArchiveName).
     CFeedDocument(const IFeedEnvironment& environment, const std::string& title, bool withDefaults);
     virtual ~CFeedDocument() = default;
     CFeedDocument(const CFeedDocument&) = delete;
@@ -47,7 +48,11 @@ public:
     std::string FilePath() const { return m_location.m_folder + m_location.m_fileName; }
     // Splits a full path into the folder (up to and including the last "/") and the file name.
     void SetFilePath(const std::string& path);
+    // The archive file; only the folder while the feed has no archive name yet.
     std::string ArchivePath() const;
+    // The archive file's name, drawn now when the feed has none yet: a number that no archive
+    // file in the archive folder starts with and no other feed of the workspace holds.
+    const std::string& EnsureArchiveName();
 
     void NewArticle(int kind);
     // The row a new article of that list starts as, under a new id, not yet in the list.
@@ -59,10 +64,9 @@ public:
     void MoveArticleUp(int kind, uint32_t id);
     void MoveArticleDown(int kind, uint32_t id);
     void ClearArchive();
-    // Empties the document and marks it removed. Its archive file is deleted unless kept: a feed
-    // closed only because its file is out of reach keeps its archived articles on disk. Only a
-    // name of the archive form is deleted, and never one that another live feed holds.
-    void Discard(bool deleteArchiveFile = true);
+    // Empties the document and marks it removed. Its files stay on disk: what becomes of the
+    // archive file is the workspace's decision.
+    void Discard();
 
     // Appends a row read from a file under a new unique id (readers use this).
     void AppendArticle(int kind, CFeedArticle article);

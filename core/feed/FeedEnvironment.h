@@ -28,11 +28,9 @@ public:
     // The title of a new article with this number: "Artikel 3" in the current language.
     virtual std::string NewArticleTitle(size_t number) const = 0;
     virtual NewFeedDefaults NewFeedValues() const = 0;
-    // Adds the archive numbers that other feeds hold without a file written yet: two new feeds
-    // must not end up sharing one archive file.
+    // Adds the archive numbers that other feeds hold, their files written or not: two feeds must
+    // not end up sharing one archive file.
     virtual void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const = 0;
-    // True when a live feed other than asking holds this archive file name.
-    virtual bool ArchiveHeldByOther(const CFeedDocument& asking, const std::string& name) const = 0;
     // One line to the program's log.
     virtual void Log(const std::string& line) const = 0;
 };

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -276,10 +279,17 @@ void KeepChannelExtensions(CFeedDocument& feed, KeptReaders& kept)
     feed.m_channel.m_rssExtensions = kept.rss.Take();
 }
 
+using Result = CRssReader::Result;
+
+Result Refused(Result::Cause cause, std::string detail)
+{
+    return {Result::kRefused, cause, std::move(detail)};
+}
+
 // Walks the document as a stream: the instructions beside the root, the root's version, then
 // each element of each channel, expanded one at a time, so that a large feed never sits in
-// memory as a whole document. Returns 1 once the whole file was read, else 0.
-int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, KeptReaders& kept, bool& recognised)
+// memory as a whole document. Complete once the whole file was read, else refused with why.
+Result ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, KeptReaders& kept, bool& recognised)
 {
     ChannelReader channel(feed, kept.image);
     CExtensionReader items(feed.m_channel.m_namespaces);
@@ -294,8 +304,12 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, KeptReaders& kept, bo
             if (node.Name() == "xml-stylesheet")
                 ReadStyleSheet(node.Text(), feed);
         } else if (depth == 0 && start) {
-            if (!node.IsElement("rss") || VersionCode(node.Attribute("version")) == CFeedDocument::kVersionUnknown)
-                return 0;
+            if (!node.IsElement("rss"))
+                return Refused(Result::kNotRss, "<" + node.Name() + ">");
+            const std::optional<std::string> version = node.Attribute("version");
+            if (VersionCode(version) == CFeedDocument::kVersionUnknown)
+                return Refused(
+                    Result::kNotRss, version ? "<rss version=\"" + *version + "\">" : "<rss> without a version");
             recognised = true;
             // Whatever version was read, the feed is held and saved as RSS 2.0 from now on.
             feed.m_channel.m_version = CFeedDocument::kVersion20;
@@ -329,13 +343,29 @@ int ReadStream(CXmlStreamReader& xml, CFeedDocument& feed, KeptReaders& kept, bo
         }
         more = xml.Read();
     }
-    if (xml.Failed() || !recognised)
-        return 0;
+    if (xml.Failed())
+        return Refused(Result::kMalformed, xml.LastError());
+    if (!recognised)
+        return Refused(Result::kNotRss, "no root element");
     const std::string encoding = xml.DeclaredEncoding();
     if (!encoding.empty())
         feed.m_channel.m_encoding = encoding;
     KeepChannelExtensions(feed, kept);
-    return 1;
+    return {Result::kComplete, Result::kNone, {}};
+}
+
+// What an exception during the read says about itself.
+std::string ExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "unknown failure";
+    }
 }
 
 }  // namespace
@@ -424,21 +454,24 @@ CFeedArticle CRssReader::ReadItem(const CXmlNode& item, CExtensionReader& kept)
     return article;
 }
 
-int CRssReader::ReadFeed(CFeedDocument& feed)
+CRssReader::Result CRssReader::ReadFeed(CFeedDocument& feed)
 {
     if (EndsWith(feed.m_location.m_fileName, kArchiveEnding))
-        return 0;
+        return Refused(Result::kArchiveName, feed.m_location.m_fileName);
     const FeedSnapshot before(feed);
     bool recognised = false;
     KeptReaders kept(feed.m_channel.m_namespaces);
     try {
         CXmlStreamReader xml;
-        if (xml.Open(feed.FilePath()) && ReadStream(xml, feed, kept, recognised) == 1)
-            return 1;
-        before.Restore(feed);
-        return 0;
+        if (!xml.Open(feed.FilePath()))
+            return Refused(Result::kUnreadable, xml.LastError());
+        Result result = ReadStream(xml, feed, kept, recognised);
+        if (!result.Accepted())
+            before.Restore(feed);
+        return result;
     } catch (...) {
         // What was read so far stays; a file not yet recognised as a feed is still refused.
+        const std::string cause = ExceptionText();
         feed.Environment().Log("Exception : Load Feed RSS 2.0 ");
         if (recognised) {
             try {
@@ -446,9 +479,9 @@ int CRssReader::ReadFeed(CFeedDocument& feed)
             } catch (...) {
                 // Out of memory a second time: the feed keeps what it holds already.
             }
-            return 1;
+            return {Result::kPartial, Result::kFailed, cause};
         }
         before.Restore(feed);
-        return 0;
+        return Refused(Result::kFailed, cause);
     }
 }

@@ -4,10 +4,13 @@
 #include "core/app/MasterConfig.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/RssWriter.h"
+#include "core/feed/TextNumber.h"
 
 #include <cctype>
 #include <filesystem>
+#include <random>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -57,9 +60,7 @@ CPreviewFiles::~CPreviewFiles()
 
 std::string CPreviewFiles::NewPath(const std::string& folder, const std::string& extension) const
 {
-    const CMasterConfig fallback;
-    const CMasterConfig& config = m_context.m_pConfig ? *m_context.m_pConfig : fallback;
-    const std::string path = folder + std::to_string(config.NewTempNumber(1, extension, m_context)) + "." + extension;
+    const std::string path = folder + std::to_string(FreeNumber(folder, extension)) + "." + extension;
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error)) && !fs::remove(path, error))
         return {};
@@ -110,4 +111,28 @@ std::string CPreviewFiles::StyleName(const CAppContext& context, const std::stri
             return context.LangText(key);
     }
     return name;
+}
+
+int CPreviewFiles::FreeNumber(const std::string& folder, const std::string& extension)
+{
+    // The preview names its files "<number>.<extension>"; the number is the name's leading
+    // digits, which also covers names of the form "<number>_...".
+    const std::string ending = "." + extension.substr(std::min(extension.find_first_not_of('.'), extension.size()));
+    std::unordered_set<int> taken;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            taken.insert(CTextNumber::ParseInt(name));
+    }
+    std::minstd_rand random(CFeedDocument::TimeSeed());
+    for (unsigned tries = 0; tries < 4 * CFeedDocument::kRandomRange; ++tries) {
+        const int number = static_cast<int>(random() % CFeedDocument::kRandomRange);
+        if (!taken.contains(number))
+            return number;
+    }
+    int number = 0;
+    while (taken.contains(number))
+        ++number;
+    return number;
 }

@@ -20,7 +20,7 @@ public:
         std::string m_path;
     };
 
-    // The context gives the user data folder and, through its configuration, the numbers.
+    // The context gives the user data folder.
     explicit CPreviewFiles(const CAppContext& context);
     ~CPreviewFiles();
     CPreviewFiles(const CPreviewFiles&) = delete;
@@ -40,6 +40,9 @@ public:
     // The name the style list shows for a template: "HTML Tabelle", "HTML Webseite" and
     // "Text Datei" in the current language (texts 46001 to 46003), any other up to its last ".".
     static std::string StyleName(const CAppContext& context, const std::string& templateFileName);
+    // A number for a new file "<number>.<extension>" in the folder that no "*.<extension>" file
+    // there starts with; drawn at random from 0 .. 32767, the lowest free one when all are taken.
+    static int FreeNumber(const std::string& folder, const std::string& extension);
 
 private:
     // A new file name in folder for the extension (dot included), no file of that name left.

@@ -1,8 +1,5 @@
 #include "gui/app/Application.h"
 
-#include "gui/common/FeedHistory.h"
-
-#include "core/app/FeedFiles.h"
 #include "core/app/LanguageChoice.h"
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageTable.h"
@@ -10,8 +7,11 @@
 #include "core/feed/DateText.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/SingleInstance.h"
+#include "gui/app/WorkspaceLoader.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/web/DlgHTMLEditor.h"
+#include "gui/workspace/DlgLeftTree.h"
 #include "gui/workspace/WorkspacePrompts.h"
 #include "gui/workspace/XPropertySheet.h"
 
@@ -24,6 +24,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -77,16 +78,21 @@ std::string MakeFolder(const QString& base, const QString& sub)
 }  // namespace
 
 CApplication::CApplication(QObject* parent)
-    : QObject(parent), m_pHistory(std::make_unique<CFeedHistory>(m_config, m_context))
+    : QObject(parent), m_pHistory(std::make_unique<CFeedHistory>(m_workspace, m_config, m_context))
 {
     m_context.m_pConfig = &m_config;
     m_context.m_pLog = &m_log;
+    m_workspace.SetTrash(&m_trash);
+    m_workspace.SetEditObserver(m_pHistory.get());
+    m_workspace.AddObserver(this);
 }
 
 CApplication::~CApplication()
 {
+    m_pLoader.reset();
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
+    m_workspace.RemoveObserver(this);
     if (m_pTerminationNotifier) {
         for (const int signal : kTerminationSignals) {
             struct sigaction current {};
@@ -110,6 +116,12 @@ void CApplication::PrepareProcess()
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kTidewrightAppId));
 }
 
+void CApplication::UsePrompts(std::unique_ptr<CQtPrompts> prompts)
+{
+    m_pQtPrompts = std::move(prompts);
+    m_context.m_pPrompts = m_pQtPrompts.get();
+}
+
 int CApplication::Run(const QStringList& arguments)
 {
     if (!InitInstance(arguments))
@@ -125,24 +137,23 @@ bool CApplication::InitInstance(const QStringList& arguments)
         return false;
     connect(m_pSingleInstance, &CSingleInstance::FileReceived, this, &CApplication::OnAnotherInstanceMessage);
 
-    const bool unattended = qEnvironmentVariableIntValue(kUnattendedVariable) == 1;
-    if (!m_context.m_pPrompts) {
-        m_pQtPrompts = std::make_unique<CWorkspacePrompts>(m_context);
-        m_pQtPrompts->SetUnattended(unattended);
-        m_pQtPrompts->SetQuestionsWait(qEnvironmentVariableIntValue(kQuestionsWaitVariable) == 1);
-        m_context.m_pPrompts = m_pQtPrompts.get();
-    }
-    // Unattended, nobody would answer the wizard: the starter feed stands in for it.
-    if (!unattended && !m_runStartWizard)
+    if (!m_context.m_pPrompts)
+        UsePrompts(std::make_unique<CWorkspacePrompts>(m_context));
+    if (!m_runStartWizard)
         m_runStartWizard = [this] { return RunStartWizard(); };
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitData(); });
     InstallTerminationHandler();
+    // The program ends when the main window has gone and its saves are done, not with the last
+    // window: a message during those saves has none behind it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     FindFolders(QCoreApplication::applicationFilePath());
     // A request that came while start-up ran without showing anything is seen here.
     if (!LoadWorkspace(file) || TerminationSignal())
         return false;
     CreateMainFrame(true);
+    connect(m_pMainFrame, &CMainFrame::Closed, this, &CApplication::ShutDown, Qt::QueuedConnection);
+    StartRestore();
     return true;
 }
 
@@ -221,6 +232,7 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     m_context.m_zoneSuffix = CDateText::LocalZoneSuffix();
 
     const bool firstStart = IsFirstStart();
+    std::vector<CWorkspaceEntry> entries;
     if (firstStart) {
         if (!commandLineFile.empty()) {
             if (!OpenCommandLineFile(commandLineFile))
@@ -229,7 +241,7 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
             m_showWizardAtStart = 1;
         }
     } else {
-        m_config.Load(ConfigPath(), m_context);
+        entries = m_config.Load(ConfigPath(), m_context);
     }
     if (TerminationSignal())
         return false;
@@ -244,6 +256,8 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     // The colours are in place before the first window, the wizard's, opens.
     m_theme.SetThemeColours(m_config.m_backgroundColour, m_config.m_effectColour);
 
+    if (firstStart)
+        AskForFileTypes();
     m_fileTypes.SetProgramPath(m_programPath);
     const std::pair<int, CGCFileTypeAccess::FileType> fileTypes[] = {
         {m_config.m_shellRss, CGCFileTypeAccess::Rss},
@@ -255,16 +269,56 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
             m_fileTypes.RegisterFileType(type);
     }
 
+    // The configuration's feeds keep their places ahead of the command-line file's.
+    m_workspace.BeginRestore(entries);
     if (!firstStart && !commandLineFile.empty() && !OpenCommandLineFile(commandLineFile))
         return false;
 
-    const bool wizardShown = m_showWizardAtStart && m_runStartWizard && m_runStartWizard();
+    m_wizardShown = m_showWizardAtStart && m_runStartWizard && m_runStartWizard();
     if (TerminationSignal())
         return false;
-    // A workspace is never empty: "Feed 1" with one new article, marked changed.
-    if (m_config.LiveFeedCount() == 0 && !wizardShown)
-        CFeedFiles(m_context).NewFeed();
+    if (!m_workspace.Restoring())
+        EnsureAFeed();
     return true;
+}
+
+void CApplication::AskForFileTypes()
+{
+    if (m_context.m_pPrompts->AskYesNo(m_context.LangText(kFileTypesQuestionKey)) == IPrompts::Yes)
+        return;
+    m_config.m_shellRss = 0;
+    m_config.m_shellXml = 0;
+    m_config.m_shellRdf = 0;
+}
+
+void CApplication::EnsureAFeed()
+{
+    if (m_workspace.LiveFeedCount() > 0 || m_wizardShown)
+        return;
+    m_workspace.NewFeed(CWorkspace::kWithArticle, CWorkspace::kUnmarked);
+    if (m_pMainFrame)
+        m_pMainFrame->LeftTree()->RebuildTree();
+}
+
+void CApplication::StartRestore()
+{
+    if (!m_workspace.Restoring())
+        return;
+    m_pLoader = std::make_unique<CWorkspaceLoader>(m_workspace, m_context);
+    if (m_pMainFrame)
+        connect(m_pMainFrame, &CMainFrame::Closing, this, [this] { m_pLoader->Stop(); });
+    m_pLoader->Start(m_workspace.PendingEntries());
+}
+
+void CApplication::RestoreProgress(int done, int total)
+{
+    if (done >= total)
+        EnsureAFeed();
+}
+
+bool CApplication::SelectFeedNode(int feedIndex, FeedNode node)
+{
+    return m_pMainFrame && m_pMainFrame->LeftTree()->SelectFeed(feedIndex, node);
 }
 
 void CApplication::InitLanguage()
@@ -314,7 +368,7 @@ bool CApplication::SwitchLanguage(const std::string& path)
 
 bool CApplication::OpenCommandLineFile(const std::string& path)
 {
-    return CFeedFiles(m_context).Open(path) != CFeedFiles::kNotAFeed;
+    return m_workspace.Open(path) != CWorkspace::kNotAFeed;
 }
 
 bool CApplication::RunStartWizard()
@@ -368,6 +422,21 @@ void CApplication::CommitData()
         m_pMainFrame->RunExitSequence(true);
 }
 
+void CApplication::ShutDown()
+{
+    // A dialog on show is owned by the window and may live on the stack of its own event loop:
+    // the window goes once every such loop has ended.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QMetaObject::invokeMethod(this, &CApplication::ShutDown, Qt::QueuedConnection);
+        return;
+    }
+    if (m_pLoader)
+        m_pLoader->Stop();
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+    QCoreApplication::exit(m_exitCode);
+}
+
 // SIGTERM is how a session without a session manager ends a program, SIGINT and SIGHUP how a
 // terminal does: treated like the end of the session, so that changed feeds and the workspace
 // are saved, and no save is cut off half-way. A signal the process ignores (nohup) stays ignored.
@@ -393,20 +462,26 @@ void CApplication::OnTerminationSignal()
 {
     char byte = 0;
     [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
-    if (!m_pMainFrame) {
-        // During start-up there is nothing to save, and the dialog on show (a question about a
-        // missing feed) runs an event loop of its own that a quit would not end: it closes as
-        // cancelled, every later prompt answers at once, and start-up stops before the window.
-        if (m_pQtPrompts)
-            m_pQtPrompts->Abandon();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
-                dialog->reject();
-        }
-        return;
+    // A dialog on show runs an event loop of its own that ending the program's would not end: it
+    // closes as cancelled, and every later prompt answers at once. No further feed is handed over.
+    if (m_pQtPrompts)
+        m_pQtPrompts->Abandon();
+    if (m_pLoader)
+        m_pLoader->Stop();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
     }
-    CommitData();
-    QCoreApplication::quit();
+    // Before the window, start-up stops by itself; with the feeds not all read there is nothing
+    // to save yet: the program ends without writing anything.
+    if (!m_pMainFrame)
+        return;
+    if (m_workspace.Restoring()) {
+        m_exitCode = 128 + TerminationSignal();
+    } else {
+        CommitData();
+    }
+    ShutDown();
 }
 
 int CApplication::TerminationSignal()

@@ -5,7 +5,10 @@
 #include "core/app/AppLog.h"
 #include "core/app/GCFileTypeAccess.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
+#include "core/app/WorkspaceObserver.h"
 #include "gui/app/QtTranslations.h"
+#include "gui/common/QtFileTrash.h"
 #include "gui/common/WorkspaceHost.h"
 #include "gui/workspace/XColorizedTheme.h"
 
@@ -21,22 +24,20 @@
 class CFeedHistory;
 class CLanguageTable;
 class CMainFrame;
-class CWorkspacePrompts;
+class CQtPrompts;
 class CSingleInstance;
+class CWorkspaceLoader;
 class QSocketNotifier;
 
-// The process's root: owns the configuration, the log and the language table, holds the folders,
-// and runs start-up and shut-down. Constructing it does nothing else, so tests can build one on
-// temporary folders and fill m_context themselves.
-class CApplication : public QObject, public IWorkspaceHost {
+// The process's root: owns the configuration, the workspace, the log and the language table, holds
+// the folders, and runs start-up and shut-down. Constructing it does nothing else, so tests can
+// build one on temporary folders and fill m_context themselves.
+class CApplication : public QObject, public IWorkspaceHost, private IWorkspaceObserver {
     Q_OBJECT
 public:
     static constexpr const char* kVersionText = kTidewrightVersion;
-    // The set environment variable makes the prompts answer without windows (CQtPrompts).
-    static constexpr const char* kUnattendedVariable = "TIDEWRIGHT_TEST_UNATTENDED";
-    // With it set as well, an unattended question waits as a modal box would, until the program
-    // ends its prompts (tests of a termination request during start-up).
-    static constexpr const char* kQuestionsWaitVariable = "TIDEWRIGHT_TEST_QUESTIONS_WAIT";
+    // The first start's question whether the program is to open RSS and RDF files.
+    static constexpr int kFileTypesQuestionKey = 16044;
 
     explicit CApplication(QObject* parent = nullptr);
     ~CApplication() override;
@@ -45,13 +46,17 @@ public:
     // share one OpenGL context, and the windows name the installed desktop entry.
     static void PrepareProcess();
 
+    // The prompts the program asks through, instead of its own dialogs; before Run.
+    void UsePrompts(std::unique_ptr<CQtPrompts> prompts);
+
     // The program: start-up, then the event loop. The exit code; 0 also when start-up ended it,
     // 128 + the signal's number when a termination request did.
     int Run(const QStringList& arguments);
 
-    // The whole start-up. False when the process is to end: another instance took the file, a
-    // step failed after showing its message, or a termination request (SIGINT, SIGTERM,
-    // SIGHUP) came before the main window existed.
+    // The whole start-up up to the main window, shown, with the configuration's feeds being read
+    // behind it. False when the process is to end: another instance took the file, a step failed
+    // after showing its message, or a termination request (SIGINT, SIGTERM, SIGHUP) came before
+    // the main window existed.
     bool InitInstance(const QStringList& arguments);
 
     // The command-line file: the arguments after the program name joined by blanks, as one path
@@ -65,9 +70,15 @@ public:
     void FindFolders(const QString& programPath);
 
     // Start-up after the folders are known, up to the main frame: language, checks, the
-    // configuration or a first start, the command-line file, file types, the starter feed.
-    // False after a message that ends the process, or once a termination was requested.
+    // configuration (its feeds hold their places, to be read by StartRestore) or a first start
+    // with its question about the file types, file types, the command-line file, the first
+    // start's wizard, and a feed of its own for an empty workspace. False after a message that
+    // ends the process, or once a termination was requested.
     bool LoadWorkspace(const std::string& commandLineFile);
+    // Reads the configuration's feeds in a worker thread and hands them to the workspace as they
+    // come; the tree fills and the status bar counts them. Once all are there, an empty workspace
+    // gets a feed of its own.
+    void StartRestore();
 
     // The checks of the screen: 0 when it suffices, else the key of the message to show.
     static int ScreenProblem(int width, int height, int depth);
@@ -103,9 +114,11 @@ public:
     void CommitData();
 
     CMasterConfig& Config() override { return m_config; }
+    CWorkspace& Workspace() override { return m_workspace; }
     const CAppContext& Context() const override { return m_context; }
     int CurrentFeed() const override { return m_currentFeed; }
     void SetCurrentFeed(int feedIndex) override { m_currentFeed = feedIndex; }
+    bool SelectFeedNode(int feedIndex, FeedNode node) override;
     const std::string& TranslatorName() const override { return m_translatorName; }
     const std::string& TranslatorMail() const override { return m_translatorMail; }
     std::string ConfigPath() const override { return m_context.m_userDataFolder + CMasterConfig::kFileName; }
@@ -116,6 +129,10 @@ public:
     bool IsFirstStart() const;
 
     CMasterConfig m_config;
+    // Folders, zone suffix and version text live here, with pointers to the members around it;
+    // this is what the core receives.
+    CAppContext m_context;
+    CWorkspace m_workspace {m_context};
     CMainFrame* m_pMainFrame = nullptr;
     CAppLog m_log;
     CGCFileTypeAccess m_fileTypes;
@@ -123,25 +140,31 @@ public:
     std::string m_programPath;
     std::string m_translatorName;
     std::string m_translatorMail;
-    int m_currentFeed = 0;  // index into m_config.m_feedList; negative when none
+    int m_currentFeed = 0;  // index into the workspace's list; negative when none
     int m_showWizardAtStart = 0;
-
-    // Folders, zone suffix and version text live here, with pointers to the members above;
-    // this is what the core receives.
-    CAppContext m_context;
 
     // Stands in for the HTML editor when set (tests answer without a web engine).
     std::function<std::optional<std::string>(const std::string&)> m_editHtml;
 
     // Runs the new-feed wizard before the main window exists, on a first start without a file;
     // true when it ran. While unset, no wizard is shown and the starter feed is created instead.
-    // InitInstance sets it to RunStartWizard unless the program runs unattended.
+    // InitInstance sets it to RunStartWizard unless it is set already.
     std::function<bool()> m_runStartWizard;
 
     CXColorizedTheme m_theme;
     CQtTranslations m_qtTranslations;
 
 private:
+    void RestoreProgress(int done, int total) override;
+    // A workspace left empty gets "Feed 1", not marked changed: nothing asks to save it unless
+    // it is edited.
+    void EnsureAFeed();
+    // The first start asks whether the program is to open RSS and RDF files; No unticks them.
+    void AskForFileTypes();
+    // The window has gone and everything is saved, or a termination request ends the program:
+    // the window and its web pages are destroyed while the event loop still runs, then the loop
+    // ends with m_exitCode.
+    void ShutDown();
     void SetTranslator();
     void InstallTerminationHandler();
     void OnTerminationSignal();
@@ -149,7 +172,11 @@ private:
     static int TerminationSignal();
 
     std::unique_ptr<CFeedHistory> m_pHistory;
-    std::unique_ptr<CWorkspacePrompts> m_pQtPrompts;
+    CQtFileTrash m_trash;
+    std::unique_ptr<CQtPrompts> m_pQtPrompts;
+    std::unique_ptr<CWorkspaceLoader> m_pLoader;
+    bool m_wizardShown = false;
+    int m_exitCode = 0;
     CSingleInstance* m_pSingleInstance = nullptr;
     QSocketNotifier* m_pTerminationNotifier = nullptr;
     bool m_handOverInProgress = false;

@@ -1,11 +1,11 @@
 #include "gui/app/MainFrame.h"
 
 #include "core/app/AppContext.h"
-#include "core/app/FeedFiles.h"
-#include "core/app/FeedPromptText.h"
 #include "core/app/LanguageTexts.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
 #include "core/app/UpdateCheck.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/app/ProblemLocator.h"
@@ -47,6 +47,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -66,6 +67,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,6 +312,8 @@ CMainFrame::CMainFrame(IWorkspaceHost& host, bool withWebViews, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    if (m_updateCheck.joinable())
+        m_updateCheck.join();
     // Hiding the children while the window is torn down must not reach the handlers.
     disconnect(qApp, nullptr, this, nullptr);
     for (QObject* sender :
@@ -409,9 +413,9 @@ void CMainFrame::CreateToolBar()
 
 void CMainFrame::CreateViews(bool withWebViews)
 {
+    m_withWebViews = withWebViews;
     m_pViews = new QStackedWidget(this);
     setCentralWidget(m_pViews);
-    const CAppContext& context = Context();
     for (int id : kViewIds) {
         QWidget* view = nullptr;
         switch (id) {
@@ -426,7 +430,9 @@ void CMainFrame::CreateViews(bool withWebViews)
             break;
         default:
             if (withWebViews) {
-                view = m_pWelcome = new CFormWelcome(context, m_pViews);
+                view = new QWidget(m_pViews);
+                auto* holder = new QVBoxLayout(view);
+                holder->setContentsMargins(0, 0, 0, 0);
             } else {
                 auto* empty = new QLabel(m_pViews);
                 empty->setAlignment(Qt::AlignCenter);
@@ -439,6 +445,15 @@ void CMainFrame::CreateViews(bool withWebViews)
     }
     m_currentViewId = CDlgLeftTree::kWelcomeView;
     m_pViews->setCurrentWidget(View(m_currentViewId));
+}
+
+void CMainFrame::CreateWelcomePage()
+{
+    if (!m_withWebViews || m_pWelcome || m_destroyed || m_currentViewId != CDlgLeftTree::kWelcomeView || !isVisible())
+        return;
+    QWidget* view = View(CDlgLeftTree::kWelcomeView);
+    m_pWelcome = new CFormWelcome(Context(), view);
+    view->layout()->addWidget(m_pWelcome);
 }
 
 void CMainFrame::CreateNavigation()
@@ -456,7 +471,7 @@ void CMainFrame::CreateProblemBar()
     m_pProblemBar = new CFeedCheckBar(m_host, this);
     m_pProblemBar->setObjectName(IdName(kCheckFeed));
     m_pProblemBar->hide();
-    m_pLocator = std::make_unique<CProblemLocator>(*m_pLeftTree, *m_pChannelView, *m_pArticleView, *m_pFeedInfoView);
+    m_pLocator = std::make_unique<CProblemLocator>(m_host, *m_pChannelView, *m_pArticleView, *m_pFeedInfoView);
 }
 
 void CMainFrame::OnProblemActivated(int feedIndex, int row)
@@ -537,7 +552,7 @@ void CMainFrame::ConnectCommands()
 
     connect(tree, &CDlgLeftTree::ViewRequested, this, &CMainFrame::ShowView);
     connect(tree, &CDlgLeftTree::TitleRequested, this, &QWidget::setWindowTitle);
-    connect(tree, &CDlgLeftTree::CommandRequested, this, &CMainFrame::OnCommandRequested);
+    connect(tree, &CDlgLeftTree::StatusMessage, this, &CMainFrame::ShowStatus);
     connect(tree, &CDlgLeftTree::PagesRefreshRequested, this, &CMainFrame::OnPagesRefreshRequested);
     connect(tree, &CDlgLeftTree::ArticleViewRequested, m_pArticleView, &CFormFeedArticles::ShowArticleView);
     connect(tree, &CDlgLeftTree::UploadRequested, this, [this](const QStringList& files, const QStringList& folders) {
@@ -567,7 +582,7 @@ void CMainFrame::ConnectCommands()
     });
     // A feed written whole is at its saved state; its history stays.
     connect(tree, &CDlgLeftTree::FeedSaved, this, [this](int feedIndex) {
-        const CFeedDocument* feed = m_host.Config().LiveFeed(feedIndex);
+        const CFeedDocument* feed = m_host.Workspace().LiveFeed(feedIndex);
         if (feed && !feed->m_changed && !feed->m_archiveChanged)
             m_host.History().MarkSaved(feedIndex);
     });
@@ -600,14 +615,16 @@ void CMainFrame::ShowView(int viewId)
         return;
     m_pViews->setCurrentWidget(view);
     m_currentViewId = viewId;
+    CreateWelcomePage();
     UpdateCommandStates();
 }
 
-void CMainFrame::OnCommandRequested(int id)
+void CMainFrame::ShowStatus(const QString& text)
 {
-    QAction* action = Command(id);
-    if (action && action->isEnabled())
-        action->trigger();
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
 }
 
 void CMainFrame::OnPagesRefreshRequested(int pages)
@@ -667,6 +684,11 @@ void CMainFrame::UpdateEditCommands()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The welcome page is made once the window has been painted for the first time.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &CMainFrame::CreateWelcomePage);
+    }
     // An edit box asks to keep Ctrl+Z and Ctrl+Y for its own undo; the window's history takes them.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -713,38 +735,13 @@ void CMainFrame::BringToFront()
 bool CMainFrame::ConfirmExit(bool shutdown)
 {
     const CAppContext& context = Context();
-    IPrompts& prompts = *context.m_pPrompts;
     CMasterConfig& config = m_host.Config();
-    const CFeedFiles files(context);
     if (!shutdown && config.m_askOnExit) {
         const std::string question = context.LangText(16027);
-        if (prompts.AskOnExit(question, config.m_askOnExit) != IPrompts::Ok)
+        if (context.m_pPrompts->AskOnExit(question, config.m_askOnExit) != IPrompts::Ok)
             return false;
     }
-
-    // In shutdown mode the answer is Ja for all feeds from the start.
-    IPrompts::SaveFeedAnswer answer;
-    if (shutdown)
-        answer = {IPrompts::Ok, 1, 1};
-    for (std::size_t i = 0; i < config.m_feedList.size(); ++i) {
-        CFeedDocument& feed = *config.m_feedList[i];
-        if (feed.m_removed || (!feed.m_changed && !feed.m_archiveChanged))
-            continue;
-        if (!answer.forAll) {
-            answer = prompts.AskSaveFeed(
-                CFeedPromptText::ChangeMessage(context, feed.m_channel.m_title, context.LangText(16009)), false);
-        }
-        if (answer.result == IPrompts::Cancel)
-            return false;
-        if (answer.result != IPrompts::Ok || !answer.save)
-            continue;
-        if (feed.m_changed)
-            files.SaveFeedFile(feed, shutdown);
-        if (feed.m_archiveChanged)
-            files.SaveArchiveFile(feed, shutdown);
-        m_pLeftTree->UpdateFeedLabel(static_cast<int>(i));
-    }
-    return true;
+    return m_host.Workspace().AskBeforeClose(shutdown, m_pendingSaves);
 }
 
 bool CMainFrame::RunExitSequence(bool shutdown)
@@ -754,6 +751,7 @@ bool CMainFrame::RunExitSequence(bool shutdown)
     if (!ConfirmExit(shutdown))
         return false;
     m_closeApproved = true;
+    m_shutdown = shutdown;
     close();
     return true;
 }
@@ -769,14 +767,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// Whatever takes time is done once the window has gone: the user is done with it.
 void CMainFrame::OnDestroyWindow()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
     m_pLeftTree->StoreExpandedStates();
-    m_host.Config().Save(m_host.ConfigPath(), m_host.Context());
     CLayoutSettings::SetMainWindowLayout(saveState(), saveGeometry());
+    hide();
+    emit Closing();
+    CWorkspace& workspace = m_host.Workspace();
+    workspace.SaveChanged(std::exchange(m_pendingSaves, {}), m_shutdown);
+    m_host.Config().Save(m_host.ConfigPath(), m_host.Context(), workspace.Entries());
+    emit Closed();
 }
 
 void CMainFrame::ApplyLanguage()
@@ -843,6 +847,8 @@ void CMainFrame::showEvent(QShowEvent* event)
         };
         connect(window, &QWindow::screenChanged, this, watch);
         watch(window->screen());
+        if (m_withWebViews && !m_pWelcome)
+            window->installEventFilter(this);
     }
 }
 
@@ -851,19 +857,34 @@ void CMainFrame::OnSupportForum()
     OpenWebAddress(Q(Context().LangText(kSupportForumKey)));
 }
 
+// The check waits up to ten seconds for the maker's server: it runs in a thread of its own, and
+// its answer is shown when it comes. A second request while one runs is dropped.
 void CMainFrame::OnCheckUpdates()
 {
+    if (m_pUpdateCheck)
+        return;
+    if (m_updateCheck.joinable())
+        m_updateCheck.join();
+    m_pUpdateCheck = std::make_unique<CUpdateCheck>(Context());
+    m_updateCheck = std::thread([this, check = m_pUpdateCheck.get()] {
+        const CUpdateCheck::Result result = check->Check();
+        QMetaObject::invokeMethod(
+            this, [this, result] { ShowUpdateResult(result); }, Qt::QueuedConnection);
+    });
+}
+
+void CMainFrame::ShowUpdateResult(const CUpdateCheck::Result& result)
+{
+    const std::unique_ptr<CUpdateCheck> check = std::move(m_pUpdateCheck);
+    if (!check || m_destroyed)
+        return;
     const CAppContext& context = Context();
-    const CUpdateCheck check(context);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CUpdateCheck::Result result = check.Check();
-    QApplication::restoreOverrideCursor();
     if (result.m_outcome == CUpdateCheck::Outcome::NewerAvailable) {
-        if (context.m_pPrompts->AskYesNo(check.QuestionText(result)) == IPrompts::Yes)
+        if (context.m_pPrompts->AskYesNo(check->QuestionText(result)) == IPrompts::Yes)
             OpenWebAddress(Q(result.m_downloadPage));
     } else {
         const bool answered = result.m_outcome != CUpdateCheck::Outcome::Unreachable;
-        context.m_pPrompts->Message(check.ResultText(result), answered ? IPrompts::Information : IPrompts::Warning);
+        context.m_pPrompts->Message(check->ResultText(result), answered ? IPrompts::Information : IPrompts::Warning);
     }
 }
 

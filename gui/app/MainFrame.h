@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/app/UpdateCheck.h"
 #include "gui/common/CommandId.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 class CDlgLeftTree;
 class CFeedChangeNotes;
@@ -31,7 +34,8 @@ struct CAppContext;
 // bar, the page area on the right that shows one of four views, and the problem list docked
 // under it. Owns the command table:
 // every command is a QAction whose objectName is its command id. Runs the exit sequence and,
-// when it closes, stores the expanded states, the configuration and the layout.
+// when it closes, stores the expanded states and the layout, goes from the screen, and only then
+// saves what the exit sequence left to save and the configuration.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -45,7 +49,8 @@ public:
     static constexpr int kDefaultHeight = 600;
     static constexpr int kNavigationWidth = 185;
 
-    // withWebViews false leaves the welcome view without its web page (tests).
+    // withWebViews false leaves the welcome view without its web page (tests); with them, the
+    // page is made once the window shows, so that the window needn't wait for the web engine.
     explicit CMainFrame(IWorkspaceHost& host, bool withWebViews = true, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
@@ -57,7 +62,6 @@ public:
     // The problem list of "Feed prüfen"; its objectName is the command's id.
     CFeedCheckBar* ProblemBar() const { return m_pProblemBar; }
     CDlgLeftTree* LeftTree() const { return m_pLeftTree; }
-    CFormWelcome* WelcomeForm() const { return m_pWelcome; }
     CFormFeed* ChannelView() const { return m_pChannelView; }
     CFormFeedArticles* ArticleView() const { return m_pArticleView; }
     CFormFeedInfo* FeedInfoView() const { return m_pFeedInfoView; }
@@ -74,6 +78,9 @@ public:
     // every changed feed. In shutdown mode every changed feed is saved without a prompt or a
     // message. True when the window closed; false when the user chose to keep working.
     bool RunExitSequence(bool shutdown);
+
+    // The status bar's line; empty clears it.
+    void ShowStatus(const QString& text);
 
     // A file handed over by a second start: offered for opening in the navigation pane.
     void OpenProposedFile(const QString& path);
@@ -99,6 +106,12 @@ public:
     // free area leaves beside the window's frame.
     static QSize MinimumSizeFor(const QRect& available, const QMargins& frame);
 
+signals:
+    // The exit sequence is done and the window is about to go: nothing more is to be asked.
+    void Closing();
+    // The window is gone, and the feeds and the configuration are saved.
+    void Closed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +126,8 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateViews(bool withWebViews);
+    // The welcome view's web page, made when the welcome view is first shown on screen.
+    void CreateWelcomePage();
     void CreateNavigation();
     void CreateProblemBar();
     // Double-click on a problem: its field shown.
@@ -121,6 +136,8 @@ private:
     void OnStepReplayed(int feedIndex, const CFeedChangeNotes& notes);
     // "Rückgängig: <step>" and "Wiederherstellen: <step>" from the history of the feed shown.
     void UpdateUndoTexts();
+    // The answer of the update check, once it has come.
+    void ShowUpdateResult(const CUpdateCheck::Result& result);
     void ConnectCommands();
     void SetCommandTexts();
     void RestoreLayout();
@@ -136,7 +153,6 @@ private:
     void OnWizard();
     void OnOptions();
     void FitMinimumSize();
-    void OnCommandRequested(int id);
     void OnPagesRefreshRequested(int pages);
     // The HTML editor works on the description of the page shown, where there is one.
     bool HtmlEditorAvailable() const;
@@ -159,6 +175,12 @@ private:
     QPointer<CDlgOptions> m_pOptionsWindow;
     QPointer<QScreen> m_pWatchedScreen;
     int m_currentViewId = 0;
+    bool m_withWebViews = true;
     bool m_closeApproved = false;
     bool m_destroyed = false;
+    bool m_shutdown = false;  // the session ends: the saves report nothing
+    std::vector<int> m_pendingSaves;  // answered Ja after the last change prompt
+    // The update check runs here, away from the window's thread.
+    std::thread m_updateCheck;
+    std::unique_ptr<CUpdateCheck> m_pUpdateCheck;
 };

@@ -8,6 +8,7 @@
 #include "gui/common/DigitEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
+#include "gui/common/WorkspaceHost.h"
 #include "gui/pages/ArticleListModel.h"
 #include "gui/pages/FormFeed.h"
 #include "gui/pages/FormFeed1_20.h"
@@ -21,7 +22,6 @@
 #include "gui/pages/FromArticles2_20.h"
 #include "gui/pages/FromArticles3_20.h"
 #include "gui/pages/FromArticles4_20.h"
-#include "gui/workspace/DlgLeftTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,19 +30,12 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 
 #include <string>
 
 namespace {
 
 enum InfoTab { kFactsTab = 0, kStyleSheetTab = 1 };
-
-void Select(CDlgLeftTree& tree, QTreeWidgetItem* node)
-{
-    tree.Tree()->setCurrentItem(node);
-    tree.Tree()->scrollToItem(node);
-}
 
 void ShowTab(QTabWidget* tabs, int tab, QWidget* control)
 {
@@ -61,18 +54,16 @@ std::string LastStep(const std::string& path)
 }  // namespace
 
 CProblemLocator::CProblemLocator(
-    CDlgLeftTree& tree, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info)
-    : m_tree(tree), m_channel(channel), m_articles(articles), m_info(info)
+    IWorkspaceHost& host, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info)
+    : m_host(host), m_channel(channel), m_articles(articles), m_info(info)
 {
 }
 
 bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
 {
-    QTreeWidgetItem* node = m_tree.FeedNode(feedIndex);
-    if (!node || !m_tree.LiveFeed(feedIndex))
-        return false;
     if (problem.m_article >= 0) {
-        Select(m_tree, node->child(CDlgLeftTree::kArticlesNode));
+        if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kArticlesNode))
+            return false;
         m_articles.ShowArticle(static_cast<int>(problem.m_article));
         const auto [tab, control] = ArticlePlace(problem.m_field);
         if (control) {
@@ -85,10 +76,13 @@ bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
         return true;
     }
     if (problem.m_field == FeedField::kEncoding || problem.m_field == FeedField::kNone) {
-        ShowInfo(feedIndex, problem);
+        if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedInfoNode))
+            return false;
+        ShowInfo(problem);
         return true;
     }
-    Select(m_tree, node);
+    if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedNode))
+        return false;
     const auto [tab, control] = ChannelPlace(problem.m_field);
     ShowTab(m_channel.Tabs(), tab, control);
     return true;
@@ -96,30 +90,30 @@ bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
 
 bool CProblemLocator::ShowChange(int feedIndex, const CFeedChangeNotes& notes)
 {
-    QTreeWidgetItem* node = m_tree.FeedNode(feedIndex);
-    if (!node || !m_tree.LiveFeed(feedIndex) || notes.Notes().empty())
+    if (notes.Notes().empty())
         return false;
     const CFeedChangeNote& note = notes.Notes().front();
-    if (note.m_kind == CFeedChangeNote::kEverything) {
-        Select(m_tree, node);
-        return true;
-    }
+    if (note.m_kind == CFeedChangeNote::kEverything)
+        return m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedNode);
     if (note.m_list == 0) {
         if (note.m_kind == CFeedChangeNote::kKept || CFeedFields::IsFileForm(note.m_field)) {
+            if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedInfoNode))
+                return false;
             CFeedProblem place;
             place.m_field = note.m_kind == CFeedChangeNote::kKept ? FeedField::kNone : FeedField::kEncoding;
-            ShowInfo(feedIndex, place);
-            if (note.m_kind != CFeedChangeNote::kKept)
-                m_info.Tabs()->setCurrentIndex(kStyleSheetTab);
+            ShowInfo(place);
             return true;
         }
-        Select(m_tree, node);
+        if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedNode))
+            return false;
         const auto [tab, control] = ChannelPlace(note.m_field);
         ShowTab(m_channel.Tabs(), tab, control);
         return true;
     }
-    const int child = note.m_list == CFeedDocument::kArchive ? CDlgLeftTree::kArchiveNode : CDlgLeftTree::kArticlesNode;
-    Select(m_tree, node->child(child));
+    const auto node =
+        note.m_list == CFeedDocument::kArchive ? IWorkspaceHost::kArchiveNode : IWorkspaceHost::kArticlesNode;
+    if (!m_host.SelectFeedNode(feedIndex, node))
+        return false;
     if (note.m_kind == CFeedChangeNote::kRows) {
         m_articles.List()->setFocus(Qt::OtherFocusReason);
         return true;
@@ -135,9 +129,8 @@ bool CProblemLocator::ShowChange(int feedIndex, const CFeedChangeNotes& notes)
     return true;
 }
 
-void CProblemLocator::ShowInfo(int feedIndex, const CFeedProblem& problem)
+void CProblemLocator::ShowInfo(const CFeedProblem& problem)
 {
-    Select(m_tree, m_tree.FeedNode(feedIndex)->child(CDlgLeftTree::kFeedInfoNode));
     if (problem.m_field == FeedField::kEncoding) {
         QWidget* encoding = nullptr;
         for (QComboBox* box : m_info.Page2()->findChildren<QComboBox*>()) {

@@ -4,20 +4,20 @@
 
 #include <utility>
 
-class CDlgLeftTree;
 class CFeedChangeNotes;
 class CFormFeed;
 class CFormFeedArticles;
 class CFormFeedInfo;
+class IWorkspaceHost;
 class QWidget;
 
-// Shows where a problem of the validator can be mended: selects the feed's node in the
-// navigation tree (the feed for the channel's fields, "Artikel" for an article's, "Feed Info"
-// for the file's own and the kept elements), the article, the page's tab, and puts the focus
+// Shows where a problem of the validator can be mended: has the host select the feed's node in
+// the navigation tree (the feed for the channel's fields, "Artikel" for an article's, "Feed Info"
+// for the file's own and the kept elements), then the article, the page's tab, and puts the focus
 // in the field's control.
 class CProblemLocator {
 public:
-    CProblemLocator(CDlgLeftTree& tree, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info);
+    CProblemLocator(IWorkspaceHost& host, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info);
 
     // False when the feed is gone.
     bool Show(int feedIndex, const CFeedProblem& problem);
@@ -29,9 +29,9 @@ private:
     // The tab of the view and the control of a field; a null control: the tab alone.
     std::pair<int, QWidget*> ChannelPlace(FeedField field) const;
     std::pair<int, QWidget*> ArticlePlace(FeedField field) const;
-    void ShowInfo(int feedIndex, const CFeedProblem& problem);
+    void ShowInfo(const CFeedProblem& problem);
 
-    CDlgLeftTree& m_tree;
+    IWorkspaceHost& m_host;
     CFormFeed& m_channel;
     CFormFeedArticles& m_articles;
     CFormFeedInfo& m_info;

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEdit.h"
@@ -14,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-CFeedHistory::CFeedHistory(CMasterConfig& config, const CAppContext& context, QObject* parent)
-    : QObject(parent), m_config(config), m_context(context), m_pGroup(new QUndoGroup(this))
+CFeedHistory::CFeedHistory(
+    const CWorkspace& workspace, const CMasterConfig& config, const CAppContext& context, QObject* parent)
+    : QObject(parent), m_workspace(workspace), m_config(config), m_context(context), m_pGroup(new QUndoGroup(this))
 {
 }
 
@@ -28,16 +30,16 @@ CFeedEditor CFeedHistory::Editor(CFeedDocument& feed)
 
 int CFeedHistory::IndexOf(const CFeedDocument& feed) const
 {
-    for (size_t i = 0; i < m_config.m_feedList.size(); ++i) {
-        if (m_config.m_feedList[i].get() == &feed)
-            return static_cast<int>(i);
+    for (int i = 0; i < m_workspace.Count(); ++i) {
+        if (m_workspace.LiveFeed(i) == &feed)
+            return i;
     }
     return -1;
 }
 
 CFeedDocument* CFeedHistory::Feed(int feedIndex) const
 {
-    return m_config.LiveFeed(feedIndex);
+    return m_workspace.LiveFeed(feedIndex);
 }
 
 QUndoStack* CFeedHistory::Stack(int feedIndex)

@@ -11,6 +11,7 @@
 
 class CFeedChangeNotes;
 class CMasterConfig;
+class CWorkspace;
 class QUndoGroup;
 class QUndoStack;
 struct CAppContext;
@@ -24,7 +25,8 @@ struct CAppContext;
 class CFeedHistory : public QObject, public IFeedEditObserver {
     Q_OBJECT
 public:
-    CFeedHistory(CMasterConfig& config, const CAppContext& context, QObject* parent = nullptr);
+    CFeedHistory(const CWorkspace& workspace, const CMasterConfig& config, const CAppContext& context,
+        QObject* parent = nullptr);
     ~CFeedHistory() override;
 
     // An editor of a feed of the workspace that reports here.
@@ -68,7 +70,8 @@ private:
     // After the stack moved: the feed's flags follow whether it is at the saved state.
     void FollowCleanState(int feedIndex);
 
-    CMasterConfig& m_config;
+    const CWorkspace& m_workspace;
+    const CMasterConfig& m_config;
     const CAppContext& m_context;
     QUndoGroup* m_pGroup;
     std::map<int, QUndoStack*> m_stacks;

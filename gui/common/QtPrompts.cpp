@@ -8,14 +8,10 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
-
-#include <cstdio>
 
 namespace {
 
@@ -34,11 +30,6 @@ QMessageBox::Icon BoxIcon(IPrompts::Icon icon)
     return QMessageBox::Warning;
 }
 
-void Report(const char* kind, const std::string& text)
-{
-    std::fprintf(stderr, "[%s] %s\n", kind, text.c_str());
-}
-
 }  // namespace
 
 QString CQtPrompts::Caption() const
@@ -46,32 +37,10 @@ QString CQtPrompts::Caption() const
     return Q(m_context.LangText(11001));
 }
 
-void CQtPrompts::Abandon()
-{
-    m_abandoned = true;
-    if (m_pWaiting)
-        m_pWaiting->quit();
-}
-
-void CQtPrompts::Unanswered(const std::string& text)
-{
-    Report("question", text);
-    if (!m_questionsWait || m_abandoned)
-        return;
-    QEventLoop loop;
-    m_pWaiting = &loop;
-    loop.exec();
-    m_pWaiting = nullptr;
-}
-
 void CQtPrompts::Message(const std::string& text, Icon icon)
 {
     if (m_abandoned)
         return;
-    if (m_unattended) {
-        Report("message", text);
-        return;
-    }
     QMessageBox box(BoxIcon(icon), Caption(), Q(text), QMessageBox::Ok, m_owner);
     box.exec();
 }
@@ -80,10 +49,6 @@ IPrompts::Answer CQtPrompts::AskYesNo(const std::string& text)
 {
     if (m_abandoned)
         return No;
-    if (m_unattended) {
-        Unanswered(text);
-        return No;
-    }
     QMessageBox box(QMessageBox::Question, Caption(), Q(text), QMessageBox::Yes | QMessageBox::No, m_owner);
     return box.exec() == QMessageBox::Yes && !m_abandoned ? Yes : No;
 }
@@ -92,10 +57,6 @@ IPrompts::Answer CQtPrompts::AskYesNoCancel(const std::string& text)
 {
     if (m_abandoned)
         return Cancel;
-    if (m_unattended) {
-        Unanswered(text);
-        return Cancel;
-    }
     QMessageBox box(
         QMessageBox::Question, Caption(), Q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_owner);
     const int answer = box.exec();
@@ -127,18 +88,28 @@ std::string CQtPrompts::ChooseOpenFile(const std::vector<FileFilter>& filters, c
 {
     if (m_abandoned)
         return {};
-    if (m_unattended) {
-        const QFileInfo proposed(Q(startFolder));
-        return proposed.isFile() ? proposed.absoluteFilePath().toStdString() : std::string();
-    }
     const QString chosen = QFileDialog::getOpenFileName(m_owner, Caption(), Q(startFolder), QtFilter(filters));
     return m_abandoned ? std::string() : chosen.toStdString();
+}
+
+std::vector<std::string> CQtPrompts::ChooseOpenFiles(
+    const std::vector<FileFilter>& filters, const std::string& startFolder)
+{
+    if (m_abandoned)
+        return {};
+    const QStringList chosen = QFileDialog::getOpenFileNames(m_owner, Caption(), Q(startFolder), QtFilter(filters));
+    std::vector<std::string> paths;
+    if (m_abandoned)
+        return paths;
+    for (const QString& path : chosen)
+        paths.push_back(path.toStdString());
+    return paths;
 }
 
 std::string CQtPrompts::ChooseSaveFile(
     const std::vector<FileFilter>& filters, const std::string& startFolder, const std::string& proposedName)
 {
-    if (m_unattended || m_abandoned)
+    if (m_abandoned)
         return {};
     QString start = Q(startFolder);
     if (!proposedName.empty())
@@ -153,7 +124,7 @@ std::string CQtPrompts::ChooseSaveFile(
 
 std::string CQtPrompts::ChooseFolder(const std::string& title, const std::string& startFolder)
 {
-    if (m_unattended || m_abandoned)
+    if (m_abandoned)
         return {};
     QString folder = QFileDialog::getExistingDirectory(m_owner, Q(title), Q(startFolder));
     if (folder.isEmpty() || m_abandoned)
@@ -165,7 +136,7 @@ std::string CQtPrompts::ChooseFolder(const std::string& title, const std::string
 
 bool CQtPrompts::ChooseColour(unsigned long& colour)
 {
-    if (m_unattended || m_abandoned)
+    if (m_abandoned)
         return false;
     const QColor initial(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
         static_cast<int>((colour >> 16) & 0xFF));
@@ -181,10 +152,6 @@ IPrompts::SaveFeedAnswer CQtPrompts::AskSaveFeed(const std::string& message, boo
 {
     if (m_abandoned)
         return {};
-    if (m_unattended) {
-        Report("question", message);
-        return {};
-    }
     return IPrompts::AskSaveFeed(message, single);
 }
 
@@ -192,19 +159,11 @@ IPrompts::Answer CQtPrompts::AskOnExit(const std::string& message, int& askOnExi
 {
     if (m_abandoned)
         return Cancel;
-    if (m_unattended) {
-        Report("question", message);
-        return Cancel;
-    }
     return IPrompts::AskOnExit(message, askOnExit);
 }
 
 IPrompts::Answer CQtPrompts::AskUploadWithErrors(const std::string& message, bool& dontAskAgain)
 {
-    if (m_unattended) {
-        Report("question", message);
-        return No;
-    }
     QMessageBox box(QMessageBox::Warning, Caption(), Q(message), QMessageBox::Yes | QMessageBox::No, m_owner);
     box.setDefaultButton(QMessageBox::No);
     auto* dontAsk = new QCheckBox(Q(m_context.LangText(CValidationRules::kDontAskUploadKey)), &box);

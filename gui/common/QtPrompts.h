@@ -7,35 +7,27 @@
 #include <QWidget>
 
 struct CAppContext;
-class QEventLoop;
 
 // The prompts as real dialogs: QMessageBox for messages and questions, QFileDialog for files
 // and folders, QColorDialog for colours. Boxes are owned by the main window once there is one;
 // before that (start-up) they have no owner.
-//
-// Unattended mode, for driving the real program from tests: no window is shown, messages go to
-// standard error, questions answer No (or Cancel), an open-file chooser that is preset with an
-// existing file answers that file, every other chooser is cancelled. With questions waiting, a
-// question first waits in an event loop of its own, as a modal box would, until Abandon.
 class CQtPrompts : public IPrompts {
 public:
     explicit CQtPrompts(const CAppContext& context) : m_context(context) {}
 
     void SetOwner(QWidget* owner) { m_owner = owner; }
-    void SetUnattended(bool unattended) { m_unattended = unattended; }
-    bool Unattended() const { return m_unattended; }
-    void SetQuestionsWait(bool wait) { m_questionsWait = wait; }
 
-    // The program is ending: a waiting unattended question returns, and every later prompt
-    // answers at once as if cancelled (Nein to a Yes/No question), showing nothing. Dialogs on
-    // show are the caller's to close.
-    void Abandon();
+    // The program is ending: every later prompt answers at once as if cancelled (Nein to a Yes/No
+    // question), showing nothing. Dialogs on show are the caller's to close.
+    virtual void Abandon() { m_abandoned = true; }
     bool Abandoned() const { return m_abandoned; }
 
     void Message(const std::string& text, Icon icon = Warning) override;
     Answer AskYesNo(const std::string& text) override;
     Answer AskYesNoCancel(const std::string& text) override;
     std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) override;
+    std::vector<std::string> ChooseOpenFiles(
+        const std::vector<FileFilter>& filters, const std::string& startFolder) override;
     std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
         const std::string& proposedName) override;
     // The chosen folder ends in "/".
@@ -57,13 +49,8 @@ protected:
 
 private:
     QString Caption() const;
-    // An unattended question: reported, and waiting when asked to.
-    void Unanswered(const std::string& text);
 
     const CAppContext& m_context;
     QPointer<QWidget> m_owner;
-    bool m_unattended = false;
-    bool m_questionsWait = false;
     bool m_abandoned = false;
-    QEventLoop* m_pWaiting = nullptr;
 };

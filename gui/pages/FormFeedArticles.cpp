@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/FeedHistory.h"
@@ -300,11 +301,7 @@ std::array<CFormArticlePage*, 4> CFormFeedArticles::Pages() const
 
 CFeedDocument* CFormFeedArticles::CurrentFeed() const
 {
-    const auto& feeds = m_host.Config().m_feedList;
-    const int index = m_host.CurrentFeed();
-    if (index < 0 || static_cast<size_t>(index) >= feeds.size() || !feeds[index] || feeds[index]->m_removed)
-        return nullptr;
-    return feeds[index].get();
+    return m_host.Workspace().LiveFeed(m_host.CurrentFeed());
 }
 
 CFeedArticleList* CFormFeedArticles::ShownList() const

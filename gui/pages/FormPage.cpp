@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/LanguageTexts.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/FeedHistory.h"
 #include "gui/common/HelpTips.h"
@@ -53,11 +54,7 @@ int CFormPage::CurrentFeedIndex() const
 
 CFeedDocument* CFormPage::CurrentFeed() const
 {
-    const auto& feeds = Config().m_feedList;
-    const int index = CurrentFeedIndex();
-    if (index < 0 || static_cast<size_t>(index) >= feeds.size() || !feeds[index] || feeds[index]->m_removed)
-        return nullptr;
-    return feeds[index].get();
+    return m_host.Workspace().LiveFeed(CurrentFeedIndex());
 }
 
 bool CFormPage::Accepting() const

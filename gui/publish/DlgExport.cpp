@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
@@ -101,7 +102,7 @@ CDlgExport::CDlgExport(IWorkspaceHost& host, const CFeedDocument& feed, QWidget*
 
 void CDlgExport::Run(IWorkspaceHost& host, int feedIndex, QWidget* parent)
 {
-    const CFeedDocument* feed = host.Config().LiveFeed(feedIndex);
+    const CFeedDocument* feed = host.Workspace().LiveFeed(feedIndex);
     if (!feed)
         return;
     CDlgExport dialog(host, *feed, parent);

@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "core/publish/FTPTransfer.h"
 #include "gui/common/DigitEdit.h"
@@ -60,7 +61,7 @@ bool CDlgFTPUpload::Trust::Covers(const std::string& server, int kind, int port)
 CDlgFTPUpload::CDlgFTPUpload(
     IWorkspaceHost& host, const QStringList& fileNames, const QStringList& folders, QWidget* parent)
     : QDialog(parent), m_host(host), m_fileNames(fileNames), m_folders(folders),
-      m_pFeed(host.Config().LiveFeed(host.CurrentFeed())), m_pServerPage(new CDlgFTPServerPage(host.Context())),
+      m_pFeed(host.Workspace().LiveFeed(host.CurrentFeed())), m_pServerPage(new CDlgFTPServerPage(host.Context())),
       m_pProxyPage(new CDlgFTPProxyPage(host.Context())), m_pTabs(new QTabWidget(this)),
       m_pSaveSettings(new QCheckBox(WindowText(kSaveSettingsId), this))
 {

@@ -4,6 +4,7 @@
 #include "core/app/FeedPromptText.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEditor.h"
 #include "core/validate/FeedFix.h"
@@ -91,7 +92,7 @@ CFeedCheckBar::CFeedCheckBar(IWorkspaceHost& host, QWidget* parent)
 
 CFeedDocument* CFeedCheckBar::Feed() const
 {
-    return m_host.Config().LiveFeed(m_feed);
+    return m_host.Workspace().LiveFeed(m_feed);
 }
 
 bool CFeedCheckBar::Shown() const
@@ -104,7 +105,7 @@ void CFeedCheckBar::Open()
     show();
     raise();
     const int current = m_host.CurrentFeed();
-    CheckFeed(m_host.Config().LiveFeed(current) ? current : m_feed);
+    CheckFeed(m_host.Workspace().LiveFeed(current) ? current : m_feed);
     if (m_pModel->rowCount() > 0 && !m_pList->currentIndex().isValid())
         SelectRow(0);
     m_pList->setFocus(Qt::ShortcutFocusReason);
@@ -162,7 +163,7 @@ CValidationReport CFeedCheckBar::Check(const CFeedDocument& feed)
 void CFeedCheckBar::FollowCurrentFeed()
 {
     const int current = m_host.CurrentFeed();
-    if (current == m_feed || !m_host.Config().LiveFeed(current))
+    if (current == m_feed || !m_host.Workspace().LiveFeed(current))
         return;
     if (Shown())
         CheckFeed(current);
@@ -201,7 +202,7 @@ void CFeedCheckBar::OnShown(bool visible)
     if (!visible || !m_pending)
         return;
     const int current = m_host.CurrentFeed();
-    CheckFeed(m_host.Config().LiveFeed(current) ? current : m_feed);
+    CheckFeed(m_host.Workspace().LiveFeed(current) ? current : m_feed);
 }
 
 void CFeedCheckBar::FixSelected()

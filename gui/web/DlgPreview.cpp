@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
@@ -124,7 +125,7 @@ CDlgPreview::CDlgPreview(IWorkspaceHost& host, const CFeedDocument& feed, QWidge
 
 void CDlgPreview::Run(IWorkspaceHost& host, int feedIndex, QWidget* parent)
 {
-    const CFeedDocument* feed = host.Config().LiveFeed(feedIndex);
+    const CFeedDocument* feed = host.Workspace().LiveFeed(feedIndex);
     if (!feed)
         return;
     CDlgPreview dialog(host, *feed, parent);

@@ -1,18 +1,11 @@
 #include "gui/workspace/DlgLeftTree.h"
 
 #include "core/app/AppContext.h"
-#include "core/app/FeedFiles.h"
 #include "core/app/FeedPromptText.h"
 #include "core/app/MasterConfig.h"
-#include "core/feed/ArchiveFile.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
-#include "core/feed/FeedEditor.h"
-#include "core/feed/RssReader.h"
-#include "core/feed/RssWriter.h"
 #include "core/publish/ImageCollector.h"
-#include "core/publish/RelativePath.h"
-#include "core/validate/FeedValidator.h"
-#include "core/validate/ValidationRules.h"
 #include "gui/common/CommandId.h"
 #include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
@@ -28,53 +21,19 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
-#include <filesystem>
 #include <iterator>
-#include <memory>
-#include <system_error>
+#include <optional>
+#include <string>
 
 namespace {
 
 constexpr int kDataRole = Qt::UserRole;
 
-// Entries of the two context menus; 0 is a separator.
-struct MenuEntry {
-    int command;
-    const char* text;
-};
+// The commands of the two context menus; 0 is a separator.
+constexpr int kRootMenuEntries[] = {
+    kWizard, 0, kNewFeed, kOpenFeed, 0, kSave, kSaveAs, 0, kDelete, 0, kUpload, 0, kExport};
 
-constexpr MenuEntry kRootMenuEntries[] = {
-    {kWizard, "Assistent..."},
-    {0, nullptr},
-    {kNewFeed, "Neu"},
-    {kOpenFeed, "Öffnen..."},
-    {0, nullptr},
-    {kSave, "Speichern"},
-    {kSaveAs, "Speichern unter..."},
-    {0, nullptr},
-    {kDelete, "Löschen"},
-    {0, nullptr},
-    {kUpload, "Upload..."},
-    {0, nullptr},
-    {kExport, "Export..."},
-};
-
-constexpr MenuEntry kFeedMenuEntries[] = {
-    {kSave, "Speichern"},
-    {kSaveAs, "Speichern unter..."},
-    {0, nullptr},
-    {kDelete, "Löschen"},
-    {0, nullptr},
-    {kUpload, "Upload..."},
-    {0, nullptr},
-    {kExport, "Export..."},
-    {0, nullptr},
-    {kPreview, "Feed Vorschau..."},
-};
-
-// Marks the actions a context menu made for itself, so that the window's own command actions
-// are told apart from them.
-constexpr const char* kOwnActionProperty = "treeMenuAction";
+constexpr int kFeedMenuEntries[] = {kSave, kSaveAs, 0, kDelete, 0, kUpload, 0, kExport, 0, kPreview};
 
 }  // namespace
 
@@ -116,6 +75,12 @@ CDlgLeftTree::CDlgLeftTree(IWorkspaceHost& host, QWidget* parent) : QWidget(pare
 
     TranslateWindow(this, kLanguageSection, Context().m_pLanguageTable);
     RebuildTree();
+    Workspace().AddObserver(this);
+}
+
+CDlgLeftTree::~CDlgLeftTree()
+{
+    Workspace().RemoveObserver(this);
 }
 
 CMasterConfig& CDlgLeftTree::Config() const
@@ -123,28 +88,19 @@ CMasterConfig& CDlgLeftTree::Config() const
     return m_host.Config();
 }
 
+CWorkspace& CDlgLeftTree::Workspace() const
+{
+    return m_host.Workspace();
+}
+
 const CAppContext& CDlgLeftTree::Context() const
 {
     return m_host.Context();
 }
 
-IPrompts& CDlgLeftTree::Prompts() const
-{
-    return *Context().m_pPrompts;
-}
-
-CFeedFiles CDlgLeftTree::Files() const
-{
-    return CFeedFiles(Context());
-}
-
 CFeedDocument* CDlgLeftTree::LiveFeed(int feedIndex) const
 {
-    const auto& feeds = Config().m_feedList;
-    if (feedIndex < 0 || static_cast<size_t>(feedIndex) >= feeds.size() || !feeds[feedIndex]
-        || feeds[feedIndex]->m_removed)
-        return nullptr;
-    return feeds[feedIndex].get();
+    return Workspace().LiveFeed(feedIndex);
 }
 
 bool CDlgLeftTree::IsRootSelected() const
@@ -155,14 +111,10 @@ bool CDlgLeftTree::IsRootSelected() const
 std::vector<int> CDlgLeftTree::FeedsConcerned() const
 {
     std::vector<int> feeds;
-    if (IsRootSelected()) {
-        for (size_t i = 0; i < Config().m_feedList.size(); ++i) {
-            if (LiveFeed(static_cast<int>(i)))
-                feeds.push_back(static_cast<int>(i));
-        }
-    } else if (LiveFeed(m_host.CurrentFeed())) {
+    if (IsRootSelected())
+        feeds = Workspace().LiveFeedIndexes();
+    else if (LiveFeed(m_host.CurrentFeed()))
         feeds.push_back(m_host.CurrentFeed());
-    }
     return feeds;
 }
 
@@ -228,7 +180,11 @@ void CDlgLeftTree::UpdateTitle()
 
 QTreeWidgetItem* CDlgLeftTree::AddFeedNode(int feedIndex, bool marked, bool expanded)
 {
-    auto* node = new QTreeWidgetItem(m_rootItem, {Label(feedIndex, marked)});
+    int row = m_rootItem->childCount();
+    while (row > 0 && m_rootItem->child(row - 1)->data(0, kDataRole).toInt() > feedIndex)
+        --row;
+    auto* node = new QTreeWidgetItem({Label(feedIndex, marked)});
+    m_rootItem->insertChild(row, node);
     node->setIcon(0, m_images[kFeedImage]);
     node->setData(0, kDataRole, feedIndex);
     const struct {
@@ -256,13 +212,39 @@ void CDlgLeftTree::RebuildTree()
     m_rootItem = new QTreeWidgetItem(m_pTree, {Q(Context().LangText(12005))});
     m_rootItem->setIcon(0, m_images[kRootImage]);
     m_rootItem->setData(0, kDataRole, -1);
-    const auto& feeds = Config().m_feedList;
-    for (size_t i = 0; i < feeds.size(); ++i) {
-        const CFeedDocument* feed = LiveFeed(static_cast<int>(i));
-        if (feed)
-            AddFeedNode(static_cast<int>(i), feed->m_changed || feed->m_archiveChanged, feed->m_view.m_expanded);
+    for (int index : Workspace().LiveFeedIndexes()) {
+        const CFeedDocument& feed = *LiveFeed(index);
+        AddFeedNode(index, feed.m_changed || feed.m_archiveChanged, feed.m_view.m_expanded);
     }
     m_rootItem->setExpanded(true);
+}
+
+void CDlgLeftTree::FeedRestored(int index)
+{
+    const CFeedDocument* feed = LiveFeed(index);
+    if (feed && !FeedNode(index))
+        AddFeedNode(index, feed->m_changed || feed->m_archiveChanged, feed->m_view.m_expanded);
+}
+
+void CDlgLeftTree::RestoreProgress(int done, int total)
+{
+    if (done >= total) {
+        emit StatusMessage(QString());
+        return;
+    }
+    emit StatusMessage(Q(CFeedPromptText::RestoreProgressText(Context(), done, total)));
+}
+
+void CDlgLeftTree::FeedFlagsChanged(int index)
+{
+    UpdateFeedLabel(index);
+}
+
+void CDlgLeftTree::FeedSaveDone(int index, const std::string& path, bool written)
+{
+    if (written)
+        emit StatusMessage(Q(CFeedPromptText::SavedText(Context(), path)));
+    emit FeedSaved(index);
 }
 
 void CDlgLeftTree::OnSelectionChanged()
@@ -325,8 +307,8 @@ int CDlgLeftTree::ContextMenuFor(const QTreeWidgetItem* item) const
 
 QMenu* CDlgLeftTree::CreateContextMenu(int menuId, QWidget* parent)
 {
-    const MenuEntry* begin = nullptr;
-    const MenuEntry* end = nullptr;
+    const int* begin = nullptr;
+    const int* end = nullptr;
     if (menuId == kRootMenu) {
         begin = std::begin(kRootMenuEntries);
         end = std::end(kRootMenuEntries);
@@ -338,28 +320,14 @@ QMenu* CDlgLeftTree::CreateContextMenu(int menuId, QWidget* parent)
     }
     auto* menu = new QMenu(parent);
     menu->setObjectName(QString::number(menuId));
-    QWidget* frame = window();
-    for (const MenuEntry* entry = begin; entry != end; ++entry) {
-        if (!entry->command) {
+    const QWidget* frame = window();
+    for (const int* entry = begin; entry != end; ++entry) {
+        if (!*entry) {
             menu->addSeparator();
             continue;
         }
-        const QString name = QString::number(entry->command);
-        QAction* command = nullptr;
-        for (QAction* action : frame->findChildren<QAction*>(name)) {
-            if (!action->property(kOwnActionProperty).toBool()) {
-                command = action;
-                break;
-            }
-        }
-        if (!command) {
-            command = new QAction(QString::fromUtf8(entry->text), menu);
-            command->setObjectName(name);
-            command->setProperty(kOwnActionProperty, true);
-            const int id = entry->command;
-            connect(command, &QAction::triggered, this, [this, id] { emit CommandRequested(id); });
-        }
-        menu->addAction(command);
+        if (QAction* command = frame->findChild<QAction*>(QString::number(*entry), Qt::FindDirectChildrenOnly))
+            menu->addAction(command);
     }
     return menu;
 }
@@ -398,10 +366,23 @@ void CDlgLeftTree::SelectNode(QTreeWidgetItem* node)
     m_pTree->scrollToItem(node);
 }
 
+bool CDlgLeftTree::SelectFeed(int feedIndex, int node)
+{
+    QTreeWidgetItem* feedNode = LiveFeed(feedIndex) ? FeedNode(feedIndex) : nullptr;
+    if (!feedNode)
+        return false;
+    QTreeWidgetItem* item = node == IWorkspaceHost::kFeedNode ? feedNode : feedNode->child(node);
+    if (!item)
+        return false;
+    m_pTree->setCurrentItem(item);
+    m_pTree->scrollToItem(item);
+    return true;
+}
+
 // A new feed lands at the bottom of the tree: shown at once, so that the command is seen to work.
 void CDlgLeftTree::NewFeed()
 {
-    SelectNode(AddFeedNode(Files().NewFeed(), true, true));
+    SelectNode(AddFeedNode(Workspace().NewFeed(), true, true));
 }
 
 void CDlgLeftTree::AddNewFeedNode(int feedIndex)
@@ -423,45 +404,32 @@ void CDlgLeftTree::OpenProposedFile(const QString& path)
 
 void CDlgLeftTree::OpenFile(const std::string& startFolder)
 {
-    const CFeedFiles files = Files();
-    const std::string path = Prompts().ChooseOpenFile(files.Filters(CFeedFiles::kOpenPatterns), startFolder);
-    if (path.empty())
+    const std::vector<CWorkspace::Opened> opened = Workspace().OpenFiles(startFolder);
+    if (opened.empty())
         return;
-    CLayoutSettings::RememberFolderOf(CLayoutSettings::kOpenFeedFolder, path);
-    int index = -1;
-    switch (files.Open(path, &index)) {
-    case CFeedFiles::kOpened:
-        SelectNode(AddFeedNode(index, false, true));
-        break;
-    case CFeedFiles::kAlreadyOpen:
-        // The user asked for this feed: it is shown rather than nothing happening.
-        if (QTreeWidgetItem* node = FeedNode(index))
-            SelectNode(node);
-        break;
-    case CFeedFiles::kNotAFeed:
-        break;
+    CLayoutSettings::RememberFolderOf(CLayoutSettings::kOpenFeedFolder, opened.front().m_path);
+    QTreeWidgetItem* shown = nullptr;
+    for (const CWorkspace::Opened& file : opened) {
+        if (file.m_result == CWorkspace::kOpened)
+            shown = AddFeedNode(file.m_index, false, true);
+        else if (file.m_result == CWorkspace::kAlreadyOpen && FeedNode(file.m_index))
+            // The user asked for this feed: it is shown rather than nothing happening.
+            shown = FeedNode(file.m_index);
     }
+    if (shown)
+        SelectNode(shown);
 }
 
 void CDlgLeftTree::DeleteSelection()
 {
     if (IsRootSelected()) {
-        if (Prompts().AskYesNo(Context().LangText(16010)) != IPrompts::Yes)
-            return;
-        for (size_t i = 0; i < Config().m_feedList.size(); ++i) {
-            if (CFeedDocument* feed = LiveFeed(static_cast<int>(i)))
-                feed->Discard();
-        }
-        RebuildTree();
+        if (Workspace().DeleteAll())
+            RebuildTree();
         return;
     }
     const int index = m_host.CurrentFeed();
-    CFeedDocument* feed = LiveFeed(index);
-    if (!feed)
+    if (!Workspace().Delete(index))
         return;
-    if (Prompts().AskYesNo(Context().LangText(16011)) != IPrompts::Yes)
-        return;
-    feed->Discard();
     QTreeWidgetItem* node = FeedNode(index);
     if (!node)
         return;
@@ -484,158 +452,42 @@ void CDlgLeftTree::DeleteSelection()
 
 void CDlgLeftTree::StoreExpandedStates()
 {
-    for (size_t i = 0; i < Config().m_feedList.size(); ++i) {
-        CFeedDocument* feed = LiveFeed(static_cast<int>(i));
-        const QTreeWidgetItem* node = FeedNode(static_cast<int>(i));
-        if (feed && node)
-            feed->m_view.m_expanded = node->isExpanded() ? 1 : 0;
+    for (int index : Workspace().LiveFeedIndexes()) {
+        if (const QTreeWidgetItem* node = FeedNode(index))
+            LiveFeed(index)->m_view.m_expanded = node->isExpanded() ? 1 : 0;
     }
 }
 
+// From the root every feed is written, changed or not; a feed that failed keeps its mark.
 void CDlgLeftTree::SaveSelection()
 {
-    if (IsRootSelected()) {
-        // Every feed is written, changed or not. A feed that failed keeps its mark.
-        for (int index : FeedsConcerned()) {
-            if (Files().SaveFeedAndArchive(*LiveFeed(index)))
-                SetFeedLabel(index, false);
-            else
-                UpdateFeedLabel(index);
-            emit FeedSaved(index);
-        }
-        return;
-    }
-    const int index = m_host.CurrentFeed();
-    CFeedDocument* feed = LiveFeed(index);
-    if (!feed)
-        return;
-    if (Files().SaveFeedAndArchive(*feed))
-        SetFeedLabel(index, false);
-    emit FeedSaved(index);
+    for (int index : FeedsConcerned())
+        Workspace().Save(index);
 }
 
 void CDlgLeftTree::SaveSelectionAs()
 {
-    for (int index : FeedsConcerned())
-        SaveFeedAs(index);
-}
-
-void CDlgLeftTree::SaveFeedAs(int feedIndex)
-{
-    CFeedDocument& feed = *LiveFeed(feedIndex);
-    const std::string path = Prompts().ChooseSaveFile(Files().Filters(CFeedFiles::kSavePatterns),
-        CLayoutSettings::StartFolder(CLayoutSettings::kSaveFeedFolder, feed.m_location.m_folder),
-        feed.m_location.m_fileName);
-    if (path.empty())
-        return;
-    CLayoutSettings::RememberFolderOf(CLayoutSettings::kSaveFeedFolder, path);
-    const std::string oldFolder = feed.m_location.m_folder;
-    const std::string oldFileName = feed.m_location.m_fileName;
-    feed.SetFilePath(path);
-    if (!Files().SaveFeedFile(feed)) {
-        feed.m_location.m_folder = oldFolder;
-        feed.m_location.m_fileName = oldFileName;
-        return;
+    for (int index : FeedsConcerned()) {
+        const std::string start =
+            CLayoutSettings::StartFolder(CLayoutSettings::kSaveFeedFolder, LiveFeed(index)->m_location.m_folder);
+        const std::string path = Workspace().SaveAs(index, start);
+        if (!path.empty())
+            CLayoutSettings::RememberFolderOf(CLayoutSettings::kSaveFeedFolder, path);
     }
-    emit FeedSaved(feedIndex);
-    // The style sheet the feed names goes along, unless the new folder has one of that name.
-    // Only an href inside the folder is followed: the feed came from elsewhere.
-    if (!feed.m_channel.m_styleHref.empty() && CRelativePath::StaysInside(feed.m_channel.m_styleHref)) {
-        std::error_code error;
-        std::filesystem::copy_file(oldFolder + feed.m_channel.m_styleHref,
-            feed.m_location.m_folder + feed.m_channel.m_styleHref, std::filesystem::copy_options::none, error);
-    }
-    if (Files().SaveArchiveFile(feed))
-        SetFeedLabel(feedIndex, false);
-}
-
-void CDlgLeftTree::StripImageFolder(int feedIndex)
-{
-    // A step of its own, marking the feed changed without a stamp; the views follow the history.
-    CFeedEditor editor(*LiveFeed(feedIndex), {false, Context().m_zoneSuffix}, &m_host.History());
-    CImageCollector::StripImageFolder(editor, Config().m_imageReplPath);
 }
 
 void CDlgLeftTree::UploadSelection()
 {
-    const bool allFeeds = IsRootSelected();
-    const std::vector<int> feeds = FeedsConcerned();
-    if (feeds.empty() && !allFeeds)
+    const std::optional<CWorkspace::UploadFiles> files = Workspace().PrepareUpload(FeedsConcerned(), IsRootSelected());
+    if (!files)
         return;
-    // With "Aktion für alle Feeds durchführen" the first answer holds for the rest.
-    IPrompts::SaveFeedAnswer answer;
-    for (int index : feeds) {
-        CFeedDocument& feed = *LiveFeed(index);
-        StripImageFolder(index);
-        if (!feed.m_changed)
-            continue;
-        if (!answer.forAll) {
-            answer = Prompts().AskSaveFeed(
-                CFeedPromptText::ChangeMessage(Context(), feed.m_channel.m_title, Context().LangText(16021)),
-                !allFeeds);
-        }
-        if (answer.result == IPrompts::Cancel)
-            return;
-        if (answer.save) {
-            StripImageFolder(index);
-            if (Files().SaveFeedFile(feed) && !feed.m_archiveChanged)
-                SetFeedLabel(index, false);
-            emit FeedSaved(index);
-        }
-    }
-
-    std::vector<int> uploaded;
-    for (int index : feeds) {
-        if (UploadDespiteErrors(index))
-            uploaded.push_back(index);
-    }
-    // Nothing is left to upload when every feed was refused.
-    if (!feeds.empty() && uploaded.empty())
-        return;
-    std::vector<std::string> files;
-    std::vector<std::string> folders;
-    for (int index : uploaded) {
-        files.push_back(LiveFeed(index)->m_location.m_fileName);
-        folders.push_back(LiveFeed(index)->m_location.m_folder);
-    }
-    if (!allFeeds) {
-        // Archive files stay local, and so do the images of archived articles.
-        const CFeedDocument& feed = *LiveFeed(uploaded.front());
-        const std::string& imageFolder = Config().m_imageReplPath;
-        CImageCollector::CollectImages(feed.m_channel.m_description, imageFolder, folders, files);
-        CImageCollector::CollectImages(feed.m_channel.m_imageDescription, imageFolder, folders, files);
-        for (const CFeedArticle& article : feed.m_articles.Rows())
-            CImageCollector::CollectImages(article.m_description, imageFolder, folders, files);
-    }
     QStringList fileNames;
     QStringList fileFolders;
-    for (size_t i = 0; i < files.size(); ++i) {
-        fileNames << Q(files[i]);
-        fileFolders << Q(folders[i]);
+    for (size_t i = 0; i < files->m_fileNames.size(); ++i) {
+        fileNames << Q(files->m_fileNames[i]);
+        fileFolders << Q(files->m_folders[i]);
     }
     emit UploadRequested(fileNames, fileFolders);
-}
-
-bool CDlgLeftTree::UploadDespiteErrors(int feedIndex)
-{
-    CFeedDocument& feed = *LiveFeed(feedIndex);
-    std::error_code error;
-    // What goes up is the file; without one the transfer tells what is missing.
-    if (!feed.m_publishing.m_askUploadErrors || !std::filesystem::is_regular_file(feed.FilePath(), error))
-        return true;
-    const CValidationReport report = CFeedValidator::CheckFile(feed.FilePath(), CFeedValidator::OptionsFor(feed));
-    if (!report.HasErrors())
-        return true;
-    const std::string values[] = {
-        CFeedPromptText::CutTitle(feed.m_channel.m_title), std::to_string(report.Count(ProblemSeverity::kError))};
-    const std::string question =
-        CValidationRules::Fill(Context().LangText(CValidationRules::kUploadQuestionKey), values);
-    bool dontAskAgain = false;
-    if (Prompts().AskUploadWithErrors(question, dontAskAgain) != IPrompts::Yes)
-        return false;
-    if (dontAskAgain)
-        feed.m_publishing.m_askUploadErrors = 0;
-    return true;
 }
 
 void CDlgLeftTree::ExportSelection()
@@ -647,19 +499,6 @@ void CDlgLeftTree::ExportSelection()
 void CDlgLeftTree::PreviewCurrentFeed()
 {
     const int index = m_host.CurrentFeed();
-    CFeedDocument* feed = LiveFeed(index);
-    if (!feed)
-        return;
-    if (feed->m_changed) {
-        const IPrompts::SaveFeedAnswer answer = Prompts().AskSaveFeed(
-            CFeedPromptText::ChangeMessage(Context(), feed->m_channel.m_title, Context().LangText(16028)), true);
-        if (answer.result == IPrompts::Cancel)
-            return;
-        if (answer.save) {
-            if (Files().SaveFeedFile(*feed) && !feed->m_archiveChanged)
-                SetFeedLabel(index, false);
-            emit FeedSaved(index);
-        }
-    }
-    emit PreviewRequested(index);
+    if (Workspace().PreparePreview(index))
+        emit PreviewRequested(index);
 }

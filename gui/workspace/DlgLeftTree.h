@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/app/LanguageTexts.h"
-#include "core/app/Prompts.h"
+#include "core/app/WorkspaceObserver.h"
+#include "gui/common/WorkspaceHost.h"
 
 #include <QFont>
 #include <QIcon>
@@ -15,22 +16,22 @@
 #include <vector>
 
 class CFeedDocument;
-class CFeedFiles;
 class CMasterConfig;
-class IWorkspaceHost;
+class CWorkspace;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct CAppContext;
 
 // The navigation pane: a tree of the workspace's feeds, each with its articles, archived articles
-// and feed info, and the feed operations that the main frame's commands and the tree's context
-// menus start (new, open, delete, save, save as, and the preparation of upload, export and
-// preview). Selecting a node sets the host's current feed and asks for the matching view.
+// and feed info. It shows the workspace and hands the feed operations that the main frame's
+// commands and the tree's context menus start (new, open, delete, save, save as, and the
+// preparation of upload, export and preview) to the workspace, for the feeds the selection
+// names. Selecting a node sets the host's current feed and asks for the matching view.
 //
 // Save, save as, upload, export and delete concern every live feed while the root is selected,
 // else the current feed; preview always the current feed. An out-of-range or removed current feed
 // makes them do nothing.
-class CDlgLeftTree : public QWidget {
+class CDlgLeftTree : public QWidget, private IWorkspaceObserver {
     Q_OBJECT
 public:
     static constexpr int kLanguageSection = kSectionNavigationPane;
@@ -39,7 +40,11 @@ public:
     // The views of the main frame's page area.
     enum ViewId { kWelcomeView = 59649, kChannelView = 59655, kArticleView = 59654, kFeedInfoView = 59653 };
     // Item data of a feed node's three children.
-    enum ChildKind { kArticlesNode = 0, kArchiveNode = 1, kFeedInfoNode = 2 };
+    enum ChildKind {
+        kArticlesNode = IWorkspaceHost::kArticlesNode,
+        kArchiveNode = IWorkspaceHost::kArchiveNode,
+        kFeedInfoNode = IWorkspaceHost::kFeedInfoNode,
+    };
     // The tree's images, in the order of its image list.
     enum Image { kRootImage, kFeedImage, kArticlesImage, kArchiveImage, kFeedInfoImage, kImageCount };
     // Context menus: the root's and a feed node's.
@@ -51,11 +56,11 @@ public:
     };
 
     explicit CDlgLeftTree(IWorkspaceHost& host, QWidget* parent = nullptr);
+    ~CDlgLeftTree() override;
 
     QTreeWidget* Tree() const { return m_pTree; }
     QTreeWidgetItem* RootItem() const { return m_rootItem; }
     const QFont& TreeFont() const { return m_treeFont; }
-    QIcon TreeImage(Image image) const { return m_images[image]; }
 
     // The node of the feed with this index in the feed list; null when it has none.
     QTreeWidgetItem* FeedNode(int feedIndex) const;
@@ -64,14 +69,15 @@ public:
     void SetFeedLabel(int feedIndex, bool marked);
     // Labels the feed's node by its flags: "*" while it has changes not yet written.
     void UpdateFeedLabel(int feedIndex);
-    // The live feed at this index, or null (out of range or removed).
-    CFeedDocument* LiveFeed(int feedIndex) const;
     bool IsRootSelected() const;
+    // Selects that node of the feed (IWorkspaceHost::FeedNode) and scrolls it into view; false
+    // when the feed has no node.
+    bool SelectFeed(int feedIndex, int node);
 
     // The context menu a node offers: the root's, a feed node's, or none for the children.
     int ContextMenuFor(const QTreeWidgetItem* item) const;
-    // The menu's entries are the main window's command actions (objectName = command id); a
-    // command the window lacks gets an action of its own that emits CommandRequested.
+    // The menu's entries are the main window's command actions (objectName = command id), with
+    // their texts in the current language; a command the window lacks is left out.
     QMenu* CreateContextMenu(int menuId, QWidget* parent);
     // The menu the last right click opened, while it is open.
     QMenu* OpenContextMenu() const { return m_pContextMenu; }
@@ -81,6 +87,7 @@ public slots:
     void NewFeed();
     // Gives a feed just created elsewhere (the wizard's) its node, marked, selected and in view.
     void AddNewFeedNode(int feedIndex);
+    // Opens every feed file chosen: each gets its node, the last one is selected.
     void OpenFeed();
     // As OpenFeed, with the chooser preset to a file handed over by a second start.
     void OpenProposedFile(const QString& path);
@@ -112,17 +119,25 @@ signals:
     void UploadRequested(const QStringList& fileNames, const QStringList& folders);
     void ExportRequested(int feedIndex);
     void PreviewRequested(int feedIndex);
-    void CommandRequested(int commandId);
     // The feed's file was written (or a write was tried).
     void FeedSaved(int feedIndex);
+    // A line for the status bar: the file a save wrote, how far the start-up's feeds are read;
+    // empty: nothing to say any more.
+    void StatusMessage(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FeedRestored(int index) override;
+    void RestoreProgress(int done, int total) override;
+    void FeedFlagsChanged(int index) override;
+    void FeedSaveDone(int index, const std::string& path, bool written) override;
+
     void OnSelectionChanged();
     void OnContextMenu(const QPoint& pos);
     void OpenFile(const std::string& startFolder);
+    // The node goes where the feed's index puts it among the others.
     QTreeWidgetItem* AddFeedNode(int feedIndex, bool marked, bool expanded);
     // Selects the node, which shows its pages, and scrolls it into view.
     void SelectNode(QTreeWidgetItem* node);
@@ -132,15 +147,10 @@ private:
     // Every live feed with the root selected, else the current feed when it is live.
     std::vector<int> FeedsConcerned() const;
 
-    void SaveFeedAs(int feedIndex);
-    // False when the feed's file has errors and the user doesn't want it uploaded all the same.
-    bool UploadDespiteErrors(int feedIndex);
-    // Removes the image folder from the feed's descriptions, through the feed's editor.
-    void StripImageFolder(int feedIndex);
+    CFeedDocument* LiveFeed(int feedIndex) const;
     CMasterConfig& Config() const;
+    CWorkspace& Workspace() const;
     const CAppContext& Context() const;
-    IPrompts& Prompts() const;
-    CFeedFiles Files() const;
 
     IWorkspaceHost& m_host;
     QTreeWidget* m_pTree = nullptr;

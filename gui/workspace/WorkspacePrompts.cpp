@@ -5,14 +5,14 @@
 
 IPrompts::SaveFeedAnswer CWorkspacePrompts::AskSaveFeed(const std::string& message, bool single)
 {
-    if (Unattended() || Abandoned())
+    if (Abandoned())
         return CQtPrompts::AskSaveFeed(message, single);
     return CDlgSaveFeed::Ask(Context(), Owner(), message, single);
 }
 
 IPrompts::Answer CWorkspacePrompts::AskOnExit(const std::string& message, int& askOnExit)
 {
-    if (Unattended() || Abandoned())
+    if (Abandoned())
         return CQtPrompts::AskOnExit(message, askOnExit);
     return CDlgAskOnExit::Ask(Context(), Owner(), message, askOnExit);
 }

@@ -1,8 +1,8 @@
 #include "gui/workspace/XPropertySheet.h"
 
 #include "core/app/AppContext.h"
-#include "core/app/FeedFiles.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
@@ -32,7 +32,7 @@ constexpr int kFirstRoundId = 6;
 CXPropertySheet::CXPropertySheet(IWorkspaceHost& host, QWidget* parent) : QWizard(parent), m_host(host)
 {
     InitResources();
-    m_feedIndex = CFeedFiles(host.Context()).NewFeed(CFeedFiles::kWithoutArticle);
+    m_feedIndex = host.Workspace().NewFeed(CWorkspace::kWithoutArticle);
 
     setWizardStyle(ModernStyle);
     // Finish stays in sight on every page and is enabled on page 5 only; Next is there as well.
@@ -54,10 +54,7 @@ const CAppContext& CXPropertySheet::Context() const
 
 CFeedDocument* CXPropertySheet::Feed() const
 {
-    const auto& feeds = m_host.Config().m_feedList;
-    if (m_feedIndex < 0 || static_cast<size_t>(m_feedIndex) >= feeds.size() || feeds[m_feedIndex]->m_removed)
-        return nullptr;
-    return feeds[m_feedIndex].get();
+    return m_host.Workspace().LiveFeed(m_feedIndex);
 }
 
 CFeedEditor CXPropertySheet::Editor() const
@@ -171,7 +168,7 @@ void CXPropertySheet::done(int result)
     if (!feed)
         return;
     if (result != Accepted) {
-        feed->Discard();
+        m_host.Workspace().Discard(m_feedIndex);
         return;
     }
     // Back from page 6 and then Finish: the article begun last was taken back.

@@ -8,7 +8,9 @@ source="$2"
 gui="$3"
 id="$4"
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+first=
+# A program still running when a check fails is ended with the test.
+trap 'if [ -n "$first" ]; then kill "$first" 2>/dev/null || true; fi; rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for file in lib/tidewright/languages/de-de.lng lib/tidewright/languages/en-en.lng \
@@ -27,6 +29,9 @@ grep -q '"accepted": *true' <<<"$dump" || fail "tidewright-cli dump of the sampl
 "$prefix/bin/tidewright-cli" export "HTML Tabelle" "$source/samples/sample-feed.xml" "$scratch/export.html" ||
   fail "tidewright-cli export through a shipped template"
 grep -q '<table>' "$scratch/export.html" || fail "the export holds no table"
+# Messages follow the locale: under an English one they come from en-en.lng beside the program.
+refused="$(LC_ALL=C.UTF-8 "$prefix/bin/tidewright-cli" dump "$source/README.md" 2>&1 >/dev/null)" || true
+grep -q 'This file is not a valid RSS feed.' <<<"$refused" || fail "no English message: $refused"
 
 if [ "$gui" = 1 ]; then
   share="$prefix/share"
@@ -45,19 +50,35 @@ if [ "$gui" = 1 ]; then
   gui_version="$(env -i PATH="$PATH" "$prefix/bin/tidewright" --version)" || fail "tidewright --version"
   [ "$gui_version" = "tidewright $number" ] || fail "tidewright --version: $gui_version"
 
-  # A first start with a file that is no feed shows one message and ends. Under an English
-  # locale the message comes from en-en.lng, so the program found its language files. The
-  # file is handed over as the desktop entry's Exec line does it, the program found on PATH.
+  # The installed program, found on PATH as the desktop entry's Exec line names it, starts (not
+  # for the first time, which would ask about the file types), takes a second start's file from
+  # its event loop, the window shown by then, and ends on a termination request, saving its
+  # workspace.
   exec_line="$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")"
   [[ $exec_line == "tidewright %f" ]] || fail "unexpected Exec line: $exec_line"
+  program="${exec_line%% *}"
   home="$scratch/home"
-  mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
-  note="$home/a note.txt"
-  echo "no feed" >"$note"
-  output="$(env -i PATH="$prefix/bin:$PATH" HOME="$home" XDG_DATA_HOME="$home/data" \
-    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-    LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen TIDEWRIGHT_TEST_UNATTENDED=1 \
-    timeout 60 ${exec_line%% *} "$note" 2>&1)" || fail "tidewright ended with an error: $output"
-  grep -q 'This file is not a valid RSS feed.' <<<"$output" || fail "no English message: $output"
+  data="$home/data/Morvane/Tidewright"
+  mkdir -p "$home/runtime" "$data" && chmod 700 "$home/runtime"
+  echo '<Tidewright><FeedList/></Tidewright>' >"$data/Tidewright.config"
+  environment=(PATH="$prefix/bin:$PATH" HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" LC_ALL=C.UTF-8 LANG=C.UTF-8
+    QT_QPA_PLATFORM=offscreen)
+  (exec env -i "${environment[@]}" "$program" >"$home/first.log" 2>&1) &
+  first=$!
+  for _ in $(seq 600); do
+    [ -S "$home/runtime/TidewrightApp" ] && break
+    kill -0 "$first" 2>/dev/null || fail "tidewright ended at start: $(cat "$home/first.log")"
+    sleep 0.1
+  done
+  [ -S "$home/runtime/TidewrightApp" ] || fail "tidewright never listened for a second start"
+  env -i "${environment[@]}" timeout 60 "$program" "$source/samples/sample-feed.xml" ||
+    fail "the second start failed"
+  kill -TERM "$first"
+  status=0
+  wait "$first" || status=$?
+  first=
+  [ "$status" = 0 ] || fail "tidewright ended with $status: $(cat "$home/first.log")"
+  grep -q '<Settings' "$data/Tidewright.config" || fail "the workspace was not saved"
 fi
 echo "installed tree works"

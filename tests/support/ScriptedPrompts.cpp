@@ -9,13 +9,21 @@ IPrompts::Answer ScriptedPrompts::NextAnswer(Answer fallback)
     return answer;
 }
 
-std::string ScriptedPrompts::NextPath()
+std::vector<std::string> ScriptedPrompts::NextPaths()
 {
     if (m_paths.empty())
         return {};
-    std::string path = m_paths.front();
+    std::vector<std::string> paths = std::move(m_paths.front());
     m_paths.pop_front();
-    return path;
+    // An empty path stands for a cancelled chooser.
+    std::erase(paths, std::string());
+    return paths;
+}
+
+std::string ScriptedPrompts::NextPath()
+{
+    const std::vector<std::string> paths = NextPaths();
+    return paths.empty() ? std::string() : paths.front();
 }
 
 void ScriptedPrompts::Message(const std::string& text, Icon)
@@ -40,6 +48,14 @@ std::string ScriptedPrompts::ChooseOpenFile(const std::vector<FileFilter>& filte
     m_asked.push_back({"open", startFolder});
     m_lastFilters = filters;
     return NextPath();
+}
+
+std::vector<std::string> ScriptedPrompts::ChooseOpenFiles(
+    const std::vector<FileFilter>& filters, const std::string& startFolder)
+{
+    m_asked.push_back({"open", startFolder});
+    m_lastFilters = filters;
+    return NextPaths();
 }
 
 std::string ScriptedPrompts::ChooseSaveFile(

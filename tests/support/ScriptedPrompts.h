@@ -11,8 +11,8 @@
 class ScriptedPrompts : public IPrompts {
 public:
     struct Asked {
-        std::string kind;  // "message", "yesno", "yesnocancel", "open", "save", "folder", "colour",
-                           // "savefeed", "askonexit", "uploadwitherrors"
+        std::string kind;  // "message", "yesno", "yesnocancel", "open" (one file or several), "save",
+                           // "folder", "colour", "savefeed", "askonexit", "uploadwitherrors"
         std::string text;  // message text, or the start folder of a chooser
         std::string detail = {};  // "save": the proposed file name
         bool single = false;  // "savefeed": the prompt was in single mode
@@ -25,7 +25,9 @@ public:
     };
 
     void SetNextAnswer(Answer answer) { m_answers.push_back(answer); }
-    void SetNextPath(const std::string& path) { m_paths.push_back(path); }
+    void SetNextPath(const std::string& path) { m_paths.push_back({path}); }
+    // The answer of the next chooser of several files; a chooser of one file takes the first.
+    void SetNextPaths(const std::vector<std::string>& paths) { m_paths.push_back(paths); }
     void SetNextColour(unsigned long colour) { m_colours.push_back(colour); }
     // With the script empty the change prompt answers Abbrechen and the exit question Nein.
     void SetNextSaveFeedAnswer(const SaveFeedAnswer& answer) { m_saveFeedAnswers.push_back(answer); }
@@ -40,6 +42,8 @@ public:
     Answer AskYesNo(const std::string& text) override;
     Answer AskYesNoCancel(const std::string& text) override;
     std::string ChooseOpenFile(const std::vector<FileFilter>& filters, const std::string& startFolder) override;
+    std::vector<std::string> ChooseOpenFiles(
+        const std::vector<FileFilter>& filters, const std::string& startFolder) override;
     std::string ChooseSaveFile(const std::vector<FileFilter>& filters, const std::string& startFolder,
         const std::string& proposedName) override;
     std::string ChooseFolder(const std::string& title, const std::string& startFolder) override;
@@ -53,9 +57,10 @@ public:
 private:
     Answer NextAnswer(Answer fallback);
     std::string NextPath();
+    std::vector<std::string> NextPaths();
 
     std::deque<Answer> m_answers;
-    std::deque<std::string> m_paths;
+    std::deque<std::vector<std::string>> m_paths;
     std::deque<unsigned long> m_colours;
     std::deque<SaveFeedAnswer> m_saveFeedAnswers;
     std::deque<BoxAnswer> m_exitAnswers;

@@ -32,8 +32,8 @@ protected:
 
     CFeedDocument& AddFeed(const std::string& title)
     {
-        m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, title, true));
-        return *m_config.m_feedList.back();
+        m_feed = std::make_unique<CFeedDocument>(m_context, title, true);
+        return *m_feed;
     }
 
     TempFolder m_data;
@@ -42,6 +42,7 @@ protected:
     ScriptedPrompts m_prompts;
     CAppContext m_context;
     CMasterConfig m_config;
+    std::unique_ptr<CFeedDocument> m_feed;
 };
 
 // A failed save names its cause after the path, in the message and in the log; quiet, only in

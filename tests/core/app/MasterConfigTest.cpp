@@ -1,11 +1,9 @@
 #include "core/app/MasterConfig.h"
-#include "core/TidewrightVersion.h"
+#include "WorkspaceFixture.h"
 #include "core/app/AppContext.h"
-#include "core/app/AppLog.h"
+#include "core/app/Workspace.h"
 #include "core/feed/ArchiveFile.h"
 #include "core/feed/XmlDocument.h"
-#include "support/ScriptedPrompts.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
@@ -17,10 +15,7 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,18 +25,6 @@ const std::string kData = std::string(TIDEWRIGHT_TEST_DATA) + "/app/";
 
 const char* const kArchiveWithOneItem = "<?xml version='1.0'?><rss version=\"2.0\"><channel><title>A</title>"
                                         "<item><title>Alt</title><guid>g-1</guid></item></channel></rss>";
-
-std::string Entry(
-    const std::string& name, const std::string& folder, const std::string& file, const std::string& archive = "")
-{
-    return "<" + name + "><Path>" + folder + "</Path><File>" + file + "</File><FileAr>" + archive + "</FileAr></" + name
-        + ">";
-}
-
-std::string ConfigText(const std::string& feeds, const std::string& rest = "")
-{
-    return "<Tidewright><FeedList>" + feeds + "</FeedList>" + rest + "</Tidewright>";
-}
 
 mode_t ModeOf(const std::string& path)
 {
@@ -66,68 +49,40 @@ std::vector<std::string> AttributeNames(const CXmlNode& node)
     return names;
 }
 
-// One workspace: a user data folder with its log, a feed folder, scripted prompts, and as many
-// configurations as a test needs, each with its own context (a feed keeps the context it was made with).
-class MasterConfigTest : public ::testing::Test {
+// The settings and the feed list in the file; the feeds' own files are the workspace's.
+class MasterConfigTest : public WorkspaceFixture {
 protected:
-    struct Workspace {
-        CAppContext context;
-        CMasterConfig config;
-    };
-
-    MasterConfigTest() : m_log(m_data.Path(), kTidewrightVersion) {}
-
-    CMasterConfig& NewConfig()
-    {
-        auto workspace = std::make_unique<Workspace>();
-        workspace->context.m_userDataFolder = m_data.Path();
-        workspace->context.m_defaultFeedFolder = m_feeds.Path();
-        workspace->context.m_pLog = &m_log;
-        workspace->context.m_pPrompts = &m_prompts;
-        workspace->context.m_pConfig = &workspace->config;
-        workspace->config.m_passwordProtector.SetSecretServiceEnabled(false);
-        m_workspaces.push_back(std::move(workspace));
-        return m_workspaces.back()->config;
-    }
+    CMasterConfig& NewConfig() { return NewRun().config; }
     CAppContext& ContextOf(const CMasterConfig& config)
     {
-        for (auto& workspace : m_workspaces) {
-            if (&workspace->config == &config)
-                return workspace->context;
+        for (auto& run : m_runs) {
+            if (&run->config == &config)
+                return run->context;
+        }
+        throw std::logic_error("unknown config");
+    }
+    CWorkspace& WorkspaceOf(const CMasterConfig& config)
+    {
+        for (auto& run : m_runs) {
+            if (&run->config == &config)
+                return *run->workspace;
         }
         throw std::logic_error("unknown config");
     }
 
-    CMasterConfig& LoadText(const std::string& text)
-    {
-        const std::string path = m_data.Write(CMasterConfig::kFileName, text);
-        CMasterConfig& config = NewConfig();
-        config.Load(path, ContextOf(config));
-        return config;
-    }
-
-    // A readable RSS 2.0 file in the feed folder.
-    std::string WriteFeed(const std::string& name)
-    {
-        return m_feeds.Write(name, TempFolder::Read(kData + "feed-simple.xml"));
-    }
-
+    CMasterConfig& LoadText(const std::string& text) { return Start(text).config; }
     CFeedDocument& AddFeed(CMasterConfig& config, const std::string& file)
     {
-        config.m_feedList.push_back(std::make_unique<CFeedDocument>(ContextOf(config), file, false));
-        CFeedDocument& feed = *config.m_feedList.back();
-        feed.m_location.m_folder = m_feeds.Path();
-        feed.m_location.m_fileName = file;
-        return feed;
+        for (auto& run : m_runs) {
+            if (&run->config == &config)
+                return WorkspaceFixture::AddFeed(*run, file);
+        }
+        throw std::logic_error("unknown config");
     }
-
-    std::string ConfigPath() const { return m_data.Path() + CMasterConfig::kFileName; }
-
-    TempFolder m_data;
-    TempFolder m_feeds;
-    CAppLog m_log;
-    ScriptedPrompts m_prompts;
-    std::vector<std::unique_ptr<Workspace>> m_workspaces;
+    bool SaveWorkspace(CMasterConfig& config)
+    {
+        return config.Save(ConfigPath(), ContextOf(config), WorkspaceOf(config).Entries());
+    }
 };
 
 TEST(MasterConfigValues, CharsetTable)
@@ -236,8 +191,7 @@ TEST_F(MasterConfigTest, UnusableFilesLeaveDefaults)
         std::error_code error;
         std::filesystem::copy_file(kData + file, path, error);
         CMasterConfig& config = NewConfig();
-        config.Load(path, ContextOf(config));
-        EXPECT_TRUE(config.m_feedList.empty());
+        EXPECT_TRUE(config.Load(path, ContextOf(config)).empty());
         EXPECT_EQ(config.m_showToolTips, 1);
         EXPECT_EQ(config.m_askOnExit, 1);
         EXPECT_EQ(config.m_colourScheme, 1);
@@ -264,9 +218,9 @@ TEST_F(MasterConfigTest, ForeignRootIsKeptAsideBeforeTheSaveReplacesIt)
     const std::string text = "<tidewright><FeedList>" + Entry("Feed1", m_feeds.Path(), "hafen.xml")
         + "</FeedList><Shell XML=\"true\"/></tidewright>";
     CMasterConfig& config = LoadText(text);
-    EXPECT_TRUE(config.m_feedList.empty());
+    EXPECT_EQ(WorkspaceOf(config).Count(), 0);
     EXPECT_EQ(config.m_shellXml, 0);
-    ASSERT_TRUE(config.Save(ConfigPath(), ContextOf(config)));
+    ASSERT_TRUE(SaveWorkspace(config));
     EXPECT_EQ(TempFolder::Read(ConfigPath() + ".unreadable"), text);
 }
 
@@ -320,16 +274,18 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     first.m_publishing.m_ftpFingerprint = "AB:CD:EF";
     first.m_publishing.m_askUploadErrors = 0;
     CFeedDocument& second = AddFeed(saved, "watt.rss");
-    const std::string secondArchive = second.m_location.m_archiveFileName;
+    const std::string secondArchive = second.EnsureArchiveName();
 
-    ASSERT_TRUE(saved.Save(ConfigPath(), ContextOf(saved)));
+    ASSERT_TRUE(SaveWorkspace(saved));
     const std::string text = TempFolder::Read(ConfigPath());
     EXPECT_EQ(text.find("Kapit"), std::string::npos) << "passwords are never stored in the clear";
     EXPECT_EQ(text.find("Anker"), std::string::npos);
     EXPECT_EQ(ModeOf(ConfigPath()), 0600u);
 
-    CMasterConfig& loaded = NewConfig();
-    loaded.Load(ConfigPath(), ContextOf(loaded));
+    Run& run = NewRun();
+    Restore(run, run.config.Load(ConfigPath(), run.context));
+    const CMasterConfig& loaded = run.config;
+    const CWorkspace& workspace = *run.workspace;
     EXPECT_TRUE(m_prompts.Log().empty());
     EXPECT_EQ(loaded.m_showToolTips, 0);
     EXPECT_EQ(loaded.m_askOnExit, 0);
@@ -359,12 +315,12 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(loaded.m_ftpKeyFile, saved.m_ftpKeyFile);
     EXPECT_EQ(loaded.m_ftpFingerprint, saved.m_ftpFingerprint);
 
-    ASSERT_EQ(loaded.m_feedList.size(), 2u);
-    EXPECT_EQ(loaded.LiveFeedCount(), 2);
-    EXPECT_EQ(loaded.LiveFeed(1), loaded.m_feedList[1].get());
-    EXPECT_EQ(loaded.LiveFeed(2), nullptr);
-    EXPECT_EQ(loaded.LiveFeed(-1), nullptr);
-    const CFeedDocument& a = *loaded.m_feedList[0];
+    ASSERT_EQ(workspace.Count(), 2);
+    EXPECT_EQ(workspace.LiveFeedCount(), 2);
+    EXPECT_NE(workspace.LiveFeed(1), nullptr);
+    EXPECT_EQ(workspace.LiveFeed(2), nullptr);
+    EXPECT_EQ(workspace.LiveFeed(-1), nullptr);
+    const CFeedDocument& a = Feed(run, 0);
     EXPECT_EQ(a.m_channel.m_title, "Hafenbericht") << "read from the feed file";
     EXPECT_EQ(a.m_articles.Count(), 1u);
     EXPECT_EQ(a.m_archive.Count(), 1u);
@@ -385,7 +341,7 @@ TEST_F(MasterConfigTest, SaveThenLoadKeepsEverySettingAndFeed)
     EXPECT_EQ(a.m_publishing.m_ftpKeyFile, "");
     EXPECT_EQ(a.m_publishing.m_ftpFingerprint, "AB:CD:EF");
     EXPECT_EQ(a.m_publishing.m_askUploadErrors, 0);
-    const CFeedDocument& b = *loaded.m_feedList[1];
+    const CFeedDocument& b = Feed(run, 1);
     EXPECT_EQ(b.m_location.m_fileName, "watt.rss");
     EXPECT_EQ(b.m_location.m_archiveFileName, secondArchive);
     EXPECT_EQ(b.m_view.m_expanded, 1);
@@ -403,7 +359,7 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     CMasterConfig& config = NewConfig();
     WriteFeed("hafen.xml");
     AddFeed(config, "hafen.xml").m_location.m_archiveFileName = "12_Archive.ar";
-    ASSERT_TRUE(config.Save(ConfigPath(), ContextOf(config)));
+    ASSERT_TRUE(SaveWorkspace(config));
 
     CXmlDocument document;
     ASSERT_TRUE(document.LoadFile(ConfigPath()));
@@ -435,7 +391,7 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("AutFillFeed")),
         (std::vector<std::string> {"Language", "Editor", "Docs"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FeedSettings")),
-        (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate", "ExportTemplate"}));
+        (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate", "ExportTemplate", "UndoSteps"}));
     const CXmlNode settings = root.SelectSingleNode("Settings");
     EXPECT_EQ(settings.Attribute("ShowToolTips"), "true");
     EXPECT_EQ(settings.Attribute("ColorBackgroundR"), "131");
@@ -445,7 +401,7 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
 
     // A file others could read is made private by the next save.
     chmod(ConfigPath().c_str(), 0644);
-    ASSERT_TRUE(config.Save(ConfigPath(), ContextOf(config)));
+    ASSERT_TRUE(SaveWorkspace(config));
     EXPECT_EQ(ModeOf(ConfigPath()), 0600u);
 }
 
@@ -457,7 +413,7 @@ TEST_F(MasterConfigTest, OnlyLiveFeedsWithAFileAreSaved)
     AddFeed(config, "eins.xml");
     AddFeed(config, "zwei.xml").Discard();
     AddFeed(config, "nie-gespeichert.xml");
-    ASSERT_TRUE(config.Save(ConfigPath(), ContextOf(config)));
+    ASSERT_TRUE(SaveWorkspace(config));
     CXmlDocument document;
     ASSERT_TRUE(document.LoadFile(ConfigPath()));
     EXPECT_EQ(ChildNames(document.SelectSingleNode("Tidewright/FeedList")), std::vector<std::string> {"Feed1"});
@@ -471,8 +427,8 @@ TEST_F(MasterConfigTest, AnyEntryNameIsAFeedAndValuesAreChecked)
         + "<FileAr>../../victim</FileAr><ProxyType>9</ProxyType><ProxyPort>70000</ProxyPort>"
           "<Expanded>FALSE</Expanded><FTPConnection>4</FTPConnection><FTPPort>65536</FTPPort></Old>";
     CMasterConfig& config = LoadText(ConfigText("<!-- a note -->" + entry));
-    ASSERT_EQ(config.m_feedList.size(), 1u);
-    const CFeedDocument& feed = *config.m_feedList[0];
+    ASSERT_EQ(WorkspaceOf(config).Count(), 1);
+    const CFeedDocument& feed = *WorkspaceOf(config).LiveFeed(0);
     EXPECT_EQ(feed.m_channel.m_title, "Hafenbericht");
     EXPECT_EQ(feed.m_view.m_expanded, 0);
     EXPECT_EQ(feed.m_publishing.m_proxyType, -1);
@@ -480,211 +436,9 @@ TEST_F(MasterConfigTest, AnyEntryNameIsAFeedAndValuesAreChecked)
     EXPECT_EQ(feed.m_publishing.m_ftpConnection, 0) << "an unknown connection kind is plain FTP";
     EXPECT_EQ(feed.m_publishing.m_ftpPort, 0);
     EXPECT_EQ(feed.m_publishing.m_askUploadErrors, 1) << "a file from before the question asks it";
-    EXPECT_NE(feed.m_location.m_archiveFileName.find("_Archive.ar"), std::string::npos)
+    EXPECT_TRUE(feed.m_location.m_archiveFileName.empty())
         << "an archive name that leaves the user data folder is not taken";
     EXPECT_EQ(feed.m_location.m_archiveFileName.find('/'), std::string::npos);
-}
-
-// The file may only be out of reach (an unmounted disk): the archived articles stay on disk.
-TEST_F(MasterConfigTest, UnreadableFeedDeclinedIsClosedButKeepsItsArchive)
-{
-    const std::string archive = m_data.Write("77_Archive.ar", kArchiveWithOneItem);
-    CMasterConfig& config = LoadText(ConfigText(Entry("Feed1", m_feeds.Path(), "weg.xml", "77_Archive.ar")));
-    ASSERT_EQ(m_prompts.Log().size(), 1u);
-    EXPECT_EQ(m_prompts.Log()[0].kind, "yesno");
-    EXPECT_EQ(m_prompts.Log()[0].text,
-        "Fehler beim Laden von :\n\n" + m_feeds.Path() + "weg.xml\n\nWollen Sie nach der Datei suchen ?");
-    ASSERT_EQ(config.m_feedList.size(), 1u);
-    EXPECT_EQ(config.m_feedList[0]->m_removed, 1);
-    EXPECT_EQ(config.LiveFeedCount(), 0);
-    EXPECT_EQ(config.LiveFeed(0), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(archive));
-}
-
-// An archive file with this many articles.
-std::string ArchiveText(int articles)
-{
-    std::string text = "<?xml version='1.0'?><rss version=\"2.0\"><channel>";
-    for (int i = 1; i <= articles; ++i)
-        text += "<item><title>Alt " + std::to_string(i) + "</title></item>";
-    return text + "</channel></rss>";
-}
-
-// Two entries naming one archive file (a hand edit): the later one gets a copy of its own at once,
-// so that deleting either feed takes nothing of the other's, in both orders.
-TEST_F(MasterConfigTest, SharedArchiveIsCopiedForTheLaterEntry)
-{
-    WriteFeed("live.xml");
-    const std::string shared = m_data.Path() + "5_Archive.ar";
-    const std::string live = Entry("Feed1", m_feeds.Path(), "live.xml", "5_Archive.ar");
-    const std::string unreadable = Entry("Feed2", m_feeds.Path(), "gone.xml", "5_Archive.ar");
-
-    // The unreadable entry first, kept open by a cancelled file search, then deleted.
-    m_data.Write("5_Archive.ar", ArchiveText(50));
-    m_prompts.SetNextAnswer(IPrompts::Yes);
-    m_prompts.SetNextPath("");
-    CMasterConfig& first = LoadText(ConfigText(unreadable + live));
-    ASSERT_EQ(first.m_feedList.size(), 2u);
-    CFeedDocument& later = *first.m_feedList[1];
-    EXPECT_NE(later.m_location.m_archiveFileName, "5_Archive.ar");
-    EXPECT_EQ(later.m_archive.Count(), 50u);
-    EXPECT_EQ(later.m_archiveChanged, 0) << "the copy is written at once";
-    first.m_feedList[0]->Discard();
-    EXPECT_FALSE(std::filesystem::exists(shared)) << "no live entry holds it any more";
-    CFeedDocument reread(ContextOf(first), "", false);
-    reread.m_location.m_archiveFileName = later.m_location.m_archiveFileName;
-    ASSERT_EQ(CArchiveFile::ReadArchive(reread), 1);
-    EXPECT_EQ(reread.m_archive.Count(), 50u);
-
-    // The live entry first: the unreadable one keeps the name, and its delete leaves the file.
-    m_data.Write("5_Archive.ar", ArchiveText(50));
-    m_prompts.SetNextAnswer(IPrompts::Yes);
-    m_prompts.SetNextPath("");
-    CMasterConfig& second = LoadText(ConfigText(live + unreadable));
-    ASSERT_EQ(second.m_feedList.size(), 2u);
-    EXPECT_EQ(second.m_feedList[0]->m_location.m_archiveFileName, "5_Archive.ar");
-    EXPECT_EQ(second.m_feedList[0]->m_archive.Count(), 50u);
-    EXPECT_EQ(second.m_feedList[1]->m_location.m_archiveFileName, "5_Archive.ar");
-    second.m_feedList[1]->Discard();
-    EXPECT_TRUE(std::filesystem::exists(shared));
-    second.m_feedList[0]->Discard();
-    EXPECT_FALSE(std::filesystem::exists(shared));
-}
-
-// A discard deletes the feed's archive file: only a name of the archive form may be one, or a
-// hand-edited entry deletes the configuration, the password key or the log.
-TEST_F(MasterConfigTest, OnlyArchiveNamesAreTakenAndDeleted)
-{
-    WriteFeed("hafen.xml");
-    const std::string key = m_data.Write("Tidewright.key", "key");
-    const std::string bak = m_data.Write("5_Archive.ar.bak", "bak");
-    for (const char* name : {"Tidewright.config", "Tidewright.key", "Tidewright.log", "5_Archive.ar.bak", "_Archive.ar",
-             "x5_Archive.ar", "5_archive.ar", "../5_Archive.ar"}) {
-        SCOPED_TRACE(name);
-        m_log.Write("line");
-        CMasterConfig& config = LoadText(ConfigText(Entry("Feed1", m_feeds.Path(), "hafen.xml", name)));
-        ASSERT_EQ(config.m_feedList.size(), 1u);
-        CFeedDocument& feed = *config.m_feedList[0];
-        EXPECT_TRUE(CArchiveFile::IsArchiveName(feed.m_location.m_archiveFileName))
-            << feed.m_location.m_archiveFileName;
-        feed.Discard();
-        for (const std::string& kept : {ConfigPath(), key, bak, m_log.Path()})
-            EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
-    }
-}
-
-TEST_F(MasterConfigTest, LocatingAFeed)
-{
-    const std::string moved = WriteFeed("neu/hafen.xml");
-    WriteFeed("andere.xml");
-    const std::string notRss = m_feeds.Write("notiz.txt", "kein Feed");
-    m_data.Write("5_Archive.ar", kArchiveWithOneItem);
-    const std::string feeds =
-        Entry("Feed1", m_feeds.Path(), "andere.xml") + Entry("Feed2", m_feeds.Path(), "alt.xml", "5_Archive.ar");
-    const std::string settings = "<FeedSettings FeedPath=\"" + m_feeds.Path() + "\"/>";
-
-    struct Case {
-        const char* name;
-        std::string chosen;
-        std::function<void(const CFeedDocument&)> check;
-        std::vector<std::string> asked;
-    };
-    const std::vector<Case> cases = {
-        {"found elsewhere", moved,
-            [&](const CFeedDocument& feed) {
-                EXPECT_EQ(feed.m_removed, 0);
-                EXPECT_EQ(feed.m_location.m_folder, m_feeds.Path() + "neu/");
-                EXPECT_EQ(feed.m_location.m_fileName, "hafen.xml");
-                EXPECT_EQ(feed.m_channel.m_title, "Hafenbericht");
-                EXPECT_EQ(feed.m_archive.Count(), 1u);
-            },
-            {"yesno", "open"}},
-        {"cancelled", "",
-            [&](const CFeedDocument& feed) {
-                EXPECT_EQ(feed.m_removed, 0);
-                EXPECT_EQ(feed.m_channel.m_title, "Feed2") << "the entry name stays the title of an unread feed";
-                EXPECT_EQ(feed.m_location.m_fileName, "alt.xml");
-            },
-            {"yesno", "open"}},
-        {"already open", m_feeds.Path() + "./andere.xml",
-            [&](const CFeedDocument& feed) {
-                EXPECT_EQ(feed.m_removed, 0);
-                EXPECT_EQ(feed.m_location.m_fileName, "alt.xml");
-            },
-            {"yesno", "open"}},
-        {"not a feed", notRss,
-            [&](const CFeedDocument& feed) {
-                EXPECT_EQ(feed.m_removed, 1);
-                EXPECT_TRUE(std::filesystem::exists(m_data.Path() + "5_Archive.ar")) << "the archive is kept";
-            },
-            {"yesno", "open", "message"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_prompts.ClearLog();
-        m_prompts.SetNextAnswer(IPrompts::Yes);
-        m_prompts.SetNextPath(c.chosen);
-        if (!std::filesystem::exists(m_data.Path() + "5_Archive.ar"))
-            m_data.Write("5_Archive.ar", kArchiveWithOneItem);
-        CMasterConfig& config = LoadText(ConfigText(feeds, settings));
-        ASSERT_EQ(config.m_feedList.size(), 2u);
-        c.check(*config.m_feedList[1]);
-        std::vector<std::string> asked;
-        for (const auto& prompt : m_prompts.Log())
-            asked.push_back(prompt.kind);
-        EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(m_prompts.Log()[1].text, m_feeds.Path()) << "the chooser starts in the feed folder";
-        if (c.asked.size() > 2) {
-            EXPECT_EQ(m_prompts.Log()[2].text, "Diese Datei ist kein gültiger RSS Feed.");
-        }
-    }
-    ASSERT_EQ(m_prompts.m_lastFilters.size(), 2u);
-    EXPECT_EQ(m_prompts.m_lastFilters[0].label, "RSS Dateien (*.rss,*.xml,*.rdf)");
-    EXPECT_EQ(m_prompts.m_lastFilters[0].pattern, "*.rss;*.xml;*.rdf");
-    EXPECT_EQ(m_prompts.m_lastFilters[1].label, "Alle Dateien (*.*)");
-    EXPECT_EQ(m_prompts.m_lastFilters[1].pattern, "*") << "\"*.*\" would hide names without a dot";
-}
-
-TEST_F(MasterConfigTest, ArchiveProblems)
-{
-    WriteFeed("hafen.xml");
-    m_data.Write("9_Archive.ar", "<rss version=\"2.0\"><channel><item>");
-    CMasterConfig& config = LoadText(ConfigText(Entry("Feed1", m_feeds.Path(), "hafen.xml", "9_Archive.ar")
-        + Entry("Feed2", m_feeds.Path(), "hafen.xml", "10_Archive.ar")));
-    ASSERT_EQ(m_prompts.Log().size(), 1u) << "a missing archive is no problem, a corrupt one is";
-    EXPECT_EQ(m_prompts.Log()[0].kind, "message");
-    EXPECT_EQ(m_prompts.Log()[0].text, "Fehler beim Laden von :" + m_data.Path() + "9_Archive.ar");
-    ASSERT_EQ(config.m_feedList.size(), 2u);
-    EXPECT_EQ(config.m_feedList[0]->m_removed, 0);
-    EXPECT_EQ(config.m_feedList[0]->m_archive.Count(), 0u);
-    EXPECT_EQ(config.m_feedList[0]->m_articles.Count(), 1u);
-    EXPECT_EQ(config.m_feedList[1]->m_removed, 0);
-}
-
-// A workspace whose feeds are all out of reach (an unmounted disk) must not ask ten thousand
-// questions, nor delete archives of feeds that may come back.
-TEST_F(MasterConfigTest, ManyUnreadableFeedsCanBeClosedAtOnce)
-{
-    constexpr int kCount = 10000;
-    std::string feeds;
-    for (int i = 1; i <= kCount; ++i)
-        feeds += Entry("Feed" + std::to_string(i), "/nowhere/", "f" + std::to_string(i) + ".xml",
-            std::to_string(i) + "_Archive.ar");
-    const std::string firstArchive = m_data.Write("1_Archive.ar", kArchiveWithOneItem);
-    const std::string lastArchive = m_data.Write(std::to_string(kCount) + "_Archive.ar", kArchiveWithOneItem);
-    m_prompts.SetNextAnswer(IPrompts::Cancel);
-    CMasterConfig& config = LoadText(ConfigText(feeds, "<Shell XML=\"true\"/>"));
-
-    ASSERT_EQ(m_prompts.Log().size(), 1u);
-    EXPECT_EQ(m_prompts.Log()[0].kind, "yesnocancel");
-    EXPECT_NE(m_prompts.Log()[0].text.find("Abbrechen"), std::string::npos);
-    ASSERT_EQ(config.m_feedList.size(), static_cast<size_t>(kCount));
-    for (const auto& feed : config.m_feedList)
-        ASSERT_EQ(feed->m_removed, 1);
-    EXPECT_EQ(config.LiveFeedCount(), 0);
-    EXPECT_TRUE(std::filesystem::exists(firstArchive));
-    EXPECT_TRUE(std::filesystem::exists(lastArchive));
-    EXPECT_EQ(config.m_shellXml, 1) << "the settings after the feeds are still read";
 }
 
 // A write that fails half-way (here: a file size limit standing in for a full disk) leaves the
@@ -693,7 +447,7 @@ TEST_F(MasterConfigTest, FailedSaveKeepsThePreviousFile)
 {
     CMasterConfig& config = NewConfig();
     config.m_ftpServer = "ftp.example.org";
-    ASSERT_TRUE(config.Save(ConfigPath(), ContextOf(config)));
+    ASSERT_TRUE(SaveWorkspace(config));
     const std::string before = TempFolder::Read(ConfigPath());
 
     config.m_ftpFolder = std::string(8000, 'x');
@@ -703,7 +457,7 @@ TEST_F(MasterConfigTest, FailedSaveKeepsThePreviousFile)
     small.rlim_cur = 2048;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = config.Save(ConfigPath(), ContextOf(config));
+    const bool saved = SaveWorkspace(config);
     setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -717,27 +471,7 @@ TEST_F(MasterConfigTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(left, (std::vector<std::string> {"Tidewright.config", "Tidewright.log"}));
 
     // Into a folder that isn't there: false, nothing created.
-    EXPECT_FALSE(config.Save(m_data.Path() + "missing/" + CMasterConfig::kFileName, ContextOf(config)));
-}
-
-TEST_F(MasterConfigTest, TempNumbers)
-{
-    CMasterConfig& config = NewConfig();
-    const CAppContext& context = ContextOf(config);
-    const int first = config.NewTempNumber(0, ".html", context);
-    EXPECT_GE(first, 0);
-    EXPECT_LT(first, 32768);
-    // Every number but one taken by "<n>..html" files: the check must find the free one. Files of
-    // another extension don't count.
-    const std::string tmp = m_data.Path() + "tmp/";
-    std::filesystem::create_directories(tmp);
-    for (int n = 0; n < 32768; ++n) {
-        if (n != 12345)
-            std::ofstream(tmp + std::to_string(n) + "..html");
-    }
-    std::ofstream(tmp + "12345..css");
-    EXPECT_EQ(config.NewTempNumber(1, ".html", context), 12345);
-    EXPECT_EQ(config.NewTempNumber(1, "html", context), 12345);
+    EXPECT_FALSE(config.Save(m_data.Path() + "missing/" + CMasterConfig::kFileName, ContextOf(config), {}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "core/app/AppContext.h"
 #include "core/app/LanguageTable.h"
 #include "core/app/LanguageTexts.h"
-#include "core/app/MasterConfig.h"
 #include "support/LoopbackPort.h"
 #include "support/TempFolder.h"
 
@@ -185,7 +184,6 @@ TEST_F(UpdateCheckTest, VersionFilesFromTheServer)
         EXPECT_EQ(
             result.m_downloadPage, c.outcome == Outcome::NewerAvailable ? "https://download.example/tidewright" : "")
             << c.path;
-        EXPECT_EQ(CMasterConfig().CheckUpdate(m_context), c.newest) << c.path;
     }
 }
 

@@ -120,7 +120,7 @@ TEST_F(ArchiveFileTest, ArchivedArticleSurvivesSaveAndReopen)
     EXPECT_EQ(channel[1].Name(), "item");
 
     auto reopened = Feed();
-    ASSERT_EQ(CRssReader::ReadFeed(*reopened), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*reopened).Accepted());
     ASSERT_EQ(CArchiveFile::ReadArchive(*reopened), 1);
     EXPECT_TRUE(reopened->m_articles.Empty());
     ASSERT_EQ(reopened->m_archive.Count(), 1u);
@@ -191,7 +191,7 @@ TEST_F(ArchiveFileTest, ArchiveAndRestoreKeepEveryKeptElement)
         auto feed = Feed();
         feed->m_location.m_folder = data;
         feed->m_location.m_fileName = file;
-        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+        ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
         feed->m_location.m_folder = m_feeds.Path();
         feed->m_location.m_fileName = "feed.xml";
         while (!feed->m_articles.Empty())
@@ -201,7 +201,7 @@ TEST_F(ArchiveFileTest, ArchiveAndRestoreKeepEveryKeptElement)
         EXPECT_EQ(KeptElements::FromFile(feed->ArchivePath(), mode).m_items, source.m_items);
 
         auto reopened = Feed();
-        ASSERT_EQ(CRssReader::ReadFeed(*reopened), 1);
+        ASSERT_TRUE(CRssReader::ReadFeed(*reopened).Accepted());
         ASSERT_EQ(CArchiveFile::ReadArchive(*reopened), 1);
         while (!reopened->m_archive.Empty())
             reopened->RestoreArticle(reopened->m_archive.At(0).m_id);

@@ -1,6 +1,8 @@
 #include "core/feed/FeedDocument.h"
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
+#include "core/feed/ArchiveFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -85,16 +87,26 @@ TEST_F(FeedDocumentTest, FeedToBeReadHasOnlyPlainValues)
     EXPECT_EQ(feed.m_publishing.m_proxyPort, -1);
     EXPECT_EQ(feed.m_publishing.m_saveProxy, 1);
     EXPECT_EQ(feed.m_view.m_expanded, 1);
-    EXPECT_NE(feed.m_location.m_archiveFileName.find("_Archive.ar"), std::string::npos);
+    // Its archive is named when first written: making a feed reads no folder.
+    EXPECT_TRUE(feed.m_location.m_archiveFileName.empty());
+    EXPECT_TRUE(CArchiveFile::IsArchiveName(feed.EnsureArchiveName()));
+    EXPECT_EQ(feed.EnsureArchiveName(), feed.m_location.m_archiveFileName);
 }
 
+// Half of the feeds write their archives, the others only have them named: no name is drawn
+// twice, nor one a file of the folder has.
 TEST_F(FeedDocumentTest, ArchiveNumbersAvoidExistingFilesAndOtherFeeds)
 {
+    CWorkspace workspace(m_context);
     m_data.Write("123_Archive.ar", "");
     std::set<std::string> names;
     for (int i = 0; i < 200; ++i) {
-        m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(m_context, "F", false));
-        const std::string& name = m_config.m_feedList.back()->m_location.m_archiveFileName;
+        CFeedDocument& feed =
+            *workspace.LiveFeed(workspace.Add(std::make_unique<CFeedDocument>(m_context, "F", false)));
+        if (i % 2 == 0) {
+            ASSERT_EQ(CArchiveFile::WriteArchive(feed), 1);
+        }
+        const std::string name = feed.EnsureArchiveName();
         EXPECT_NE(name, "123_Archive.ar");
         EXPECT_TRUE(names.insert(name).second) << "duplicate archive name " << name;
     }
@@ -194,13 +206,15 @@ TEST_F(FeedDocumentTest, IdsStayUniqueBeyondTheRandomRange)
         EXPECT_TRUE(after.insert(row.m_id).second);
 }
 
-TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
+// What becomes of the archive file is the workspace's decision: the document leaves it.
+TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndKeepsItsFiles)
 {
     CFeedDocument feed(m_context, "News", true);
     feed.NewArticle(CFeedDocument::kArticles);
     feed.NewArticle(CFeedDocument::kArchive);
     feed.m_channel.m_extensions = Kept("<cloud/>");
     feed.m_channel.m_namespaces.DeclareOnRoot("x", "urn:x");
+    feed.EnsureArchiveName();
     const std::string archive = feed.ArchivePath();
     m_data.Write(feed.m_location.m_archiveFileName, "<rss/>");
 
@@ -215,7 +229,7 @@ TEST_F(FeedDocumentTest, DiscardEmptiesTheFeedAndDeletesItsArchive)
     EXPECT_TRUE(feed.m_archive.Empty());
     EXPECT_TRUE(feed.m_channel.m_extensions.Empty());
     EXPECT_EQ(feed.m_channel.m_namespaces.Count(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(archive));
+    EXPECT_TRUE(std::filesystem::exists(archive));
 }
 
 }  // namespace

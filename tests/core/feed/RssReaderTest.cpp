@@ -63,7 +63,7 @@ TEST_F(RssReaderTest, ReadsFilesInTheirDeclaredEncoding)
     };
     for (const Case& c : cases) {
         auto feed = Fixture(c.file);
-        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1) << c.file;
+        ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted()) << c.file;
         EXPECT_EQ(feed->m_channel.m_version, CFeedDocument::kVersion20) << c.file;
         EXPECT_EQ(feed->m_channel.m_encoding, c.encoding);
         EXPECT_EQ(feed->m_channel.m_title, c.title);
@@ -78,20 +78,32 @@ TEST_F(RssReaderTest, RefusesWhatIsNoRssFeedOfAKnownVersion)
     m_feeds.Write("rss-200.xml", "<rss version='2.00'><channel/></rss>");
     m_feeds.Write("root-not-rss.xml", "<feed version='2.0'><rss version='2.0'/></feed>");
 
+    using Result = CRssReader::Result;
     struct Case {
         std::string folder;
         const char* file;
-        int result;
+        Result::Cause cause;  // kNone: read completely
+        std::string detail = {};
     } cases[] = {
-        {kData, "rdf-root.xml", 0}, {kData, "rss-version-201.xml", 0}, {kData, "rss-no-version.xml", 0},
-        {kData, "not-well-formed.xml", 0}, {kData, "no-such-file.xml", 0}, {m_feeds.Path(), "feed_Archive.ar", 0},
-        {m_feeds.Path(), "rss-200.xml", 0}, {m_feeds.Path(), "root-not-rss.xml", 0},
-        {m_feeds.Path(), "feed_archive.ar", 1},  // the archive ending is compared exactly
+        {kData, "rdf-root.xml", Result::kNotRss, "<rdf:RDF>"},
+        {kData, "rss-version-201.xml", Result::kNotRss, "<rss version=\"2.01\">"},
+        {kData, "rss-no-version.xml", Result::kNotRss, "<rss> without a version"},
+        {kData, "not-well-formed.xml", Result::kMalformed}, {kData, "no-such-file.xml", Result::kUnreadable},
+        {m_feeds.Path(), "feed_Archive.ar", Result::kArchiveName, "feed_Archive.ar"},
+        {m_feeds.Path(), "rss-200.xml", Result::kNotRss, "<rss version=\"2.00\">"},
+        {m_feeds.Path(), "root-not-rss.xml", Result::kNotRss, "<feed>"},
+        {m_feeds.Path(), "feed_archive.ar", Result::kNone},  // the archive ending is compared exactly
     };
     for (const Case& c : cases) {
         auto feed = Feed(c.folder, c.file);
-        EXPECT_EQ(CRssReader::ReadFeed(*feed), c.result) << c.file;
-        if (c.result == 0) {
+        const Result result = CRssReader::ReadFeed(*feed);
+        EXPECT_EQ(result.m_cause, c.cause) << c.file;
+        EXPECT_EQ(result.m_outcome, c.cause == Result::kNone ? Result::kComplete : Result::kRefused) << c.file;
+        if (!c.detail.empty()) {
+            EXPECT_EQ(result.m_detail, c.detail) << c.file;
+        }
+        if (c.cause != Result::kNone) {
+            EXPECT_FALSE(result.m_detail.empty()) << c.file;
             EXPECT_EQ(feed->m_channel.m_version, CFeedDocument::kVersionUnknown) << c.file;
             EXPECT_EQ(feed->m_channel.m_title, "Constructed") << c.file;
         }
@@ -117,7 +129,7 @@ TEST_F(RssReaderTest, UnsafeOrBrokenFilesLeaveTheFeedAsItWas)
     };
     for (const Case& c : cases) {
         auto feed = Feed(c.folder, c.file);
-        EXPECT_EQ(CRssReader::ReadFeed(*feed), 0) << c.file;
+        EXPECT_FALSE(CRssReader::ReadFeed(*feed).Accepted()) << c.file;
         EXPECT_EQ(feed->m_channel.m_title, "Constructed") << c.file;
         EXPECT_EQ(feed->m_channel.m_encoding, "") << c.file;
         EXPECT_EQ(feed->m_channel.m_version, CFeedDocument::kVersionUnknown) << c.file;
@@ -126,14 +138,14 @@ TEST_F(RssReaderTest, UnsafeOrBrokenFilesLeaveTheFeedAsItWas)
 
     // External entities are never fetched; internal ones resolve.
     auto feed = Fixture("external-entity.xml");
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     EXPECT_EQ(feed->m_channel.m_title, "[] Tidewright");
 }
 
 TEST_F(RssReaderTest, ReadsEveryChannelElementAndOnlyTheFirstOfEach)
 {
     auto feed = Fixture("channel-full.xml");
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     EXPECT_EQ(feed->m_channel.m_encoding, "UTF-8");
     EXPECT_EQ(feed->m_channel.m_styleType, "text/xsl");
     EXPECT_EQ(feed->m_channel.m_styleHref, "style.xsl");
@@ -172,7 +184,7 @@ TEST_F(RssReaderTest, MissingChannelElementsKeepTheirValues)
     auto feed =
         FromText("<rss version='0.92'><channel><link>l</link><image><width>wide</width></image></channel></rss>");
     feed->m_channel.m_encoding = "kept";
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     EXPECT_EQ(feed->m_channel.m_title, "Constructed");
     EXPECT_EQ(feed->m_channel.m_encoding, "kept");  // no declaration names one
     EXPECT_EQ(feed->m_channel.m_link, "l");
@@ -183,7 +195,7 @@ TEST_F(RssReaderTest, MissingChannelElementsKeepTheirValues)
 TEST_F(RssReaderTest, ReadsItemColumnsWithTheirDefaults)
 {
     auto feed = Fixture("items.xml");
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     ASSERT_EQ(feed->m_articles.Count(), 3u);
 
     const CFeedArticle& full = feed->m_articles.At(0);
@@ -233,7 +245,7 @@ TEST_F(RssReaderTest, StyleSheetValuesRunToTheQuoteThatOpenedThem)
     for (const Case& c : cases) {
         auto feed =
             FromText(std::string("<?xml version='1.0'?>") + c.instructions + "<rss version='2.0'><channel/></rss>");
-        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1) << c.instructions;
+        ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted()) << c.instructions;
         EXPECT_EQ(feed->m_channel.m_styleType, c.type) << c.instructions;
         EXPECT_EQ(feed->m_channel.m_styleHref, c.href) << c.instructions;
         EXPECT_EQ(feed->m_channel.m_styleTitle, c.title) << c.instructions;
@@ -247,7 +259,7 @@ TEST_F(RssReaderTest, LineFeedsBecomeCrLfWithoutDoublingACarriageReturn)
     EXPECT_EQ(CRssReader::WithCrLf("\na\r\nb"), "\r\na\r\nb");
     auto feed = FromText("<rss version='2.0'><channel><description>x&#13;\ny</description>"
                          "<item><description>one&#10;two&#13;&#10;three</description></item></channel></rss>");
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     EXPECT_EQ(feed->m_channel.m_description, "x\r\ny");
     EXPECT_EQ(feed->m_articles.At(0).m_description, "one\r\ntwo\r\nthree");
 }
@@ -260,7 +272,7 @@ TEST_F(RssReaderTest, ManyItemsKeepFileOrderWithDistinctIds)
             text += "<item><title>" + std::to_string(i) + "</title><guid>g" + std::to_string(i) + "</guid></item>\n";
         text += "</channel></rss>";
         auto feed = FromText(text);
-        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+        ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
         ASSERT_EQ(feed->m_articles.Count(), static_cast<size_t>(count));
         std::set<uint32_t> ids;
         for (int i = 0; i < count; ++i) {
@@ -309,7 +321,7 @@ TEST_F(RssReaderTest, KeepsWhatItDoesNotModelAndDropsOnlySecondCopies)
 </channel>
 <item><title>after the channel</title></item>
 </rss>)");
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     EXPECT_EQ(feed->m_channel.m_title, "T");
     EXPECT_EQ(feed->m_channel.m_category, "one");
     EXPECT_EQ(feed->m_channel.m_extensions.Names(),
@@ -340,7 +352,7 @@ TEST_F(RssReaderTest, FeedWithoutKeptElementsHoldsNone)
     // RSS elements in a default namespace are read as before; nothing of them is kept twice.
     auto feed = FromText(R"(<rss version="2.0" xmlns="http://backend.userland.com/rss2">
 <channel><title>T</title><item><title>I</title><category>c</category></item></channel></rss>)");
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     EXPECT_EQ(feed->m_channel.m_title, "T");
     EXPECT_EQ(feed->m_articles.At(0).m_category, "c");
     EXPECT_TRUE(feed->m_channel.m_extensions.Empty());
@@ -361,7 +373,7 @@ TEST_F(RssReaderTest, HostileExtensionsAreRefusedOrKeptWithoutBlowUp)
     bomb.replace(bomb.find("<title>&lol9;</title>"), 21, "<x:bomb xmlns:x='urn:x'>&lol9;</x:bomb>");
     for (const std::string& text : {deep, bomb}) {
         auto feed = FromText(text);
-        EXPECT_EQ(CRssReader::ReadFeed(*feed), 0);
+        EXPECT_FALSE(CRssReader::ReadFeed(*feed).Accepted());
         EXPECT_EQ(feed->m_channel.m_title, "Constructed");
         EXPECT_TRUE(feed->m_articles.Empty());
         EXPECT_TRUE(feed->m_channel.m_extensions.Empty());
@@ -382,7 +394,7 @@ TEST_F(RssReaderTest, HostileExtensionsAreRefusedOrKeptWithoutBlowUp)
         many += "<r" + std::to_string(i) + ":a e" + std::to_string(i) + ":b='1'/>";
     many += "</x:wide></item></channel></rss>";
     auto feed = FromText(many);
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     EXPECT_EQ(feed->m_channel.m_namespaces.RootDeclarations().size(), static_cast<size_t>(kDeclarations));
     ASSERT_EQ(feed->m_articles.At(0).m_extensions.Count(), 1u);
     EXPECT_EQ(feed->m_articles.At(0).m_extensions.At(0).m_namespaces.size(), static_cast<size_t>(kDeclarations));

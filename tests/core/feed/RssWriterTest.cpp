@@ -50,7 +50,7 @@ protected:
         auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
         feed->m_location.m_folder = m_feeds.Path();
         feed->m_location.m_fileName = file;
-        EXPECT_EQ(CRssReader::ReadFeed(*feed), 1);
+        EXPECT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
         return feed;
     }
 
@@ -177,7 +177,7 @@ TEST_F(RssWriterTest, OldVersionIsSavedAsRss20)
     auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
     feed->m_location.m_folder = kData;
     feed->m_location.m_fileName = "rss091-latin1.xml";
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     feed->m_location.m_folder = m_feeds.Path();
     feed->m_location.m_fileName = "feed.xml";
     auto document = Saved(*feed);
@@ -197,7 +197,7 @@ TEST_F(RssWriterTest, CarriageReturnsSurviveASaveExactly)
     auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
     feed->m_location.m_folder = kData;
     feed->m_location.m_fileName = "carriage-returns.xml";
-    ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
     ASSERT_EQ(feed->m_articles.Count(), 1u);
     EXPECT_EQ(feed->m_channel.m_title, "Two\r\nlines");
     EXPECT_EQ(feed->m_channel.m_description, "Kept\r\r\nbreak");
@@ -502,7 +502,7 @@ TEST_F(RssWriterTest, KeptElementsSurviveAnEditedSave)
         auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
         feed->m_location.m_folder = kData;
         feed->m_location.m_fileName = c.file;
-        ASSERT_EQ(CRssReader::ReadFeed(*feed), 1);
+        ASSERT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
         if (feed->m_articles.Empty())
             feed->m_channel.m_title = "Edited";
         else

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ TEST_F(PreviewFilesTest, TheFeedIsWrittenAsItIsInMemory)
 
         CFeedDocument copy(m_context, "", false);
         copy.SetFilePath(files.FeedPath());
-        ASSERT_TRUE(CRssReader::ReadFeed(copy));
+        ASSERT_TRUE(CRssReader::ReadFeed(copy).Accepted());
         EXPECT_EQ(copy.m_channel.m_title, "Hafen, nicht gespeichert");
         ASSERT_EQ(copy.m_articles.Count(), 1u);
         EXPECT_EQ(copy.m_articles.At(0).m_title, "Eins");
@@ -142,6 +143,24 @@ TEST_F(PreviewFilesTest, StyleNamesOfTheShippedTemplatesAreTranslated)
     EXPECT_EQ(CPreviewFiles::StyleName(m_context, "Meine.txt"), "Meine");
     EXPECT_EQ(CPreviewFiles::StyleName(m_context, "CSV Datei.csv"), "CSV Datei");
     m_context.m_pLanguageTable = nullptr;
+}
+
+// Every number but one taken by "<n>..html" files: the free one is found. Files of another
+// extension don't count.
+TEST_F(PreviewFilesTest, FileNumbersPassOverTheFilesThere)
+{
+    const int first = CPreviewFiles::FreeNumber(m_data.Path(), ".html");
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 32768);
+    const std::string tmp = m_data.Path() + "tmp/";
+    std::filesystem::create_directories(tmp);
+    for (int n = 0; n < 32768; ++n) {
+        if (n != 12345)
+            std::ofstream(tmp + std::to_string(n) + "..html");
+    }
+    std::ofstream(tmp + "12345..css");
+    EXPECT_EQ(CPreviewFiles::FreeNumber(tmp, ".html"), 12345);
+    EXPECT_EQ(CPreviewFiles::FreeNumber(tmp, "html"), 12345);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ std::vector<std::unique_ptr<CFeedDocument>> FixtureFeeds(const CAppContext& cont
     for (const fs::path& path : paths) {
         auto feed = std::make_unique<CFeedDocument>(context, "", false);
         feed->SetFilePath(path.string());
-        if (CRssReader::ReadFeed(*feed))
+        if (CRssReader::ReadFeed(*feed).Accepted())
             feeds.push_back(std::move(feed));
     }
     return feeds;

@@ -74,7 +74,7 @@ protected:
     {
         auto feed = std::make_unique<CFeedDocument>(m_context, "", false);
         feed->SetFilePath(m_folder.Write(name, text));
-        EXPECT_EQ(CRssReader::ReadFeed(*feed), 1);
+        EXPECT_TRUE(CRssReader::ReadFeed(*feed).Accepted());
         return feed;
     }
 

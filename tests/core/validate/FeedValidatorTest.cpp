@@ -632,7 +632,7 @@ TEST_F(FeedValidatorTest, SavingLeavesAValidFeedValid)
     context.m_userDataFolder = m_folder.Path();
     CFeedDocument feed(context, "", false);
     feed.SetFilePath(m_folder.Write("feed.xml", text));
-    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
     feed.SetFilePath(m_folder.Path() + "saved.xml");
     ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
     CValidationOptions options;
@@ -665,7 +665,7 @@ TEST_F(FeedValidatorTest, SavingKeepsWhatTheValidatorReports)
     context.m_userDataFolder = m_folder.Path();
     CFeedDocument feed(context, "", false);
     feed.SetFilePath(path);
-    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
     feed.SetFilePath(m_folder.Path() + "saved.xml");
     ASSERT_EQ(CRssWriter::WriteFeed(feed), 1);
     EXPECT_EQ(found(feed.FilePath()), before);
@@ -693,7 +693,7 @@ TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
     context.m_userDataFolder = m_folder.Path();
     CFeedDocument feed(context, "", false);
     feed.SetFilePath(path);
-    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
     std::map<Rule, const CFeedProblem*> byRule;
     for (const CFeedProblem& problem : report.m_problems) {
         byRule[problem.m_rule] = &problem;
@@ -806,7 +806,7 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
 
         CFeedDocument feed(context, "", false);
         feed.SetFilePath(path);
-        ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+        ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
         EXPECT_EQ(findings(CFeedValidator::CheckDocument(feed, options)), findings(file));
         feed.m_changed = 1;
         EXPECT_EQ(findings(CFeedValidator::CheckFeed(feed, file, options)), findings(file));
@@ -822,7 +822,7 @@ TEST_F(FeedValidatorTest, ChangedFeedIsCheckedInMemoryWithTheFilesOwnProblems)
     context.m_userDataFolder = m_folder.Path();
     CFeedDocument feed(context, "", false);
     feed.SetFilePath(path);
-    ASSERT_EQ(CRssReader::ReadFeed(feed), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(feed).Accepted());
     CValidationOptions options;
     options.m_now = kNow;
     EXPECT_EQ(Rules(CFeedValidator::CheckFeed(feed, options)),

@@ -1,6 +1,7 @@
 #include "core/TidewrightVersion.h"
 #include "gui/support/AppFixture.h"
 #include "gui/support/ProgramRun.h"
+#include "gui/support/UnattendedPrompts.h"
 #include "gui/support/WizardDriver.h"
 
 #include "core/app/LanguageTable.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -56,6 +58,7 @@ protected:
 TEST_F(ApplicationTest, FirstStartReadsNoConfigurationAndStartsWithFeed1)
 {
     ASSERT_TRUE(app.IsFirstStart());
+    prompts.SetNextAnswer(IPrompts::Yes);
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
 
     EXPECT_EQ(app.m_showWizardAtStart, 1);
@@ -63,14 +66,63 @@ TEST_F(ApplicationTest, FirstStartReadsNoConfigurationAndStartsWithFeed1)
     EXPECT_EQ(app.m_config.m_feedPath, feeds.Path());
     EXPECT_EQ(app.m_config.m_imageReplPath, feeds.Path());
     // Without a wizard to show, the workspace gets its starter feed.
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    const CFeedDocument& feed = *app.m_config.m_feedList[0];
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    const CFeedDocument& feed = Feed(0);
     EXPECT_EQ(feed.m_channel.m_title, "Feed 1");
     EXPECT_EQ(feed.m_location.m_fileName, "Feed 1.xml");
     EXPECT_EQ(feed.m_channel.m_version, CFeedDocument::kVersion20);
-    EXPECT_EQ(feed.m_changed, 1);
+    // Nothing asks to save it unless it is edited.
+    EXPECT_EQ(feed.m_changed, 0);
     EXPECT_EQ(feed.m_articles.Count(), 1u);
-    EXPECT_EQ(app.m_config.LiveFeedCount(), 1);
+    EXPECT_EQ(app.m_workspace.LiveFeedCount(), 1);
+    // The one question of a first start: whether the program is to open feed files.
+    ASSERT_EQ(prompts.Log().size(), 1u);
+    EXPECT_EQ(prompts.Log()[0].kind, "yesno");
+    EXPECT_EQ(prompts.Log()[0].text,
+        "Soll Morvane Tidewright das Standardprogramm für RSS und RDF Dateien werden ?\n\n"
+        "Sie können das jederzeit in den Optionen ändern.");
+    EXPECT_EQ(app.m_config.m_shellRss, 1);
+    EXPECT_EQ(app.m_config.m_shellRdf, 1);
+}
+
+// The starter feed is saved like any other once it is edited, and the exit asks about it then.
+TEST_F(ApplicationTest, StarterFeedIsSavedOnceEdited)
+{
+    WriteConfig({});
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    app.m_config.m_askOnExit = 0;
+    app.CreateMainFrame(false, false);
+    Feed(0).m_changed = 1;
+    prompts.SetNextSaveFeedAnswer({IPrompts::Ok, 0, 1});
+    ASSERT_TRUE(app.m_pMainFrame->RunExitSequence(false));
+    EXPECT_EQ(Count("savefeed"), 1);
+    EXPECT_TRUE(std::filesystem::exists(feeds.Path() + "Feed 1.xml"));
+}
+
+// No to the first start's question: nothing is registered, and the options show it so.
+TEST_F(ApplicationTest, FirstStartDeclinedLeavesTheFileTypesUnticked)
+{
+    TempFolder xdg;
+    ScopedEnv data("XDG_DATA_HOME", (xdg.Path() + "data").c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", (xdg.Path() + "config").c_str());
+    app.m_programPath = "/opt/tidewright/bin/tidewright";
+    prompts.SetNextAnswer(IPrompts::No);
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    EXPECT_EQ(app.m_config.m_shellRss, 0);
+    EXPECT_EQ(app.m_config.m_shellXml, 0);
+    EXPECT_EQ(app.m_config.m_shellRdf, 0);
+    for (const auto type : {CGCFileTypeAccess::Rss, CGCFileTypeAccess::Xml, CGCFileTypeAccess::Rdf})
+        EXPECT_FALSE(app.m_fileTypes.IsFileTypeRegistered(type));
+    EXPECT_FALSE(std::filesystem::exists(CGCFileTypeAccess::MimeAppsPath()));
+
+    // Asked once: a later start asks nothing.
+    WriteConfig({});
+    prompts.ClearLog();
+    CApplication later;
+    later.m_context = app.m_context;
+    later.m_context.m_pConfig = &later.m_config;
+    later.m_context.m_pWorkspace = &later.m_workspace;
+    ASSERT_TRUE(later.LoadWorkspace(std::string()));
     EXPECT_TRUE(prompts.Log().empty());
 }
 
@@ -83,6 +135,7 @@ TEST_F(ApplicationTest, SwitchedOnFileTypesAreRegisteredAtStart)
     app.m_config.m_shellRss = 1;
     app.m_config.m_shellXml = 0;
     app.m_config.m_shellRdf = 1;
+    prompts.SetNextAnswer(IPrompts::Yes);
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     EXPECT_TRUE(app.m_fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Rss));
     EXPECT_FALSE(app.m_fileTypes.IsFileTypeRegistered(CGCFileTypeAccess::Xml));
@@ -98,7 +151,7 @@ TEST_F(ApplicationTest, WizardShownAtFirstStartReplacesTheStarterFeed)
     };
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(app.m_config.m_feedList.empty());
+    EXPECT_EQ(app.m_workspace.Count(), 0);
 }
 
 // The first start leads through the wizard before the main window exists; the window then
@@ -114,8 +167,8 @@ TEST_F(ApplicationTest, FirstStartWizardFinishedShowsItsFeed)
         wizard.Finish();
     });
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_articles.Count(), 1u);
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    EXPECT_EQ(Feed(0).m_articles.Count(), 1u);
 
     app.CreateMainFrame(false, false);
     const CDlgLeftTree& tree = *app.m_pMainFrame->LeftTree();
@@ -128,7 +181,7 @@ TEST_F(ApplicationTest, FirstStartWizardCancelledLeavesOnlyTheRoot)
     app.m_runStartWizard = [this] { return app.RunStartWizard(); };
     WizardDriver::WhenShown([](CXPropertySheet& sheet) { WizardDriver(sheet).Cancel(); });
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
-    EXPECT_EQ(app.m_config.LiveFeedCount(), 0);
+    EXPECT_EQ(app.m_workspace.LiveFeedCount(), 0);
 
     app.CreateMainFrame(false, false);
     EXPECT_EQ(app.m_pMainFrame->LeftTree()->RootItem()->childCount(), 0);
@@ -146,8 +199,8 @@ TEST_F(ApplicationTest, EmptyWorkspaceFromConfigurationGetsFeed1AndNoWizard)
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     EXPECT_EQ(app.m_showWizardAtStart, 0);
     EXPECT_EQ(runs, 0);
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_channel.m_title, "Feed 1");
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    EXPECT_EQ(Feed(0).m_channel.m_title, "Feed 1");
 }
 
 TEST_F(ApplicationTest, StarterFeedPassesOverAFileOfItsNameInTheFeedFolder)
@@ -157,8 +210,8 @@ TEST_F(ApplicationTest, StarterFeedPassesOverAFileOfItsNameInTheFeedFolder)
     WriteFeedFile("Feed 1.xml", "Earlier");
     WriteConfig({});
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    const CFeedDocument& feed = *app.m_config.m_feedList[0];
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    const CFeedDocument& feed = Feed(0);
     EXPECT_EQ(feed.m_channel.m_title, "Feed 2");
     EXPECT_EQ(feed.FilePath(), feeds.Path() + "Feed 2.xml");
 }
@@ -168,8 +221,55 @@ TEST_F(ApplicationTest, ConfigurationFeedsAreRestoredWithoutStarterFeed)
     const std::string news = WriteFeedFile("news.xml", "News");
     WriteConfig({news});
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_channel.m_title, "News");
+    RestoreFeeds();
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    EXPECT_EQ(Feed(0).m_channel.m_title, "News");
+}
+
+// The configuration's feeds are read behind the window: start-up reads and asks nothing about
+// them. Once the window is there they come into the tree in their order as they are read, the
+// status bar counting them, and a feed that can't be read is asked about then.
+TEST_F(ApplicationTest, FeedsAreReadBehindTheWindow)
+{
+    const std::string news = WriteFeedFile("news.xml", "News");
+    const std::string sport = WriteFeedFile("sport.xml", "Sport");
+    WriteConfig({news, feeds.Path() + "weg.xml", sport});
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    EXPECT_TRUE(prompts.Log().empty());
+    EXPECT_TRUE(app.m_workspace.Restoring());
+    EXPECT_EQ(app.m_workspace.LiveFeedCount(), 0);
+
+    app.CreateMainFrame(true, false);
+    const CDlgLeftTree& tree = *app.m_pMainFrame->LeftTree();
+    EXPECT_EQ(tree.RootItem()->childCount(), 0);
+    QSignalSpy status(&tree, &CDlgLeftTree::StatusMessage);
+    prompts.SetNextAnswer(IPrompts::No);
+    RestoreFeeds();
+
+    ASSERT_EQ(prompts.Log().size(), 1u);
+    EXPECT_EQ(prompts.Log()[0].kind, "yesnocancel");
+    ASSERT_EQ(tree.RootItem()->childCount(), 2);
+    EXPECT_EQ(tree.RootItem()->child(0)->text(0), QStringLiteral("News"));
+    EXPECT_EQ(tree.RootItem()->child(1)->text(0), QStringLiteral("Sport"));
+    ASSERT_EQ(status.count(), 3);
+    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("Feeds werden geladen: 1 von 3"));
+    EXPECT_EQ(status.at(2).at(0).toString(), QString()) << "done: the line is cleared";
+    EXPECT_EQ(app.m_workspace.LiveFeedCount(), 2) << "no feed of its own for a workspace with feeds";
+}
+
+// A workspace whose every feed is gone gets its own feed once the last one is handled.
+TEST_F(ApplicationTest, RestoredWorkspaceLeftEmptyGetsFeed1)
+{
+    WriteConfig({feeds.Path() + "weg.xml"});
+    ASSERT_TRUE(app.LoadWorkspace(std::string()));
+    app.CreateMainFrame(false, false);
+    RestoreFeeds();
+    EXPECT_EQ(Count("yesno"), 1);
+    ASSERT_EQ(app.m_workspace.LiveFeedCount(), 1);
+    EXPECT_EQ(Feed(1).m_channel.m_title, "Feed 1");
+    EXPECT_EQ(Feed(1).m_changed, 0);
+    ASSERT_NE(app.m_pMainFrame->LeftTree()->FeedNode(1), nullptr);
+    EXPECT_EQ(app.m_pMainFrame->LeftTree()->FeedNode(1)->text(0), QStringLiteral("Feed 1"));
 }
 
 TEST_F(ApplicationTest, CommandLineFileAlreadyInWorkspaceOpensNothingNew)
@@ -177,11 +277,11 @@ TEST_F(ApplicationTest, CommandLineFileAlreadyInWorkspaceOpensNothingNew)
     const std::string news = WriteFeedFile("news.xml", "News");
     WriteConfig({news});
     ASSERT_TRUE(app.LoadWorkspace(news));
-    EXPECT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_workspace.Count(), 1);
     // The same file reached through another name.
     std::filesystem::create_symlink(news, feeds.Path() + "link.xml");
     ASSERT_TRUE(app.OpenCommandLineFile(feeds.Path() + "link.xml"));
-    EXPECT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_workspace.Count(), 1);
     EXPECT_TRUE(prompts.Log().empty());
 }
 
@@ -190,8 +290,8 @@ TEST_F(ApplicationTest, CommandLineFileJoinsTheWorkspace)
     WriteConfig({WriteFeedFile("news.xml", "News")});
     const std::string sport = WriteFeedFile("sport.rss", "Sport");
     ASSERT_TRUE(app.LoadWorkspace(sport));
-    ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
-    const CFeedDocument& feed = *app.m_config.m_feedList[1];
+    ASSERT_EQ(app.m_workspace.Count(), 2);
+    const CFeedDocument& feed = Feed(1);
     EXPECT_EQ(feed.m_channel.m_title, "Sport");
     EXPECT_EQ(feed.m_location.m_folder, feeds.Path());
     EXPECT_EQ(feed.m_location.m_fileName, "sport.rss");
@@ -203,8 +303,8 @@ TEST_F(ApplicationTest, CommandLineFileOnFirstStartIsOpenedInsteadOfTheWizard)
     const std::string news = WriteFeedFile("news.xml", "News");
     ASSERT_TRUE(app.LoadWorkspace(news));
     EXPECT_EQ(app.m_showWizardAtStart, 0);
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_channel.m_title, "News");
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    EXPECT_EQ(Feed(0).m_channel.m_title, "News");
 }
 
 TEST_F(ApplicationTest, CommandLineFileThatIsNoFeedEndsTheStart)
@@ -214,8 +314,8 @@ TEST_F(ApplicationTest, CommandLineFileThatIsNoFeedEndsTheStart)
     EXPECT_FALSE(app.LoadWorkspace(text));
     ASSERT_EQ(prompts.Log().size(), 1u);
     EXPECT_EQ(prompts.Log()[0].text, "Diese Datei ist kein gültiger RSS Feed.");
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_removed, 1);
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    EXPECT_EQ(app.m_workspace.LiveFeed(0), nullptr);
 }
 
 TEST_F(ApplicationTest, CommandLineArgumentsBecomeOneExistingPath)
@@ -278,7 +378,7 @@ TEST_F(ApplicationTest, MissingFeedFolderFallsBackToTheUserDataFolder)
     app.m_context.m_defaultFeedFolder = feeds.Path() + "gone/";
     ASSERT_TRUE(app.LoadWorkspace(std::string()));
     EXPECT_EQ(app.m_context.m_defaultFeedFolder, userData.Path());
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_location.m_folder, userData.Path());
+    EXPECT_EQ(Feed(0).m_location.m_folder, userData.Path());
 }
 
 TEST_F(ApplicationTest, FoldersFollowTheXdgFolders)
@@ -372,15 +472,15 @@ TEST_F(ApplicationTest, HandOverOffersTheFileOnceTheFrameExists)
     app.CreateMainFrame(false, false);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Count("open") == 1; }, 5000));
     EXPECT_EQ(prompts.Log().back().text, news);
-    ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
-    EXPECT_EQ(app.m_config.m_feedList[1]->m_channel.m_title, "News");
+    ASSERT_EQ(app.m_workspace.Count(), 2);
+    EXPECT_EQ(Feed(1).m_channel.m_title, "News");
     EXPECT_NE(app.m_pMainFrame->LeftTree()->FeedNode(1), nullptr);
 
     // A later hand-over of a file already open asks again and opens nothing new.
     prompts.SetNextPath(news);
     app.OnAnotherInstanceMessage(QString::fromStdString(news));
     EXPECT_EQ(Count("open"), 2);
-    EXPECT_EQ(app.m_config.m_feedList.size(), 2u);
+    EXPECT_EQ(app.m_workspace.Count(), 2);
 }
 
 namespace {
@@ -396,15 +496,16 @@ std::vector<std::string> FileNames(const std::string& folder)
 
 }  // namespace
 
-// The real program, asked at start-up about a feed it can't find (before the main window exists,
-// in a question that waits as a modal box does), gets each termination signal: it ends at once,
-// with 128 + the signal, and writes nothing: the configuration and the archives stay as they were.
+// The program, asked at start-up about a feed it can't find (while the workspace's feeds are being
+// read behind the window, in a question that waits as a modal box does), gets each termination
+// signal: it ends at once, with 128 + the signal, and writes nothing: the configuration and the
+// archives stay as they were.
 TEST(ApplicationSignalTest, TerminationDuringAStartUpQuestionEndsWithoutWriting)
 {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         ProgramRun run;
-        run.SetVariable(CApplication::kQuestionsWaitVariable, QStringLiteral("1"));
+        run.SetVariable(UnattendedPrompts::kQuestionsWaitVariable, QStringLiteral("1"));
         const std::string missing = run.Root().Path() + "feeds/";
         const std::string config = "<Tidewright><FeedList><Feed1><Path>" + missing
             + "</Path><File>weg.xml</File><FileAr>5_Archive.ar</FileAr></Feed1><Feed2><Path>" + missing

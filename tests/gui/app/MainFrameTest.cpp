@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -92,8 +94,8 @@ protected:
 
     CFeedDocument& AddFeed(const std::string& title, bool changed = false)
     {
-        app.m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(app.m_context, title, true));
-        CFeedDocument& feed = *app.m_config.m_feedList.back();
+        CFeedDocument& feed =
+            *app.m_workspace.LiveFeed(app.m_workspace.Add(std::make_unique<CFeedDocument>(app.m_context, title, true)));
         feed.m_channel.m_version = CFeedDocument::kVersion20;
         feed.m_changed = changed ? 1 : 0;
         return feed;
@@ -271,8 +273,8 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommands)
     Tree().Tree()->setFocus();
 
     QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
-    EXPECT_EQ(app.m_config.m_feedList[1]->m_channel.m_title, "Feed 2");
+    ASSERT_EQ(app.m_workspace.Count(), 2);
+    EXPECT_EQ(Feed(1).m_channel.m_title, "Feed 2");
     // The new feed is unsaved: Nein lets the window close.
     prompts.SetNextSaveFeedAnswer({IPrompts::Ok, 0, 0});
     QTest::keyClick(&Frame(), Qt::Key_Q, Qt::ControlModifier);
@@ -319,6 +321,50 @@ TEST_F(MainFrameTest, TitleFollowsTheChangesOfTheFeedShown)
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News -> Artikel"));
 }
 
+// Every save names the file it wrote in the status bar; a failed one names none.
+TEST_F(MainFrameTest, SaveNamesTheFileWrittenInTheStatusBar)
+{
+    AddFeed("News", true);
+    AddFeed("Hafen", true).m_location.m_folder = feeds.Path() + "gone/";
+    MakeFrame();
+    Select(Tree().FeedNode(0));
+    Command(CMainFrame::kSave)->trigger();
+    EXPECT_EQ(Frame().statusBar()->currentMessage().toStdString(), "Gespeichert: " + feeds.Path() + "News.xml");
+
+    Select(Tree().FeedNode(1));
+    Command(CMainFrame::kSave)->trigger();
+    EXPECT_EQ(Count("message"), 1);
+    EXPECT_EQ(Frame().statusBar()->currentMessage().toStdString(), "Gespeichert: " + feeds.Path() + "News.xml");
+}
+
+// Once the last change prompt is answered the window goes at once; the saves it asked for come
+// after it, and a failure is still told.
+TEST_F(MainFrameTest, TheWindowGoesBeforeTheSavesAfterTheLastPrompt)
+{
+    struct WatchingPrompts : ScriptedPrompts {
+        void Message(const std::string& text, Icon icon) override
+        {
+            shownWithWindow = frame && frame->isVisible();
+            ScriptedPrompts::Message(text, icon);
+        }
+        const QWidget* frame = nullptr;
+        bool shownWithWindow = true;
+    } watching;
+    CFeedDocument& alpha = AddFeed("Alpha", true);
+    alpha.m_location.m_folder = feeds.Path() + "gone/";
+    MakeFrame();
+    Frame().show();
+    watching.frame = &Frame();
+    app.m_context.m_pPrompts = &watching;
+    watching.SetNextSaveFeedAnswer({IPrompts::Ok, 0, 1});
+    Command(CMainFrame::kExit)->trigger();
+
+    ASSERT_EQ(watching.Log().size(), 2u);
+    EXPECT_EQ(watching.Log()[1].kind, "message");
+    EXPECT_FALSE(watching.shownWithWindow);
+    EXPECT_TRUE(ConfigWritten());
+}
+
 // The wizard's feed gets its node at the bottom of the tree, selected and in view.
 TEST_F(MainFrameTest, WizardFinishedShowsTheNewFeed)
 {
@@ -343,8 +389,8 @@ TEST_F(MainFrameTest, WizardFinishedShowsTheNewFeed)
     // The command runs the wizard modally; Abbrechen leaves one more removed entry, no node.
     WizardDriver::WhenShown([](CXPropertySheet& shown) { WizardDriver(shown).Cancel(); });
     Command(CMainFrame::kWizard)->trigger();
-    ASSERT_EQ(app.m_config.m_feedList.size(), 32u);
-    EXPECT_EQ(app.m_config.m_feedList[31]->m_removed, 1);
+    ASSERT_EQ(app.m_workspace.Count(), 32);
+    EXPECT_EQ(app.m_workspace.LiveFeed(31), nullptr);
     EXPECT_EQ(Tree().FeedNode(31), nullptr);
     EXPECT_EQ(Tree().RootItem()->childCount(), 31);
 }
@@ -664,9 +710,10 @@ TEST_F(MainFrameTest, UpdateCheckAsksOnlyForANewerVersion)
     ASSERT_TRUE(app.SwitchLanguage(
         WriteLanguageFile("up.lng", {{40, {"20001=" + address, "20002=https://download.example/"}}})));
 
+    // The check runs away from the window's thread: its answer comes a moment later.
     prompts.SetNextAnswer(IPrompts::Yes);
     Command(CMainFrame::kCheckUpdates)->trigger();
-    ASSERT_EQ(Count("yesno"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count("yesno") == 1; }, 30000));
     EXPECT_EQ(
         prompts.Log().back().text, "Neue Version verfügbar : 1.1.15.0\n\nWollen Sie die neue Version runterladen ?");
     ASSERT_EQ(recorder.urls.size(), 1);
@@ -675,16 +722,37 @@ TEST_F(MainFrameTest, UpdateCheckAsksOnlyForANewerVersion)
     site.Write(
         "dwnld/version.xml", std::string("<Morvane><Products Tidewright=\"") + kTidewrightVersion + "\"/></Morvane>");
     Command(CMainFrame::kCheckUpdates)->trigger();
-    ASSERT_EQ(Count("message"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count("message") == 1; }, 30000));
     EXPECT_EQ(prompts.Log().back().text, "Keine neue Version verfügbar.");
 
     // Without an answer the user hears that, not that there is nothing new.
     server.kill();
     server.waitForFinished(5000);
     Command(CMainFrame::kCheckUpdates)->trigger();
-    EXPECT_EQ(Count("message"), 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count("message") == 2; }, 30000));
     EXPECT_EQ(prompts.Log().back().text, "Der Update Server konnte nicht erreicht werden.");
     EXPECT_EQ(Count("yesno"), 1);
+}
+
+// A server that takes the request and never answers: the window goes on while the check waits,
+// and the answer comes once the server gives up.
+TEST_F(MainFrameTest, UpdateCheckLeavesTheWindowFree)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ::setenv("no_proxy", "127.0.0.1", 1);
+    ::setenv("NO_PROXY", "127.0.0.1", 1);
+    MakeFrame();
+    const std::string address = "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/dwnld/version.xml";
+    ASSERT_TRUE(app.SwitchLanguage(WriteLanguageFile("silent.lng", {{40, {"20001=" + address}}})));
+
+    Command(CMainFrame::kCheckUpdates)->trigger();
+    ASSERT_TRUE(silent.waitForNewConnection(10000));
+    QTcpSocket* connection = silent.nextPendingConnection();
+    EXPECT_TRUE(prompts.Log().empty()) << "the window's thread was not kept waiting";
+    connection->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count("message") == 1; }, 30000));
+    EXPECT_EQ(prompts.Log().back().text, "Der Update Server konnte nicht erreicht werden.");
 }
 
 TEST_F(MainFrameTest, AboutBoxNamesVersionLinksAndTranslator)

@@ -2,6 +2,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/AppLog.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/Workspace.h"
 #include "gui/support/ProgramRun.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
@@ -206,7 +207,8 @@ TEST(SingleInstanceTest, SecondStartHandsItsFileToTheRunningProgram)
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitCode(), 0);
 
-    // The first start's own feed and the handed-over one, nothing else.
+    // The handed-over feed, nothing else: the first start's own feed was never edited, so it was
+    // never saved either.
     ScriptedPrompts prompts;
     CMasterConfig config;
     CAppLog log;
@@ -214,12 +216,13 @@ TEST(SingleInstanceTest, SecondStartHandsItsFileToTheRunningProgram)
     context.m_userDataFolder = run.DataFolder();
     context.m_pPrompts = &prompts;
     context.m_pLog = &log;
-    config.Load(context.m_userDataFolder + CMasterConfig::kFileName, context);
+    CWorkspace workspace(context);
+    workspace.BeginRestore(config.Load(context.m_userDataFolder + CMasterConfig::kFileName, context));
+    for (const auto& [index, entry] : workspace.PendingEntries())
+        workspace.Restored(index, CWorkspace::ReadEntry(context, entry));
     std::multiset<std::string> titles;
-    for (const auto& feed : config.m_feedList) {
-        if (!feed->m_removed)
-            titles.insert(feed->m_channel.m_title);
-    }
-    EXPECT_EQ(titles, (std::multiset<std::string> {"Feed 1", "Handed"}));
+    for (int index : workspace.LiveFeedIndexes())
+        titles.insert(workspace.LiveFeed(index)->m_channel.m_title);
+    EXPECT_EQ(titles, (std::multiset<std::string> {"Handed"}));
     EXPECT_TRUE(prompts.Log().empty());
 }

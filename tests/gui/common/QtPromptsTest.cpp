@@ -1,5 +1,6 @@
 #include "gui/common/QtPrompts.h"
 #include "core/app/AppContext.h"
+#include "gui/support/UnattendedPrompts.h"
 #include "support/TempFolder.h"
 
 #include <QTimer>
@@ -14,14 +15,14 @@ TEST(QtPromptsTest, FiltersBecomeQtPatterns)
     EXPECT_EQ(CQtPrompts::QtFilter({{"Vorlagen", "*.html"}}), QStringLiteral("Vorlagen (*.html)"));
 }
 
-// Unattended, nothing is shown and nothing is confirmed but a preset file to open.
+// The prompts the tests drive the program with: nothing is shown and nothing is confirmed but a
+// preset file to open.
 TEST(QtPromptsTest, UnattendedAnswersWithoutWindows)
 {
     TempFolder folder;
     const std::string feed = folder.Write("news.xml", "<rss/>");
     CAppContext context;
-    CQtPrompts prompts(context);
-    prompts.SetUnattended(true);
+    UnattendedPrompts prompts(context);
     EXPECT_EQ(prompts.AskYesNo("?"), IPrompts::No);
     EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
     EXPECT_EQ(prompts.AskSaveFeed("?", false).result, IPrompts::Cancel);
@@ -29,6 +30,7 @@ TEST(QtPromptsTest, UnattendedAnswersWithoutWindows)
     EXPECT_EQ(prompts.AskOnExit("?", askOnExit), IPrompts::Cancel);
     EXPECT_EQ(askOnExit, 1);
     EXPECT_EQ(prompts.ChooseOpenFile({}, feed), feed);
+    EXPECT_EQ(prompts.ChooseOpenFiles({}, feed), std::vector<std::string> {feed});
     EXPECT_EQ(prompts.ChooseOpenFile({}, folder.Path()), "");
     EXPECT_EQ(prompts.ChooseOpenFile({}, folder.Path() + "missing.xml"), "");
     EXPECT_EQ(prompts.ChooseSaveFile({}, folder.Path(), "news.xml"), "");
@@ -45,16 +47,17 @@ TEST(QtPromptsTest, AbandonedPromptsAnswerAtOnceAsCancelled)
     TempFolder folder;
     const std::string feed = folder.Write("news.xml", "<rss/>");
     CAppContext context;
-    CQtPrompts prompts(context);
-    prompts.SetUnattended(true);
-    prompts.SetQuestionsWait(true);
-    QTimer::singleShot(20, [&] { prompts.Abandon(); });
-    EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
-    EXPECT_TRUE(prompts.Abandoned());
+    UnattendedPrompts waiting(context);
+    waiting.SetQuestionsWait(true);
+    QTimer::singleShot(20, [&] { waiting.Abandon(); });
+    EXPECT_EQ(waiting.AskYesNoCancel("?"), IPrompts::Cancel);
+    EXPECT_TRUE(waiting.Abandoned());
 
-    prompts.SetUnattended(false);
+    CQtPrompts prompts(context);
+    prompts.Abandon();
     EXPECT_EQ(prompts.AskYesNo("?"), IPrompts::No);
     EXPECT_EQ(prompts.AskYesNoCancel("?"), IPrompts::Cancel);
     EXPECT_EQ(prompts.ChooseOpenFile({}, feed), "");
+    EXPECT_TRUE(prompts.ChooseOpenFiles({}, feed).empty());
     prompts.Message("never shown");
 }

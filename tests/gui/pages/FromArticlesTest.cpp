@@ -202,7 +202,7 @@ TEST_F(FromArticlesTest, WithoutAnArticleTheFieldsAreEmptyDisabledAndTheNowButto
 {
     AddFeedWith({});
     CFormFeedArticles& view = Show();
-    CFeedDocument& feed = *app.m_config.m_feedList.back();
+    CFeedDocument& feed = *app.m_workspace.LiveFeed(app.m_currentFeed);
     feed.m_channel.m_lastBuildDate = "untouched";
 
     for (QLineEdit* edit :

@@ -24,7 +24,7 @@ protected:
     {
         CFeedDocument& feed = AddFeed("");
         feed.SetFilePath(std::string(TIDEWRIGHT_TEST_DATA) + "/feed/" + name);
-        EXPECT_EQ(CRssReader::ReadFeed(feed), 1);
+        EXPECT_TRUE(CRssReader::ReadFeed(feed).Accepted());
         return feed;
     }
 };

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/app/LanguageTexts.h"
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/app/Application.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,17 +53,31 @@ protected:
     void WriteConfig(const std::vector<std::string>& feedPaths)
     {
         CApplication previous;
-        previous.m_context = app.m_context;
-        previous.m_context.m_pConfig = &previous.m_config;
-        previous.m_context.m_pLog = &previous.m_log;
+        previous.m_context.m_userDataFolder = app.m_context.m_userDataFolder;
+        std::vector<CWorkspaceEntry> entries;
         for (const std::string& path : feedPaths) {
-            auto feed = std::make_unique<CFeedDocument>(previous.m_context, std::string(), false);
+            CWorkspaceEntry& entry = entries.emplace_back();
             const std::size_t slash = path.rfind('/');
-            feed->m_location.m_folder = path.substr(0, slash + 1);
-            feed->m_location.m_fileName = path.substr(slash + 1);
-            previous.m_config.m_feedList.push_back(std::move(feed));
+            entry.m_location.m_folder = path.substr(0, slash + 1);
+            entry.m_location.m_fileName = path.substr(slash + 1);
         }
-        ASSERT_TRUE(previous.m_config.Save(app.ConfigPath(), previous.m_context));
+        ASSERT_TRUE(previous.m_config.Save(app.ConfigPath(), previous.m_context, entries));
+    }
+
+    // The start-up's second half, as the window starts it: the configuration's feeds read in the
+    // worker thread and handed over.
+    void RestoreFeeds()
+    {
+        app.StartRestore();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !app.m_workspace.Restoring(); }, 60000));
+    }
+
+    CFeedDocument& Feed(int index) const
+    {
+        CFeedDocument* feed = app.m_workspace.LiveFeed(index);
+        if (!feed)
+            throw std::logic_error("no live feed at " + std::to_string(index));
+        return *feed;
     }
 
     // A language file in the program's "languages" folder: a valid header, then the 41 sections
@@ -86,14 +104,6 @@ protected:
         int count = 0;
         for (const auto& asked : prompts.Log())
             count += asked.kind == kind ? 1 : 0;
-        return count;
-    }
-
-    int LiveFeeds() const
-    {
-        int count = 0;
-        for (const auto& feed : app.m_config.m_feedList)
-            count += feed->m_removed ? 0 : 1;
         return count;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/app/Application.h"
 #include "gui/workspace/DlgLeftTree.h"
@@ -34,8 +35,7 @@ protected:
     {
         auto feed = std::make_unique<CFeedDocument>(app.m_context, title, true);
         feed->m_location.m_folder = feeds.Path();
-        app.m_config.m_feedList.push_back(std::move(feed));
-        return *app.m_config.m_feedList.back();
+        return *app.m_workspace.LiveFeed(app.m_workspace.Add(std::move(feed)));
     }
 
     CDlgLeftTree& MakeTree()
@@ -64,6 +64,15 @@ protected:
         QWidget* viewport = tree->Tree()->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
         QCoreApplication::sendEvent(viewport, &event);
+    }
+
+    // Every feed so far closed, as if the workspace were new; the feeds added next start at the
+    // returned index.
+    int FreshWorkspace()
+    {
+        for (int index : app.m_workspace.LiveFeedIndexes())
+            app.m_workspace.Discard(index);
+        return app.m_workspace.Count();
     }
 
     int Count(const std::string& kind) const

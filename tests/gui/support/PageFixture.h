@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/app/Application.h"
 #include "support/ScriptedPrompts.h"
@@ -39,9 +40,8 @@ protected:
     {
         auto feed = std::make_unique<CFeedDocument>(app.m_context, title, true);
         feed->m_channel.m_version = CFeedDocument::kVersion20;
-        app.m_config.m_feedList.push_back(std::move(feed));
-        app.m_currentFeed = static_cast<int>(app.m_config.m_feedList.size() - 1);
-        return *app.m_config.m_feedList.back();
+        app.m_currentFeed = app.m_workspace.Add(std::move(feed));
+        return *app.m_workspace.LiveFeed(app.m_currentFeed);
     }
 
     TempFolder userData;

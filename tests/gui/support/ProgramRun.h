@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/app/Application.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>
@@ -11,8 +10,9 @@
 #include <filesystem>
 #include <string>
 
-// The real program on temporary folders: its own XDG data, config, cache and runtime folders, a
-// feed folder, the offscreen platform, and prompts that answer without windows.
+// The program on temporary folders: its own XDG data, config, cache and runtime folders, a feed
+// folder, the offscreen platform. What runs is the real application with prompts that answer
+// without windows (tidewright_unattended, tests/program).
 class ProgramRun {
 public:
     ProgramRun()
@@ -27,7 +27,6 @@ public:
         m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), base + QStringLiteral("cache"));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), base + QStringLiteral("runtime"));
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_environment.insert(QString::fromLatin1(CApplication::kUnattendedVariable), QStringLiteral("1"));
     }
 
     const TempFolder& Root() const { return m_root; }
@@ -45,7 +44,7 @@ public:
     {
         process.setProcessEnvironment(m_environment);
         process.setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(TIDEWRIGHT_BIN_DIR "/tidewright"), arguments);
+        process.start(QStringLiteral(TIDEWRIGHT_BIN_DIR "/tidewright_unattended"), arguments);
         return process.waitForStarted(10000);
     }
 

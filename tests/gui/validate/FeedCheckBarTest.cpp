@@ -81,7 +81,7 @@ protected:
 
     CMainFrame& Frame() const { return *app.m_pMainFrame; }
     CFeedCheckBar& Bar() const { return *Frame().ProblemBar(); }
-    CFeedDocument& Feed(int index) const { return *app.m_config.m_feedList[static_cast<size_t>(index)]; }
+    CFeedDocument& Feed(int index) const { return *app.m_workspace.LiveFeed(index); }
 
     // F7, as the user presses it anywhere in the window.
     void PressF7() const { QTest::keyClick(&Frame(), Qt::Key_F7); }

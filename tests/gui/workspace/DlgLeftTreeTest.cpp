@@ -2,6 +2,7 @@
 
 #include "core/app/MasterConfig.h"
 #include "gui/common/TranslateWindow.h"
+#include "gui/support/QtTestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,7 +133,7 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.otherTitle + " / " + c.otherFileName);
-        app.m_config.m_feedList.clear();
+        const int first = FreshWorkspace();
         std::filesystem::remove(feeds.Path() + "Feed 3.xml");
         std::filesystem::remove(feeds.Path() + "Feed 4.xml");
         if (!c.fileOnDisk.empty()) {
@@ -143,25 +144,25 @@ TEST_F(DlgLeftTreeTest, NewFeedTakesTheFirstFreeNumber)
         CFeedDocument& other = AddFeed(c.otherTitle);
         other.m_location.m_fileName = c.otherFileName;
         MakeTree();
-        ASSERT_EQ(app.m_config.LiveFeedCount(), 2);
+        ASSERT_EQ(app.m_workspace.LiveFeedCount(), 2);
 
         tree->NewFeed();
 
-        ASSERT_EQ(app.m_config.m_feedList.size(), 3u);
-        const CFeedDocument& feed = *app.m_config.m_feedList[2];
+        ASSERT_EQ(app.m_workspace.Count(), first + 3);
+        const CFeedDocument& feed = *app.m_workspace.LiveFeed(first + 2);
         EXPECT_EQ(feed.m_channel.m_title, c.expected);
         EXPECT_EQ(feed.m_location.m_fileName, c.expected + ".xml");
         EXPECT_EQ(feed.m_location.m_folder, feeds.Path());
         EXPECT_EQ(feed.m_channel.m_version, CFeedDocument::kVersion20);
         EXPECT_EQ(feed.m_changed, 1);
         EXPECT_EQ(feed.m_articles.Count(), 1u);
-        ASSERT_NE(Node(2), nullptr);
-        EXPECT_EQ(Text(Node(2)), c.expected + "*");
-        EXPECT_TRUE(Node(2)->isExpanded());
-        EXPECT_EQ(Node(2)->childCount(), 3);
+        ASSERT_NE(Node(first + 2), nullptr);
+        EXPECT_EQ(Text(Node(first + 2)), c.expected + "*");
+        EXPECT_TRUE(Node(first + 2)->isExpanded());
+        EXPECT_EQ(Node(first + 2)->childCount(), 3);
         // Selected, so that the command is seen to work: its pages are shown.
-        EXPECT_EQ(tree->Tree()->selectedItems(), QList<QTreeWidgetItem*> {Node(2)});
-        EXPECT_EQ(app.m_currentFeed, 2);
+        EXPECT_EQ(tree->Tree()->selectedItems(), QList<QTreeWidgetItem*> {Node(first + 2)});
+        EXPECT_EQ(app.m_currentFeed, first + 2);
     }
 }
 
@@ -192,7 +193,7 @@ TEST_F(DlgLeftTreeTest, NewAndOpenedFeedsComeIntoView)
     view->scrollToTop();
     prompts.SetNextPath(path);
     tree->OpenFeed();
-    EXPECT_EQ(app.m_config.m_feedList.size(), 42u);
+    EXPECT_EQ(app.m_workspace.Count(), 42);
     EXPECT_EQ(view->currentItem(), Node(41));
     EXPECT_TRUE(inView(Node(41)));
     EXPECT_EQ(app.m_currentFeed, 41);
@@ -230,8 +231,8 @@ TEST_F(DlgLeftTreeTest, OpenFeedAddsItsNodeAndRefusesWhatItCannotOrNeedNotOpen)
 
     prompts.SetNextPath(path);
     tree->OpenFeed();
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-    const CFeedDocument& feed = *app.m_config.m_feedList[0];
+    ASSERT_EQ(app.m_workspace.Count(), 1);
+    const CFeedDocument& feed = *app.m_workspace.LiveFeed(0);
     EXPECT_EQ(feed.m_channel.m_title, "News");
     EXPECT_EQ(feed.m_location.m_folder, feeds.Path());
     EXPECT_EQ(feed.m_location.m_fileName, "News.xml");
@@ -252,20 +253,36 @@ TEST_F(DlgLeftTreeTest, OpenFeedAddsItsNodeAndRefusesWhatItCannotOrNeedNotOpen)
     tree->OpenFeed();
     prompts.SetNextPath(feeds.Path() + "./News.xml");
     tree->OpenFeed();
-    EXPECT_EQ(app.m_config.m_feedList.size(), 1u);
+    EXPECT_EQ(app.m_workspace.Count(), 1);
     EXPECT_EQ(Count("message"), 0);
 
     // Not a feed: one more removed entry, a message, no node.
     prompts.SetNextPath(feeds.Write("page.xml", TempFolder::Read(Fixture("not-rss.xml"))));
     tree->OpenFeed();
-    ASSERT_EQ(app.m_config.m_feedList.size(), 2u);
-    EXPECT_EQ(app.m_config.m_feedList[1]->m_removed, 1);
+    ASSERT_EQ(app.m_workspace.Count(), 2);
+    EXPECT_EQ(app.m_workspace.LiveFeed(1), nullptr);
     EXPECT_EQ(prompts.Log().back().text, "Diese Datei ist kein gültiger RSS Feed.");
     EXPECT_EQ(Root()->childCount(), 1);
 
     // Cancelled chooser: nothing.
     tree->OpenFeed();
-    EXPECT_EQ(app.m_config.m_feedList.size(), 2u);
+    EXPECT_EQ(app.m_workspace.Count(), 2);
+}
+
+// "Öffnen..." with several files chosen opens them all: each gets its node, the last is selected.
+TEST_F(DlgLeftTreeTest, OpenFeedOpensEveryFileChosen)
+{
+    const std::string news = TempFolder::Read(Fixture("news-rss20.xml"));
+    const std::string first = feeds.Write("Eins.xml", news);
+    const std::string second = feeds.Write("Zwei.xml", news);
+    MakeTree();
+    prompts.SetNextPaths({first, second});
+    tree->OpenFeed();
+    EXPECT_EQ(Count("open"), 1);
+    ASSERT_EQ(Root()->childCount(), 2);
+    EXPECT_EQ(app.m_workspace.LiveFeed(0)->m_location.m_fileName, "Eins.xml");
+    EXPECT_EQ(app.m_workspace.LiveFeed(1)->m_location.m_fileName, "Zwei.xml");
+    EXPECT_EQ(tree->Tree()->selectedItems(), QList<QTreeWidgetItem*> {Node(1)});
 }
 
 TEST_F(DlgLeftTreeTest, OpenProposedFileStartsTheChooserAtThatFile)
@@ -292,14 +309,14 @@ TEST_F(DlgLeftTreeTest, DeleteOneFeedMovesTheSelectionOn)
 
     prompts.SetNextAnswer(IPrompts::No);
     tree->DeleteSelection();
-    EXPECT_EQ(app.m_config.m_feedList[1]->m_removed, 0);
+    EXPECT_NE(app.m_workspace.LiveFeed(1), nullptr);
     EXPECT_EQ(prompts.Log().back().text, "Wollen Sie wirklich diesen Feed löschen ?");
 
     QSignalSpy views(tree.get(), &CDlgLeftTree::ViewRequested);
     prompts.SetNextAnswer(IPrompts::Yes);
     tree->DeleteSelection();
-    EXPECT_EQ(app.m_config.m_feedList[1]->m_removed, 1);
-    EXPECT_EQ(app.m_config.LiveFeedCount(), 2);
+    EXPECT_EQ(app.m_workspace.LiveFeed(1), nullptr);
+    EXPECT_EQ(app.m_workspace.LiveFeedCount(), 2);
     EXPECT_EQ(Node(1), nullptr);
     EXPECT_EQ(Root()->childCount(), 2);
     // The next feed is selected and becomes the current one.
@@ -319,10 +336,11 @@ TEST_F(DlgLeftTreeTest, DeleteOneFeedMovesTheSelectionOn)
     EXPECT_TRUE(Root()->isSelected());
 }
 
-TEST_F(DlgLeftTreeTest, DeleteAllFromTheRootDiscardsEveryFeedAndItsArchive)
+TEST_F(DlgLeftTreeTest, DeleteAllFromTheRootDiscardsEveryFeedAndTrashesItsArchive)
 {
     CFeedDocument& alpha = AddFeed("Alpha");
     AddFeed("Beta");
+    alpha.m_location.m_archiveFileName = "31415_Archive.ar";
     const std::string archive = userData.Write(alpha.m_location.m_archiveFileName, "<rss/>");
     const std::string feedFile = feeds.Write("Alpha.xml", "<rss/>");
     MakeTree();
@@ -332,10 +350,11 @@ TEST_F(DlgLeftTreeTest, DeleteAllFromTheRootDiscardsEveryFeedAndItsArchive)
     tree->DeleteSelection();
 
     EXPECT_EQ(prompts.Log().back().text, "Wollen Sie wirklich alle Feeds löschen ?");
-    EXPECT_EQ(app.m_config.m_feedList.size(), 2u);
-    for (const auto& feed : app.m_config.m_feedList)
-        EXPECT_EQ(feed->m_removed, 1);
+    EXPECT_EQ(app.m_workspace.Count(), 2);
+    EXPECT_EQ(app.m_workspace.LiveFeedCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(archive));
+    // In the desktop's trash, from which the user can take it back.
+    EXPECT_TRUE(std::filesystem::exists(QtTestEnvironment::HomeFolder() + "data/Trash/files/31415_Archive.ar"));
     EXPECT_TRUE(std::filesystem::exists(feedFile));
     ASSERT_EQ(tree->Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(Root()->childCount(), 0);
@@ -347,6 +366,7 @@ TEST_F(DlgLeftTreeTest, DeleteAllFromTheRootDiscardsEveryFeedAndItsArchive)
 TEST_F(DlgLeftTreeTest, DeleteLeavesAnArchiveThatAnotherFeedHolds)
 {
     CFeedDocument& alpha = AddFeed("Alpha");
+    alpha.m_location.m_archiveFileName = "4_Archive.ar";
     AddFeed("Beta").m_location.m_archiveFileName = alpha.m_location.m_archiveFileName;
     const std::string archive = userData.Write(alpha.m_location.m_archiveFileName, "<rss/>");
     MakeTree();
@@ -366,7 +386,7 @@ TEST_F(DlgLeftTreeTest, DeleteKeyInTheTreeAsksToDelete)
     prompts.SetNextAnswer(IPrompts::Yes);
     QTest::keyClick(tree->Tree(), Qt::Key_Delete);
     EXPECT_EQ(Count("yesno"), 1);
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_removed, 1);
+    EXPECT_EQ(app.m_workspace.LiveFeed(0), nullptr);
 }
 
 TEST_F(DlgLeftTreeTest, OperationsIgnoreACurrentFeedThatIsGoneOrOutOfRange)
@@ -405,6 +425,11 @@ TEST_F(DlgLeftTreeTest, ContextMenuDependsOnTheNodeHit)
     const QStringList rootMenu = {
         "32809", "-", "32802", "32782", "-", "32791", "32806", "-", "32792", "-", "32793", "-", "32821"};
     const QStringList feedMenu = {"32791", "32806", "-", "32792", "-", "32793", "-", "32821", "-", "32888"};
+    // The window's command actions, which the menus show; the tree is its own window here.
+    for (const QString& id : rootMenu + feedMenu) {
+        if (id != QStringLiteral("-") && !tree->findChild<QAction*>(id, Qt::FindDirectChildrenOnly))
+            (new QAction(tree.get()))->setObjectName(id);
+    }
     struct Case {
         QTreeWidgetItem* item;
         QStringList entries;  // empty: no menu
@@ -446,17 +471,13 @@ TEST_F(DlgLeftTreeTest, ContextMenuUsesTheWindowsCommandActions)
     CDlgLeftTree tree(app, &frame);
     frame.resize(300, 300);
     frame.show();
-    QSignalSpy commands(&tree, &CDlgLeftTree::CommandRequested);
 
     std::unique_ptr<QMenu> menu(tree.CreateContextMenu(CDlgLeftTree::kFeedMenu, &frame));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->actions().at(0), save);
-    // A command the window doesn't have is still offered and reported.
-    QAction* preview = menu->actions().last();
-    EXPECT_EQ(preview->text(), QStringLiteral("Feed Vorschau..."));
-    preview->trigger();
-    ASSERT_EQ(commands.count(), 1);
-    EXPECT_EQ(commands.at(0).at(0).toInt(), 32888);
+    // A command the window doesn't have is left out: the menu has no texts of its own.
+    for (const QAction* action : menu->actions())
+        EXPECT_TRUE(action == save || action->isSeparator()) << action->text().toStdString();
 }
 
 TEST_F(DlgLeftTreeTest, StoreExpandedStatesCopiesEachNodesState)
@@ -468,6 +489,6 @@ TEST_F(DlgLeftTreeTest, StoreExpandedStatesCopiesEachNodesState)
     Node(0)->setExpanded(false);
     Node(2)->setExpanded(true);
     tree->StoreExpandedStates();
-    EXPECT_EQ(app.m_config.m_feedList[0]->m_view.m_expanded, 0);
-    EXPECT_EQ(app.m_config.m_feedList[2]->m_view.m_expanded, 1);
+    EXPECT_EQ(app.m_workspace.LiveFeed(0)->m_view.m_expanded, 0);
+    EXPECT_EQ(app.m_workspace.LiveFeed(2)->m_view.m_expanded, 1);
 }

@@ -97,7 +97,7 @@ TEST_F(EditingEndToEndTest, EditsThroughTheWidgetsReachTheSavedFile)
     CAppContext readerContext;
     CFeedDocument saved(readerContext, std::string(), false);
     saved.SetFilePath(path);
-    ASSERT_EQ(CRssReader::ReadFeed(saved), 1);
+    ASSERT_TRUE(CRssReader::ReadFeed(saved).Accepted());
     EXPECT_EQ(saved.m_channel.m_title, "Neuer Hafen");
     ASSERT_EQ(saved.m_articles.Count(), 1u);
     EXPECT_EQ(saved.m_articles.At(0).m_title, "Zweiter Titel");

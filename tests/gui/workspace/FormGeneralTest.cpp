@@ -17,7 +17,7 @@ class FormGeneralTest : public OptionsFixture {};
 
 TEST_F(FormGeneralTest, ToolTipsSwitchAtOnceOnTheOpenPages)
 {
-    app.m_config.m_feedList.push_back(std::make_unique<CFeedDocument>(app.m_context, "News", true));
+    app.m_workspace.Add(std::make_unique<CFeedDocument>(app.m_context, "News", true));
     Frame().LeftTree()->Tree()->setCurrentItem(Frame().LeftTree()->FeedNode(0));
     QLabel* title = nullptr;
     for (QLabel* label : Frame().ChannelView()->Page1()->findChildren<QLabel*>()) {

@@ -54,7 +54,7 @@ TEST_F(FormStyleTest, KuerbisColoursTheProgramAndIsSaved)
     EXPECT_EQ(palette.color(QPalette::HighlightedText), QColor(Qt::white));
     EXPECT_EQ(app.Theme().FillColour(), Rgb(248, 219, 148));
 
-    ASSERT_TRUE(app.m_config.Save(app.ConfigPath(), app.m_context));
+    ASSERT_TRUE(app.m_config.Save(app.ConfigPath(), app.m_context, {}));
     CMasterConfig reloaded;
     CAppContext context = app.m_context;
     reloaded.Load(app.ConfigPath(), context);

@@ -25,7 +25,7 @@ QStringList Strings(const QVariant& value)
 
 class SaveOperationsTest : public LeftTreeFixture {
 protected:
-    CFeedDocument& Feed(int index) { return *app.m_config.m_feedList[index]; }
+    CFeedDocument& Feed(int index) { return *app.m_workspace.LiveFeed(index); }
     // A feed the validator finds no error in, so its upload asks nothing about errors.
     CFeedDocument& AddSoundFeed(const std::string& title)
     {
@@ -259,7 +259,7 @@ TEST_F(SaveOperationsTest, UploadFromTheRootFollowsTheChangePrompts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        app.m_config.m_feedList.clear();
+        const int first = FreshWorkspace();
         for (const char* title : {"Alpha", "Beta", "Gamma"}) {
             CFeedDocument& feed = AddSoundFeed(title);
             feed.m_location.m_folder = folder.Path();
@@ -279,7 +279,7 @@ TEST_F(SaveOperationsTest, UploadFromTheRootFollowsTheChangePrompts)
         EXPECT_EQ(Exists(folder.Path() + "Alpha.xml"), c.alphaSaved);
         EXPECT_EQ(Exists(folder.Path() + "Gamma.xml"), c.gammaSaved);
         EXPECT_FALSE(Exists(folder.Path() + "Beta.xml"));
-        EXPECT_EQ(Text(Node(0)), c.alphaSaved ? "Alpha" : "Alpha*");
+        EXPECT_EQ(Text(Node(first)), c.alphaSaved ? "Alpha" : "Alpha*");
         ASSERT_EQ(uploads.count(), c.uploaded ? 1 : 0);
         if (c.uploaded) {
             // Every live feed's file, no images.
@@ -354,13 +354,13 @@ TEST_F(SaveOperationsTest, PreviewOffersToSaveTheCurrentFeedFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        app.m_config.m_feedList.clear();
+        const int first = FreshWorkspace();
         AddFeed("Alpha");
         CFeedDocument& beta = AddFeed("Beta");
         beta.m_location.m_folder = folder.Path();
         beta.m_changed = c.changed;
         MakeTree();
-        Click(Child(1, CDlgLeftTree::kFeedInfoNode));
+        Click(Child(first + 1, CDlgLeftTree::kFeedInfoNode));
         prompts.ClearLog();
         if (c.asked)
             prompts.SetNextSaveFeedAnswer(c.answer);
@@ -375,10 +375,10 @@ TEST_F(SaveOperationsTest, PreviewOffersToSaveTheCurrentFeedFirst)
                 "Der Feed \"Beta\" wurde verändert.\n\nAktuelle Änderungen vor der Vorschau speichern ?");
         }
         EXPECT_EQ(Exists(folder.Path() + "Beta.xml"), c.saved);
-        EXPECT_EQ(Text(Node(1)), c.changed && !c.saved ? "Beta*" : "Beta");
+        EXPECT_EQ(Text(Node(first + 1)), c.changed && !c.saved ? "Beta*" : "Beta");
         ASSERT_EQ(previews.count(), c.previewed ? 1 : 0);
         if (c.previewed) {
-            EXPECT_EQ(previews.at(0).at(0).toInt(), 1);
+            EXPECT_EQ(previews.at(0).at(0).toInt(), first + 1);
         }
     }
 }

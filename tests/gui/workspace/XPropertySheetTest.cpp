@@ -22,7 +22,7 @@ protected:
         return *driver;
     }
 
-    const CFeedDocument& Feed() const { return *app.m_config.m_feedList.at(0); }
+    const CFeedDocument& Feed() const { return *app.m_workspace.LiveFeed(0); }
     std::string Title(size_t index) const { return Feed().m_articles.At(index).m_title; }
 
     std::unique_ptr<CXPropertySheet> sheet;
@@ -34,7 +34,7 @@ TEST_F(XPropertySheetTest, FinishRightAfterTheFeedPagesGivesAFeedWithoutArticles
 {
     WizardDriver& wizard = Open();
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Morvane Tidewright Assistent"));
-    ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
+    ASSERT_EQ(app.m_workspace.Count(), 1);
     EXPECT_EQ(Feed().m_channel.m_title, "Feed 1");
 
     // The buttons each page offers, and its header or watermark.
@@ -162,7 +162,7 @@ TEST_F(XPropertySheetTest, CancelDiscardsTheFeedOnAnyPage)
 {
     for (const int pages : {0, 2, 6}) {
         SCOPED_TRACE(pages);
-        app.m_config.m_feedList.clear();
+        const int first = app.m_workspace.Count();
         WizardDriver& wizard = Open();
         wizard.Fill("Nachrichten", "Beschreibung", "http://example.org/");
         while (sheet->currentId() > pages + 1)
@@ -175,9 +175,9 @@ TEST_F(XPropertySheetTest, CancelDiscardsTheFeedOnAnyPage)
         wizard.Cancel();
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_EQ(finished->count(), 0);
-        ASSERT_EQ(app.m_config.m_feedList.size(), 1u);
-        EXPECT_EQ(Feed().m_removed, 1);
-        EXPECT_EQ(app.m_config.LiveFeedCount(), 0);
+        ASSERT_EQ(app.m_workspace.Count(), first + 1);
+        EXPECT_EQ(app.m_workspace.LiveFeed(first), nullptr);
+        EXPECT_EQ(app.m_workspace.LiveFeedCount(), 0);
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(XPropertySheetTest, EmptyTitleKeepsTheProposedOne)
     wizard.Fill(QString(), QString(), QString());
     wizard.Fill(QString(), QString(), QString());
     wizard.Finish();
-    const CFeedDocument& feed = *app.m_config.m_feedList.at(1);
+    const CFeedDocument& feed = *app.m_workspace.LiveFeed(1);
     EXPECT_EQ(feed.m_channel.m_title, "Feed 2");
     EXPECT_EQ(feed.m_location.m_fileName, "Feed 2.xml");
     ASSERT_EQ(feed.m_articles.Count(), 1u);

@@ -1,8 +1,0 @@
-#include "core/app/MasterConfig.h"
-
-#include "core/app/UpdateCheck.h"
-
-std::string CMasterConfig::CheckUpdate(const CAppContext& context) const
-{
-    return CUpdateCheck(context).NewestVersion();
-}
