@@ -815,6 +815,16 @@ constexpr LanguageText kTexts[] = {
     {50268, "nein (no)"},
     {50269, "Stunden:Minuten:Sekunden, etwa 1:02:03"},
     {50270, "Die Dauer ist keine Zeit: erlaubt sind Sekunden, mm:ss und h:mm:ss."},
+    {50300, "itunes:explicit mit altem Wert: %s"},
+    {50301, "itunes:type ist weder episodic noch serial: %s"},
+    {50302, "itunes:episodeType ist nicht full, trailer oder bonus: %s"},
+    {50303, "Folge oder Staffel ist keine positive ganze Zahl: %s"},
+    {50304, "podcast:guid ist keine UUID: %s"},
+    {50400, "Die Verzeichnisse erwarten true oder false; yes, no, clean und explicit gelten nur noch aus Gewohnheit."},
+    {50401, "Wählen Sie episodic (neueste Folge zuerst) oder serial (Folgen der Reihe nach)."},
+    {50402, "Wählen Sie full für eine ganze Folge, trailer für eine Vorschau oder bonus für Zusatzmaterial."},
+    {50403, "Geben Sie die Nummer als ganze Zahl ab 1 an, ohne Text davor oder danach."},
+    {50404, "Erzeugen Sie die GUID auf der Seite Podcast aus der Adresse des Feeds (8-4-4-4-12 Hexadezimalziffern)."},
 };
 
 static_assert(std::ranges::is_sorted(kTexts, {}, &LanguageText::m_key));

@@ -464,12 +464,12 @@ std::optional<long long> CPodcastFields::DurationSeconds(std::string_view text)
     parts.push_back(text.substr(from));
     if (parts.size() > 3)
         return std::nullopt;
+    // Seconds alone; M:SS or MM:SS; hours of any length, then MM:SS.
+    const size_t leadDigits = parts.size() == 1 ? 12 : parts.size() == 2 ? 2 : 9;
     long long seconds = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string_view digits = Digits(parts[i]);
-        // The first part may run long ("3723", "62:03"); minutes and seconds after it are two
-        // digits below 60.
-        if (digits.empty() || digits.size() > (i == 0 ? 9 : 2))
+        if (digits.empty() || (i == 0 ? digits.size() > leadDigits : digits.size() != 2))
             return std::nullopt;
         const long long number = std::stoll(std::string(digits));
         if (i > 0 && number >= 60)

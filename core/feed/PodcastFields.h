@@ -114,7 +114,8 @@ public:
     // The feed's own address as its channel names it (atom:link rel="self"); empty for none.
     static std::string SelfLink(const CFeedExtensions& kept, const CFeedNamespaces& namespaces);
 
-    // "3723", "62:03", "1:02:03" -> 3723 seconds; nullopt for anything else.
+    // "3723", "62:03", "1:02:03" -> 3723 seconds: seconds alone, M:SS or MM:SS, H:MM:SS with
+    // hours of any length; nullopt for anything else ("1:2:3", "123:00", " 61").
     static std::optional<long long> DurationSeconds(std::string_view text);
     // 3723 -> "1:02:03"
     static std::string FormatDuration(long long seconds);
