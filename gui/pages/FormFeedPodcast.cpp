@@ -61,7 +61,7 @@ CFormFeedPodcast::CFormFeedPodcast(IWorkspaceHost& host, QWidget* parent)
           Context(), [this](Field field, const std::string& value) { Write(field, value); }, this))
 {
     // The fields take more height than a tab has: they scroll.
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_pScroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
@@ -211,6 +211,11 @@ CFormFeedPodcast::CFormFeedPodcast(IWorkspaceHost& host, QWidget* parent)
     SetTexts();
     RefreshFromFeed();
     FinishInitialUpdate();
+}
+
+void CFormFeedPodcast::EnsureVisible(QWidget* control)
+{
+    m_pScroll->ensureWidgetVisible(control);
 }
 
 QWidget* CFormFeedPodcast::FieldWidget(Field field) const

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStandardItemModel;
 class QTableView;
 
@@ -57,6 +58,8 @@ public:
     QPushButton* RemovePersonButton() const { return m_pRemovePerson; }
     QWidget* CategoriesWidget() const { return m_categories[0]; }
 
+    // Scrolls the page to a control of it.
+    void EnsureVisible(QWidget* control);
     // What the picture is as a cover: fits, or why not (pixel size, format, unreadable).
     QString CheckCover(const QString& path) const;
 
@@ -71,6 +74,7 @@ private:
     void SetTexts();
 
     CPodcastFieldSet* m_pFields;
+    QScrollArea* m_pScroll = nullptr;
     QLineEdit* m_pImage = nullptr;
     QPlainTextEdit* m_pSummary = nullptr;
     QPushButton* m_pBrowseImage = nullptr;
