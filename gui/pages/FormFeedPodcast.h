@@ -56,7 +56,6 @@ public:
     QTableView* Persons() const { return m_pPersons; }
     QPushButton* AddPersonButton() const { return m_pAddPerson; }
     QPushButton* RemovePersonButton() const { return m_pRemovePerson; }
-    QWidget* CategoriesWidget() const { return m_categories[0]; }
 
     // Scrolls the page to a control of it.
     void EnsureVisible(QWidget* control);
