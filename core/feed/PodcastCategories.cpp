@@ -70,6 +70,19 @@ const CPodcastCategories::Category* CPodcastCategories::Find(std::string_view na
     return found == kCategories.end() ? nullptr : &*found;
 }
 
+int CPodcastCategories::NameKey(const Category& category)
+{
+    return kCategoryKeys + static_cast<int>(&category - kCategories.data());
+}
+
+int CPodcastCategories::SubcategoryKey(const Category& category, size_t subcategory)
+{
+    size_t before = 0;
+    for (const Category* earlier = kCategories.data(); earlier != &category; ++earlier)
+        before += earlier->m_subcategories.size();
+    return kSubcategoryKeys + static_cast<int>(before + subcategory);
+}
+
 bool CPodcastCategories::Known(std::string_view name, std::string_view subcategory)
 {
     const Category* category = Find(name);

@@ -113,7 +113,7 @@ CFormFeedPodcast::CFormFeedPodcast(IWorkspaceHost& host, QWidget* parent)
         m_subcategories[i] = new QComboBox(content);
         m_categories[i]->addItem(QString(), QString());
         for (const CPodcastCategories::Category& category : CPodcastCategories::All())
-            m_categories[i]->addItem(View(category.m_name), View(category.m_name));
+            m_categories[i]->addItem(Text(CPodcastCategories::NameKey(category)), View(category.m_name));
         categories->addWidget(m_categories[i], static_cast<int>(i), 0);
         categories->addWidget(m_subcategories[i], static_cast<int>(i), 1);
         connect(m_categories[i], &QComboBox::activated, this, [this, i] {
@@ -299,6 +299,10 @@ void CFormFeedPodcast::SetTexts()
         m_subcategories[i]->setAccessibleName(Q(Filled(Context().LangText(kSubcategoryNameKey), {number})));
         m_categories[i]->setItemText(0, Text(kNoneKey));
         m_subcategories[i]->setItemText(0, Text(kNoneKey));
+        // The subcategories follow with the next refill.
+        int row = 1;
+        for (const CPodcastCategories::Category& category : CPodcastCategories::All())
+            m_categories[i]->setItemText(row++, Text(CPodcastCategories::NameKey(category)));
     }
     m_pBrowseImage->setAccessibleDescription(m_pFields->Text(CPodcastFields::kStepNames + CPodcastFields::kImage));
 }
@@ -309,8 +313,8 @@ void CFormFeedPodcast::FillSubcategories(size_t row, const QString& category)
     combo->clear();
     combo->addItem(Text(kNoneKey), QString());
     if (const CPodcastCategories::Category* found = CPodcastCategories::Find(category.toStdString())) {
-        for (const std::string_view sub : found->m_subcategories)
-            combo->addItem(View(sub), View(sub));
+        for (size_t i = 0; i < found->m_subcategories.size(); ++i)
+            combo->addItem(Text(CPodcastCategories::SubcategoryKey(*found, i)), View(found->m_subcategories[i]));
     }
     combo->setEnabled(combo->count() > 1);
 }

@@ -3,6 +3,7 @@
 #include "core/TidewrightVersion.h"
 #include "core/app/AppContext.h"
 #include "core/app/AppLog.h"
+#include "core/app/LanguageTexts.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEdit.h"
 #include "core/feed/FeedEditObserver.h"
@@ -391,6 +392,19 @@ TEST(PodcastValuesTest, DurationsAndGuids)
     EXPECT_FALSE(CPodcastGuid::IsUuid("917393e3-1b1e-5cef-ace4-edaa54e1f81g"));
 
     EXPECT_TRUE(CPodcastCategories::Known("Society & Culture", "Places & Travel"));
+    // The names' language texts run through the table: the first and last of each kind.
+    const auto categories = CPodcastCategories::All();
+    EXPECT_EQ(CPodcastCategories::NameKey(categories.front()), 50280);
+    EXPECT_EQ(CPodcastCategories::NameKey(categories.back()), 50298);
+    EXPECT_EQ(CPodcastCategories::SubcategoryKey(categories.front(), 0), 50305);
+    EXPECT_EQ(CPodcastCategories::SubcategoryKey(*CPodcastCategories::Find("Society & Culture"), 3), 50374);
+    EXPECT_EQ(CPodcastCategories::SubcategoryKey(categories.back(), 4), 50395);
+    EXPECT_EQ(CLanguageTexts::German(50374), "Orte und Reisen");
+    for (const CPodcastCategories::Category& category : categories) {
+        EXPECT_FALSE(CLanguageTexts::German(CPodcastCategories::NameKey(category)).empty()) << category.m_name;
+        for (size_t i = 0; i < category.m_subcategories.size(); ++i)
+            EXPECT_FALSE(CLanguageTexts::German(CPodcastCategories::SubcategoryKey(category, i)).empty());
+    }
     EXPECT_TRUE(CPodcastCategories::Known("Technology", ""));
     EXPECT_FALSE(CPodcastCategories::Known("Technology", "Podcasting"));
     EXPECT_FALSE(CPodcastCategories::Known("Society", ""));

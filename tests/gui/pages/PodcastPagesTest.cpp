@@ -152,8 +152,10 @@ TEST_F(PodcastPagesTest, ChannelFieldsShowAndTypingIsOneStepToUndo)
     ASSERT_NE(author, nullptr);
     EXPECT_EQ(author->text(), "Jana Köhler & Team");
     EXPECT_EQ(qobject_cast<QComboBox*>(page.FieldWidget(CPodcastFields::kExplicit))->currentData().toString(), "false");
-    EXPECT_EQ(page.CategoryBox(0)->currentText(), "Society & Culture");
-    EXPECT_EQ(page.SubcategoryBox(0)->currentText(), "Places & Travel");
+    // Shown in the interface's language; the English names are written.
+    EXPECT_EQ(page.CategoryBox(0)->currentText(), "Gesellschaft und Kultur");
+    EXPECT_EQ(page.CategoryBox(0)->currentData().toString(), "Society & Culture");
+    EXPECT_EQ(page.SubcategoryBox(0)->currentText(), "Orte und Reisen");
     EXPECT_EQ(page.Persons()->model()->rowCount(), 0);
 
     author->selectAll();
@@ -182,11 +184,12 @@ TEST_F(PodcastPagesTest, CategoriesGuidAndCover)
     CFormFeedPodcast& page = Channel();
 
     QComboBox* category = page.CategoryBox(1);
-    category->setCurrentIndex(category->findText("Arts"));
+    category->setCurrentIndex(category->findText("Kunst"));
     emit category->activated(category->currentIndex());
     QComboBox* sub = page.SubcategoryBox(1);
     EXPECT_EQ(sub->count(), 7);  // "(keine)" and the six of Arts
-    sub->setCurrentIndex(sub->findText("Design"));
+    EXPECT_EQ(sub->itemText(1), "Bücher");
+    sub->setCurrentIndex(sub->findData("Design"));
     emit sub->activated(sub->currentIndex());
     EXPECT_EQ(CPodcastFields::Categories(feed.m_channel.m_extensions, feed.m_channel.m_namespaces),
         (std::vector<CPodcastFields::Category> {{"Society & Culture", "Places & Travel"}, {"Arts", "Design"}}));
@@ -195,7 +198,7 @@ TEST_F(PodcastPagesTest, CategoriesGuidAndCover)
     emit page.CategoryBox(0)->activated(0);
     EXPECT_EQ(CPodcastFields::Categories(feed.m_channel.m_extensions, feed.m_channel.m_namespaces),
         (std::vector<CPodcastFields::Category> {{"Arts", "Design"}}));
-    EXPECT_EQ(page.CategoryBox(0)->currentText(), "Arts");
+    EXPECT_EQ(page.CategoryBox(0)->currentText(), "Kunst");
 
     QTest::mouseClick(page.MakeGuidButton(), Qt::LeftButton);
     EXPECT_EQ(Get(feed, CPodcastFields::kGuid), CPodcastGuid::FromAddress("https://www.example.org/podcast/feed.xml"));
