@@ -754,6 +754,11 @@ constexpr LanguageText kTexts[] = {
     {49064, "Strg+Entf entfernt das Datum"},
     {49065, "Stunden 0 bis 23, getrennt durch ; (etwa 0;1;23)"},
     {49066, "Englische Tagesnamen, getrennt durch ; (etwa Saturday;Sunday)"},
+    {50001, "Artikel suchen"},
+    {50002, "Titel, Beschreibung, Autor, Kategorie oder GUID durchsuchen (Strg+F)"},
+    {50003, "%1 von %2"},
+    {50004, "Gezeigte Artikel"},
+    {50005, "Verschieben geht nur in der Reihenfolge des Feeds: Suche leeren und Sortierung aufheben"},
 };
 
 static_assert(std::ranges::is_sorted(kTexts, {}, &LanguageText::m_key));
