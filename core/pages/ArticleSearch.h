@@ -23,7 +23,8 @@ public:
     // and "ue", otherwise a, o and u. Letters outside Latin only lower-cased; bytes that are no
     // UTF-8 stay as they are.
     static std::string Fold(std::string_view text, bool expandUmlauts = false);
-    // The text of an article a search looks at, fields separated by line breaks, not folded.
+    // The text of an article a search looks at, fields separated by line breaks, not folded;
+    // the description without its tags and with its character references decoded.
     static std::string SearchedText(const CFeedArticle& article);
 
     // The words of a query: no words, an empty query, matches every article.
@@ -34,6 +35,10 @@ public:
     // The indices of the list's articles that match or whose id is kept, in list order.
     std::vector<size_t> Filter(const CFeedArticleList& list, const std::unordered_set<uint32_t>& kept = {});
 
+    // Makes the folded texts of up to count articles from the index on, ahead of a search, and
+    // returns the index after them: a caller spreads the first search's work over idle moments.
+    size_t Prepare(const CFeedArticleList& list, size_t from, size_t count);
+
     // The article's texts changed: its folded text is made anew when next needed.
     void Forget(uint32_t id);
     // Articles may have changed without being named: each kept text is compared with its
@@ -43,23 +48,27 @@ public:
     void Clear();
 
 private:
+    struct Variant {
+        std::string m_text;
+        std::vector<uint32_t> m_umlauts;  // offsets in m_text where the text must have an umlaut
+    };
     struct Word {
         std::string m_plain;
-        std::string m_expanded;  // empty when the plain form alone decides
+        std::vector<Variant> m_variants;  // for "ae", "oe" and "ue" in the word
     };
     struct Entry {
         uint64_t m_checksum = 0;  // of the fields the text was made from
         unsigned m_generation = 0;  // the Recheck the checksum was last compared at
         std::string m_plain;
-        std::string m_expanded;
-        bool m_hasExpanded = false;
+        std::vector<uint32_t> m_umlauts;  // offsets in m_plain of the letters that were umlauts
     };
 
+    static Word MakeWord(std::string_view text);
+    static bool Occurs(const Word& word, const Entry& entry);
     static uint64_t Checksum(const CFeedArticle& article);
     const Entry& EntryOf(const CFeedArticle& article);
 
     std::vector<Word> m_words;
-    bool m_needsExpanded = false;
     unsigned m_generation = 0;
     std::unordered_map<uint32_t, Entry> m_entries;
 };

@@ -29,10 +29,26 @@ CArticleListModel::CArticleListModel(QObject* parent) : QAbstractTableModel(pare
 
 void CArticleListModel::Show(const CFeedArticleList* list)
 {
-    if (list != m_pList)
+    if (list != m_pList) {
         m_search.Clear();
+        m_prepared = 0;
+    }
     m_pList = list;
     Rearrange();
+}
+
+bool CArticleListModel::PrepareSearch(size_t count)
+{
+    if (!m_pList || m_prepared >= m_pList->Count())
+        return false;
+    m_prepared = m_search.Prepare(*m_pList, m_prepared, count);
+    return m_prepared < m_pList->Count();
+}
+
+void CArticleListModel::Recheck()
+{
+    m_search.Recheck();
+    m_prepared = 0;
 }
 
 void CArticleListModel::SetQuery(const std::string& query)

@@ -68,8 +68,10 @@ public:
     bool Arranged() const { return m_arranged; }
     // The articles of the list, shown or not.
     int TotalCount() const;
+    // Readies the search's texts of up to count more articles; false once all are ready.
+    bool PrepareSearch(size_t count);
     // Articles may have changed without a note naming them: the search checks its texts.
-    void Recheck() { m_search.Recheck(); }
+    void Recheck();
     const CFeedArticleList* List() const { return m_pList; }
     // The sixteen column captions in column order.
     void SetCaptions(const QStringList& captions);
@@ -121,6 +123,7 @@ private:
     std::string m_query;
     CArticleSearch m_search;
     std::unordered_set<uint32_t> m_pinned;
+    size_t m_prepared = 0;  // the articles from the top whose search texts are ready
     int m_sortColumn = -1;
     SortState m_sortState = SortState::kFeedOrder;
     QStringList m_captions;

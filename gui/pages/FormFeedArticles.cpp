@@ -58,6 +58,8 @@ constexpr int kMoveArrangedTip = 50005;
 
 // Long enough to let a word be typed in one go, short enough to feel immediate.
 constexpr int kSearchDelayMs = 150;
+// Articles whose search texts one idle slice readies: a few milliseconds of work.
+constexpr size_t kPrepareSlice = 1000;
 
 // The locale of the interface language, for the count's digit grouping; German as the built-in
 // texts are.
@@ -94,6 +96,7 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     m_pSearchTimer = new QTimer(this);
     m_pSearchTimer->setSingleShot(true);
     m_pSearchTimer->setInterval(kSearchDelayMs);
+    m_pPrepareTimer = new QTimer(this);
     m_pList = new CXListCtrl(m_pListArea);
     SetControlId(m_pList, kListId);
     // The model lives as long as the list, which stores its column state when destroyed.
@@ -151,6 +154,12 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     connect(m_pMoveDown, &QToolButton::clicked, this, &CFormFeedArticles::MoveArticleDown);
     connect(m_pSearch, &QLineEdit::textChanged, m_pSearchTimer, qOverload<>(&QTimer::start));
     connect(m_pSearchTimer, &QTimer::timeout, this, &CFormFeedArticles::ApplySearch);
+    // The first search of a long list would fold every article's text at once: begun when the
+    // field gets focus, that work runs in slices between the user's keys instead.
+    connect(m_pPrepareTimer, &QTimer::timeout, this, [this] {
+        if (!m_pModel->PrepareSearch(kPrepareSlice))
+            m_pPrepareTimer->stop();
+    });
     m_pSearch->installEventFilter(this);
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
@@ -349,6 +358,8 @@ bool CFormFeedArticles::eventFilter(QObject* watched, QEvent* event)
 {
     // Delete in the list or on its buttons deletes the selected article; the pages' own keys
     // never come here. Esc in the search field clears the search.
+    if (watched == m_pSearch && event->type() == QEvent::FocusIn)
+        m_pPrepareTimer->start();
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_pSearch) {

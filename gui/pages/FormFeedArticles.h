@@ -142,6 +142,7 @@ private:
     QLineEdit* m_pSearch = nullptr;
     QLabel* m_pCount = nullptr;
     QTimer* m_pSearchTimer = nullptr;
+    QTimer* m_pPrepareTimer = nullptr;  // readies the search's texts in slices once the field has focus
     CArticleListModel* m_pModel = nullptr;
     CXListCtrl* m_pList = nullptr;
     QWidget* m_pListArea = nullptr;

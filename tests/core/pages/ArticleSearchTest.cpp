@@ -103,8 +103,31 @@ TEST(ArticleSearchTest, AnUmlautInTheQueryFindsItsSpellingWithE)
     EXPECT_TRUE(search.Matches(Article(1, "Familie Mueller")));
     EXPECT_TRUE(search.Matches(Article(2, "Familie Muller")));
     EXPECT_FALSE(search.Matches(Article(3, "Familie Miller")));
-    search.SetQuery("e");  // only the e an expanded umlaut adds
-    EXPECT_TRUE(search.Matches(Article(4, "Zü")));
+
+    // A spelling with e finds the umlaut, decomposed too, but no plain vowel.
+    struct Case {
+        std::string query;
+        std::string title;
+        bool found;
+    };
+    const Case cases[] = {
+        {"mueller", "Müller", true},
+        {"mueller", "Mu\xCC\x88ller", true},
+        {"mueller", "Muller", false},
+        {"blue", "Blume", false},
+        {"blue", "Blue Note", true},
+        {"goethe", "Göthe", true},
+        {"oeffnungszeiten aendern", "Öffnungszeiten ändern sich", true},
+        {"ueber brucke", "Über die Brücke", true},
+        {"aeusserst", "Äußerst", true},
+        {"aeusserst", "Äusserst", true},
+        {"maerchen", "Marchen", false},
+    };
+    uint32_t id = 10;
+    for (const Case& c : cases) {
+        search.SetQuery(c.query);
+        EXPECT_EQ(search.Matches(Article(++id, c.title)), c.found) << c.query << " in " << c.title;
+    }
 }
 
 TEST(ArticleSearchTest, KeptTextsFollowTheArticlesOnceTold)
