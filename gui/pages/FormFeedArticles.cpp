@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -192,9 +193,20 @@ void CFormFeedArticles::ShowArticleView(int listKind)
     for (CFormArticlePage* page : Pages())
         page->m_listKind = listKind;
     SetCurrentArticle(-1);
+    CFeedArticleList* list = ShownList();
+    if (list != m_pModel->List() && !m_pSearch->text().isEmpty()) {
+        // A search belongs to the list it was typed for: another list starts without one
+        // rather than with a wait while all its texts are folded. The list shown before may
+        // be gone, so the model lets go of it first.
+        m_pSearchTimer->stop();
+        const QSignalBlocker blocker(m_pSearch);
+        m_pSearch->clear();
+        m_pModel->Show(nullptr);
+        m_pModel->SetQuery(std::string());
+    }
     // Another feed's list may stand where this one did, its ids the same numbers.
     m_pModel->Recheck();
-    m_pModel->Show(ShownList());
+    m_pModel->Show(list);
     ShowArrangement();
     if (m_pModel->rowCount() > 0)
         SelectRow(0);

@@ -231,6 +231,20 @@ TEST_F(ArticleSearchViewTest, TheArchiveListSearchesAndSortsAlike)
     EXPECT_EQ(RowTitles(), (Names {"Alt eins", "Älter"}));
 }
 
+TEST_F(ArticleSearchViewTest, AnotherListStartsWithoutTheSearchButTheSameListKeepsIt)
+{
+    AddFeedWith({"Apfel", "Birne"}, {"Alter Apfel", "Pflaume"});
+    CFormFeedArticles& view = Show();
+    Search("apfel");
+    Show();
+    EXPECT_EQ(RowTitles(), (Names {"Apfel"}));
+    EXPECT_EQ(view.SearchEdit()->text(), "apfel");
+    Show(CFeedDocument::kArchive);
+    EXPECT_EQ(view.SearchEdit()->text(), "");
+    EXPECT_EQ(RowTitles(), (Names {"Alter Apfel", "Pflaume"}));
+    EXPECT_EQ(Count(), "2 von 2");
+}
+
 TEST_F(ArticleSearchViewTest, TheSearchFieldComesBeforeTheListAndHasItsName)
 {
     AddFeedWith({"A"});
