@@ -6,6 +6,7 @@
 #include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/FeedHistory.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
 #include "gui/common/TranslateWindow.h"
@@ -395,6 +396,6 @@ void CFormFeedArticles::SetButtonTexts()
         const QString text = Q(context.LangText(key));
         // The buttons show only icons: their tooltip text is also their name, tip or not.
         button->setAccessibleName(text);
-        button->setToolTip(m_showTips ? text : QString());
+        button->setToolTip(m_showTips ? PlainTip(text) : QString());
     }
 }
