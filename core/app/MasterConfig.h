@@ -39,7 +39,9 @@ public:
     static int ParseBool(const std::string& text);
 
     CPasswordProtector m_passwordProtector;
-    std::vector<std::string> m_charsetNames;
+    // The character sets the style-sheet page offers: the language texts of their names and the
+    // names of an XML declaration, those alone that the writer can save.
+    std::vector<int> m_charsetKeys;
     std::vector<std::string> m_charsetIds;
 
     int m_showToolTips = 1;
