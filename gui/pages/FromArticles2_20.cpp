@@ -1,6 +1,7 @@
 #include "gui/pages/FromArticles2_20.h"
 
 #include "core/app/AppContext.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/FeedArticle.h"
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/QtText.h"
@@ -108,6 +109,7 @@ QString CFromArticles2_20::NewGuid()
 void CFromArticles2_20::ApplyLanguage()
 {
     CFormArticlePage::ApplyLanguage();
+    m_pPubDate->ApplyLocale();
     SetAccessibleNames();
 }
 
@@ -115,8 +117,8 @@ void CFromArticles2_20::SetAccessibleNames()
 {
     // The buttons show only an icon: what they do is their name. The time picker shares the
     // date's label.
-    m_pNow->setAccessibleName(Text(30006));
-    m_pNewGuid->setAccessibleName(Text(30007));
+    m_pNow->setAccessibleName(Text(TextKey::kArticleDateNow));
+    m_pNewGuid->setAccessibleName(Text(TextKey::kNewGuid));
     m_pPubDate->SetClearHint(Text(kClearDateKey));
     m_pPubDate->TimeEdit()->setAccessibleName(m_pDateLabel->text().remove(QLatin1Char('&')));
 }
