@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 
@@ -42,9 +43,29 @@ CFeedDocument::CFeedDocument(const IFeedEnvironment& environment, const std::str
         m_channel.m_docs = std::move(defaults.m_docs);
         m_channel.m_pubDate = CDateText::NowText(environment.ZoneSuffix());
         m_channel.m_lastBuildDate = m_channel.m_pubDate;
-        m_location.m_fileName = title + ".xml";
+        m_location.m_fileName = FileNameFor(title);
         m_location.m_folder = std::move(defaults.m_folder);
     }
+}
+
+std::string CFeedDocument::FileNameFor(const std::string& title)
+{
+    std::string name;
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool forbidden =
+            byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        name += forbidden ? '_' : c;
+    }
+    const size_t first = name.find_first_not_of(". ");
+    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(". ") - first + 1);
+    if (name.size() > kMaxFileNameBytes) {
+        size_t cut = kMaxFileNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return (name.empty() ? std::string("Feed") : name) + ".xml";
 }
 
 void CFeedDocument::SetFilePath(const std::string& path)

@@ -48,6 +48,12 @@ public:
     std::string FilePath() const { return m_location.m_folder + m_location.m_fileName; }
     // Splits a full path into the folder (up to and including the last "/") and the file name.
     void SetFilePath(const std::string& path);
+    // The file name a new feed with this title gets: the title with what no file name may hold
+    // (slashes, the characters other systems forbid, control characters) as "_", without dots
+    // and blanks at its ends, at most kMaxFileNameBytes long without splitting a character, and
+    // ".xml" after it. "A/B" gives "A_B.xml".
+    static constexpr size_t kMaxFileNameBytes = 200;
+    static std::string FileNameFor(const std::string& title);
     // The archive file; only the folder while the feed has no archive name yet.
     std::string ArchivePath() const;
     // The archive file's name, drawn now when the feed has none yet: a number that no archive

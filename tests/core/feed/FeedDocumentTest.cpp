@@ -76,6 +76,31 @@ TEST_F(FeedDocumentTest, AutoFillOffAndMissingFeedFolder)
     EXPECT_EQ(second.m_location.m_folder, m_data.Path());
 }
 
+// A new feed's file name comes from its title, which a language file gives: whatever it holds,
+// the name is one that can be written.
+TEST(FeedDocumentFileName, IsSafeWhateverTheTitle)
+{
+    const std::string longTitle = std::string(199, 'a') + "\xC3\xA4\xC3\xA4";  // the limit inside an "ä"
+    const struct {
+        std::string title;
+        std::string name;
+    } cases[] = {
+        {"Feed 1", "Feed 1.xml"},
+        {"Nachrichten/Politik 2", "Nachrichten_Politik 2.xml"},
+        {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i.xml"},
+        {std::string("tab\there\nnew") + '\x7F', "tab_here_new_.xml"},
+        {"..", "Feed.xml"},
+        {" ../etc/passwd ", "_etc_passwd.xml"},
+        {"", "Feed.xml"},
+        {"Straße 1", "Straße 1.xml"},
+        {longTitle, std::string(199, 'a') + ".xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(CFeedDocument::FileNameFor(c.title), c.name);
+    }
+}
+
 TEST_F(FeedDocumentTest, FeedToBeReadHasOnlyPlainValues)
 {
     CFeedDocument feed(m_context, "Name", false);
