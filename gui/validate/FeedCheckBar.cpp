@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -216,8 +217,26 @@ void CFeedCheckBar::ApplyOpenHeight()
     const int rows = m_pList->verticalHeader()->defaultSectionSize() * kOpenRows;
     const int least = height() - m_pList->viewport()->height() + rows;
     const int wanted = std::max(CLayoutSettings::ProblemListHeight(), least);
-    if (height() != wanted)
-        window->resizeDocks({this}, {wanted}, Qt::Vertical);
+    if (height() == wanted)
+        return;
+    window->resizeDocks({this}, {wanted}, Qt::Vertical);
+    // The pages keep their least height: a window too low for the list grows, as far as the
+    // screen has room.
+    window->layout()->activate();
+    const int missing = least - height();
+    QScreen* screen = window->screen();
+    if (missing <= 0 || !screen || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect free = screen->availableGeometry();
+    const int grow = std::min(missing, free.height() - window->frameGeometry().height());
+    if (grow <= 0)
+        return;
+    window->resize(window->width(), window->height() + grow);
+    const int below = window->frameGeometry().bottom() - free.bottom();
+    if (below > 0)
+        window->move(window->x(), std::max(free.top(), window->y() - below));
+    window->layout()->activate();
+    window->resizeDocks({this}, {wanted}, Qt::Vertical);
 }
 
 void CFeedCheckBar::hideEvent(QHideEvent* event)
