@@ -8,6 +8,7 @@ the last one holding the program texts by key, the others the window texts by co
 go into the C++ string literals as they stand, since the file and C++ spell a line break alike
 ("\\n"); quotes are escaped.
 """
+import os
 import sys
 
 
@@ -40,6 +41,7 @@ def main(source, target):
                 return
     except FileNotFoundError:
         pass
+    os.makedirs(os.path.dirname(target) or '.', exist_ok=True)
     with open(target, 'w', encoding='utf-8') as new:
         new.write(text)
 
