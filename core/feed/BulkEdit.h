@@ -18,6 +18,8 @@ public:
     // The article with this id, standing at index, gets value in the field (a text field of an
     // article: author, title, description, date, comments, category, domain, enclosure type).
     void Add(uint32_t id, size_t index, FeedField field, std::string value);
+    // Room for this many fields, so that adding them moves no text.
+    void Reserve(size_t fields) { m_entries.reserve(fields); }
     bool Empty() const { return m_entries.empty(); }
     size_t Count() const { return m_entries.size(); }
     // The articles the step changes.

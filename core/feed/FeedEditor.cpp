@@ -196,6 +196,7 @@ size_t CFeedEditor::ChangeArticles(int list, const std::vector<uint32_t>& ids, c
     std::vector<uint32_t> found;
     Locate(list, ids, indices, found);
     auto edit = std::make_unique<CBulkEdit>(list);
+    edit->Reserve(indices.size());
     const CFeedArticleList& rows = m_feed.List(list);
     std::vector<CBulkChange::FieldValue> changes;
     for (size_t i = 0; i < indices.size(); ++i) {

@@ -99,8 +99,12 @@ bool CTextReplacer::Replace(std::string_view text, std::string& result) const
         size_t at = text.find(m_find);
         if (at == std::string_view::npos)
             return false;
+        // The exact length first: one allocation for each text, of the size it keeps.
+        size_t matches = 0;
+        for (size_t next = at; next != std::string_view::npos; next = text.find(m_find, next + m_find.size()))
+            ++matches;
         std::string replaced;
-        replaced.reserve(text.size());
+        replaced.reserve(text.size() - matches * m_find.size() + matches * m_replacement.size());
         size_t from = 0;
         for (; at != std::string_view::npos; at = text.find(m_find, from)) {
             replaced.append(text, from, at - from);
