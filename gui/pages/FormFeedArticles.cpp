@@ -249,6 +249,7 @@ void CFormFeedArticles::ApplyLanguage()
         page->ApplyLanguage();
     SetCaptions();
     SetButtonTexts();
+    ShowSelectionState(m_selectedIds.size());
 }
 
 bool CFormFeedArticles::CanEditHtml() const

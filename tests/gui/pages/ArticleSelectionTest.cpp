@@ -1,5 +1,6 @@
 #include "ArticlesFixture.h"
 
+#include "core/app/LanguageTable.h"
 #include "gui/common/FeedHistory.h"
 #include "gui/pages/DlgBulkChange.h"
 #include "gui/pages/FromArticles1_20.h"
@@ -212,6 +213,12 @@ TEST_F(ArticleSelectionTest, AChangeOfMoreRowsThanAreToldOneByOneKeepsThemSelect
     EXPECT_EQ(feed.m_articles.At(99).m_comments, "c");
     EXPECT_EQ(view.SelectedIds().size(), 100u);
     EXPECT_EQ(view.SelectionCount()->text(), "100 Artikel ausgewählt");
+    app.m_pLanguageTable = CLanguageTable::Load(TIDEWRIGHT_SOURCE_DIR "/resources/languages/en-en.lng");
+    ASSERT_TRUE(app.m_pLanguageTable);
+    app.m_context.m_pLanguageTable = app.m_pLanguageTable.get();
+    view.ApplyLanguage();
+    EXPECT_EQ(view.SelectionCount()->text(), "100 articles selected");
+    EXPECT_EQ(view.Button(CFormFeedArticles::kBulkEditId)->text(), "Edit...");
     Stack().undo();
     EXPECT_EQ(feed.m_articles.At(99).m_comments, "");
     EXPECT_EQ(view.SelectedIds().size(), 100u);
