@@ -24,6 +24,11 @@ std::string CAppContext::NewArticleTitle(size_t number) const
     return LangText(TextKey::kNewArticleName) + " " + std::to_string(number);
 }
 
+bool CAppContext::NewArticlesGetGuid() const
+{
+    return !m_pConfig || m_pConfig->m_newArticleGuid != 0;
+}
+
 IFeedEnvironment::NewFeedDefaults CAppContext::NewFeedValues() const
 {
     NewFeedDefaults defaults;

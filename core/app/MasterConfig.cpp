@@ -181,6 +181,8 @@ const SettingField kSettings[] = {
     {"FeedSettings", "AutoLMDate", Kind::kFlag, Setting<&CMasterConfig::m_autoLastModified>},
     {"FeedSettings", "ExportTemplate", Kind::kText, Setting<&CMasterConfig::m_exportTemplate>},
     {"FeedSettings", "UndoSteps", Kind::kNumber, Setting<&CMasterConfig::m_undoSteps>, 1, 1000000, 1000},
+    {"FeedSettings", "NewArticleGuid", Kind::kFlag, Setting<&CMasterConfig::m_newArticleGuid>},
+    {"FeedSettings", "AskGuidChange", Kind::kFlag, Setting<&CMasterConfig::m_askGuidChange>},
 };
 
 // The values of one feed of the list, each the text of a child element, in file order. An

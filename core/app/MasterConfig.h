@@ -75,6 +75,9 @@ public:
     std::string m_ftpFingerprint;
     // The steps the undo history of one feed keeps.
     int m_undoSteps = 1000;
+    // New articles get a "urn:uuid:" GUID; changing the GUID of a saved article asks first.
+    int m_newArticleGuid = 1;
+    int m_askGuidChange = 1;
     std::string m_treeFontName = "Courir New";
     int m_treeFontSize = 11;
 

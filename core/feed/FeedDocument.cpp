@@ -1,6 +1,7 @@
 #include "core/feed/FeedDocument.h"
 
 #include "core/feed/DateText.h"
+#include "core/feed/GuidText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -160,6 +161,10 @@ CFeedArticle CFeedDocument::NewArticleRow(int kind)
     article.m_title = m_environment.NewArticleTitle(List(kind).Count() + 1);
     article.m_id = NewArticleId();
     article.m_pubDate = CDateText::NowText(m_environment.ZoneSuffix());
+    if (m_environment.NewArticlesGetGuid()) {
+        article.m_guid = CGuidText::NewUrnGuid();
+        article.m_isPermaLink = 0;
+    }
     return article;
 }
 
@@ -237,6 +242,24 @@ void CFeedDocument::AppendArticle(int kind, CFeedArticle article)
     List(kind).Append(std::move(article));
 }
 
+void CFeedDocument::RememberSavedGuids(int kind)
+{
+    auto& saved = m_savedGuids[static_cast<size_t>(kind - 1)];
+    saved.clear();
+    for (const CFeedArticle& article : List(kind).Rows())
+        saved.emplace(article.m_id, article.m_guid);
+}
+
+const std::string* CFeedDocument::SavedGuid(uint32_t id) const
+{
+    for (const auto& saved : m_savedGuids) {
+        const auto found = saved.find(id);
+        if (found != saved.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
 void CFeedDocument::Discard()
 {
     // Every number and flag 0 but removed, every text empty.
@@ -254,6 +277,7 @@ void CFeedDocument::Discard()
     m_articles.Clear();
     m_archive.Clear();
     m_usedIds.clear();
+    m_savedGuids = {};
     m_usedInRange = 0;
     m_lowestFreeCandidate = 0;
 }

@@ -7,9 +7,11 @@
 #include "core/feed/FeedPublishing.h"
 #include "core/feed/FeedViewState.h"
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One RSS feed in memory: channel, image, articles, archived articles, where it lives and how
@@ -74,6 +76,12 @@ public:
     // archive file is the workspace's decision.
     void Discard();
 
+    // The list's rows are what its file holds now: it was just read or written.
+    void RememberSavedGuids(int kind);
+    // The GUID the article has in the file of either list; null for an article that is in
+    // neither (new since the files were last read or written).
+    const std::string* SavedGuid(uint32_t id) const;
+
     // Appends a row read from a file under a new unique id (readers use this).
     void AppendArticle(int kind, CFeedArticle article);
 
@@ -99,4 +107,6 @@ private:
     std::vector<bool> m_usedIds;  // a bit per id, for constant-time checks
     uint32_t m_usedInRange = 0;  // ids in use below the random range's end
     uint32_t m_lowestFreeCandidate = 0;
+    // By file, the feed's (kArticles - 1) and the archive's (kArchive - 1): article id to GUID.
+    std::array<std::unordered_map<uint32_t, std::string>, 2> m_savedGuids;
 };

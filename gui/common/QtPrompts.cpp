@@ -177,3 +177,16 @@ IPrompts::Answer CQtPrompts::AskUploadWithErrors(const std::string& message, boo
     dontAskAgain = dontAsk->isChecked();
     return yes ? Yes : No;
 }
+
+IPrompts::Answer CQtPrompts::AskYesNoWithBox(const std::string& message, const std::string& boxText, bool& boxTicked)
+{
+    if (m_abandoned)
+        return No;
+    QMessageBox box(QMessageBox::Question, Caption(), Q(message), QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setDefaultButton(QMessageBox::No);
+    auto* check = new QCheckBox(Q(boxText), &box);
+    box.setCheckBox(check);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    boxTicked = check->isChecked();
+    return yes ? Yes : No;
+}

@@ -14,20 +14,24 @@
 #include "gui/common/XHeaderCtrl.h"
 #include "gui/common/XListCtrl.h"
 #include "gui/pages/ArticleListModel.h"
+#include "gui/pages/DlgBulkChange.h"
 #include "gui/pages/FromArticles1_20.h"
 #include "gui/pages/FromArticles2_20.h"
 #include "gui/pages/FromArticles3_20.h"
 #include "gui/pages/FromArticles4_20.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace {
 
@@ -71,6 +75,7 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
         m_pList->Header()->resizeSection(column, kInitialWidths[static_cast<size_t>(column)]);
     m_pList->Header()->RecordColumns();
     m_pList->Header()->SetHideable(CArticleListModel::kColumnTitle, false);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     m_pNew = IconButton(kNewId, QStringLiteral(":/icons/document-new.svg"), m_pListArea);
     m_pClone = IconButton(kCloneId, QStringLiteral(":/icons/edit-copy.svg"), m_pListArea);
@@ -79,14 +84,25 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     m_pMoveUp = IconButton(kMoveUpId, QStringLiteral(":/articles/move-up.svg"), m_pListArea);
     m_pMoveDown = IconButton(kMoveDownId, QStringLiteral(":/articles/move-down.svg"), m_pListArea);
 
+    m_pBulkEdit = new QToolButton(m_pListArea);
+    SetControlId(m_pBulkEdit, kBulkEditId);
+    m_pBulkEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pBulkEdit->setFocusPolicy(Qt::StrongFocus);
+    m_pBulkEdit->setEnabled(false);
+
     auto* buttons = new QVBoxLayout;
-    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown})
+    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown, m_pBulkEdit})
         buttons->addWidget(button);
     buttons->addStretch(1);
     auto* listRow = new QHBoxLayout(m_pListArea);
     listRow->setContentsMargins(0, 0, 0, 0);
     listRow->addWidget(m_pList, 1);
     listRow->addLayout(buttons);
+
+    m_pSelectionCount = new QLabel(this);
+    SetControlId(m_pSelectionCount, kSelectionCountId);
+    m_pSelectionCount->setTextFormat(Qt::PlainText);
+    m_pSelectionCount->hide();
 
     // Created after the list and its buttons: the tab order follows the screen.
     m_pTabs = new QTabWidget(this);
@@ -102,6 +118,7 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     // List and pages share the height and its changes equally; the buttons keep to the right.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pListArea, 1);
+    layout->addWidget(m_pSelectionCount);
     layout->addWidget(m_pTabs, 1);
 
     connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -112,8 +129,14 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     connect(m_pArchive, &QToolButton::clicked, this, &CFormFeedArticles::ArchiveArticle);
     connect(m_pMoveUp, &QToolButton::clicked, this, &CFormFeedArticles::MoveArticleUp);
     connect(m_pMoveDown, &QToolButton::clicked, this, &CFormFeedArticles::MoveArticleDown);
+    connect(m_pBulkEdit, &QToolButton::clicked, this, &CFormFeedArticles::EditSelected);
+    auto* bulkEdit = new QAction(this);
+    bulkEdit->setShortcut(QKeySequence(QString::fromLatin1(kBulkEditShortcut)));
+    bulkEdit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(bulkEdit, &QAction::triggered, this, &CFormFeedArticles::EditSelected);
+    addAction(bulkEdit);
     m_pList->installEventFilter(this);
-    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown})
+    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown, m_pBulkEdit})
         button->installEventFilter(this);
 
     TranslateWindow(m_pListArea, kLanguageSection, m_host.Context().m_pLanguageTable);
@@ -135,6 +158,8 @@ void CFormFeedArticles::ShowArticleView(int listKind)
     SetButtonTexts();
     for (CFormArticlePage* page : Pages())
         page->m_listKind = listKind;
+    m_selectedIds.clear();
+    ShowSelectionState(0);
     SetCurrentArticle(-1);
     m_pModel->Show(ShownList());
     if (m_pModel->rowCount() > 0)
@@ -144,6 +169,7 @@ void CFormFeedArticles::ShowArticleView(int listKind)
 void CFormFeedArticles::RefreshFromFeed()
 {
     const int row = m_currentArticle;
+    const std::vector<uint32_t> selected = m_selectedIds;
     m_pModel->Show(ShownList());
     const int rows = m_pModel->rowCount();
     const int same = m_currentArticle >= 0 ? m_pModel->RowOf(m_currentId) : -1;
@@ -151,6 +177,9 @@ void CFormFeedArticles::RefreshFromFeed()
         SetCurrentArticle(-1);
     else
         SelectArticle(same >= 0 ? same : std::clamp(row, 0, rows - 1));
+    // Several rows selected stay selected as far as the list still shows them.
+    if (selected.size() > 1)
+        KeepSeveralSelected(selected);
 }
 
 void CFormFeedArticles::ShowChanges(const CFeedChangeNotes& notes)
@@ -199,6 +228,8 @@ QToolButton* CFormFeedArticles::Button(int controlId) const
         return m_pMoveUp;
     case kMoveDownId:
         return m_pMoveDown;
+    case kBulkEditId:
+        return m_pBulkEdit;
     default:
         return nullptr;
     }
@@ -219,11 +250,13 @@ void CFormFeedArticles::ApplyLanguage()
         page->ApplyLanguage();
     SetCaptions();
     SetButtonTexts();
+    ShowSelectionState(m_selectedIds.size());
 }
 
 bool CFormFeedArticles::CanEditHtml() const
 {
-    return m_pTabs->currentWidget() == m_pPage1 && m_pPage1->m_currentArticle >= 0 && CurrentFeed();
+    return m_pTabs->currentWidget() == m_pPage1 && m_pPage1->m_currentArticle >= 0 && !m_pPage1->m_readOnly
+        && CurrentFeed();
 }
 
 void CFormFeedArticles::EditHtml()
@@ -258,17 +291,37 @@ void CFormFeedArticles::CloneArticle()
 
 void CFormFeedArticles::DeleteArticle()
 {
-    RemoveSelected([this](CFeedEditor& editor, uint32_t id) { editor.DeleteArticles(m_listKind, {id}); });
+    RemoveSelected(
+        [this](CFeedEditor& editor, const std::vector<uint32_t>& ids) { editor.DeleteArticles(m_listKind, ids); });
 }
 
 void CFormFeedArticles::ArchiveArticle()
 {
-    RemoveSelected([this](CFeedEditor& editor, uint32_t id) {
+    RemoveSelected([this](CFeedEditor& editor, const std::vector<uint32_t>& ids) {
         if (m_listKind == CFeedDocument::kArchive)
-            editor.RestoreArticles({id});
+            editor.RestoreArticles(ids);
         else
-            editor.ArchiveArticles({id});
+            editor.ArchiveArticles(ids);
     });
+}
+
+void CFormFeedArticles::EditSelected()
+{
+    CFeedDocument* feed = CurrentFeed();
+    std::vector<uint32_t> ids = SelectedIds();
+    if (!feed || ids.size() < 2)
+        return;
+    auto* dialog = new CDlgBulkChange(m_host.Context(), feed->List(m_listKind), ids, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+        [this, dialog, ids = std::move(ids)] { ApplyBulkChange(ids, dialog->Change()); });
+    dialog->open();
+}
+
+void CFormFeedArticles::ApplyBulkChange(const std::vector<uint32_t>& ids, const CBulkChange& change)
+{
+    if (CFeedDocument* feed = CurrentFeed())
+        Editor(*feed).ChangeArticles(m_listKind, ids, change);
 }
 
 void CFormFeedArticles::MoveArticleUp()
@@ -311,18 +364,75 @@ CFeedArticleList* CFormFeedArticles::ShownList() const
     return feed ? &feed->List(m_listKind) : nullptr;
 }
 
+std::vector<uint32_t> CFormFeedArticles::SelectedIds() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_pList->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    std::vector<uint32_t> ids;
+    ids.reserve(rows.size());
+    for (const int row : rows)
+        ids.push_back(m_pModel->ArticleId(row));
+    return ids;
+}
+
 int CFormFeedArticles::SelectedRow() const
 {
-    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.front().row();
+    const std::vector<uint32_t> ids = SelectedIds();
+    return ids.empty() ? -1 : m_pModel->RowOf(ids.front());
+}
+
+void CFormFeedArticles::KeepSeveralSelected(const std::vector<uint32_t>& ids)
+{
+    const std::unordered_set<uint32_t> wanted(ids.begin(), ids.end());
+    // Runs of neighbouring rows make one range each: a selection of every row is one range.
+    QItemSelection selection;
+    int shown = 0;
+    const int rows = m_pModel->rowCount();
+    const int lastColumn = m_pModel->columnCount() - 1;
+    for (int row = 0; row < rows; ++row) {
+        if (!wanted.contains(m_pModel->ArticleId(row)))
+            continue;
+        const int first = row;
+        while (row + 1 < rows && wanted.contains(m_pModel->ArticleId(row + 1)))
+            ++row;
+        selection.select(m_pModel->index(first, 0), m_pModel->index(row, lastColumn));
+        shown += row - first + 1;
+    }
+    if (shown > 1)
+        m_pList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void CFormFeedArticles::OnSelectionChanged()
 {
-    const int row = SelectedRow();
-    if (row < 0 || row == m_currentArticle)
-        return;
-    SetCurrentArticle(row);
+    m_selectedIds = SelectedIds();
+    const std::vector<uint32_t>& ids = m_selectedIds;
+    const bool several = ids.size() > 1;
+    const bool readOnlyChanged = several != m_pPage1->m_readOnly;
+    ShowSelectionState(ids.size());
+    const int row = ids.empty() ? -1 : m_pModel->RowOf(ids.front());
+    if (row >= 0 && (row != m_currentArticle || readOnlyChanged)) {
+        SetCurrentArticle(row);
+    } else if (readOnlyChanged) {
+        for (CFormArticlePage* page : Pages())
+            page->RefreshFromFeed();
+    }
+}
+
+void CFormFeedArticles::ShowSelectionState(size_t selected)
+{
+    const bool several = selected > 1;
+    for (CFormArticlePage* page : Pages())
+        page->m_readOnly = several;
+    m_pSelectionCount->setVisible(several);
+    if (several) {
+        m_pSelectionCount->setText(
+            Q(m_host.Context().LangText(kSelectionCountKey)).replace(QLatin1String("%d"), QString::number(selected)));
+    }
+    m_pBulkEdit->setEnabled(several);
+    for (QToolButton* button : {m_pClone, m_pMoveUp, m_pMoveDown})
+        button->setEnabled(!several);
 }
 
 void CFormFeedArticles::SelectArticle(int row)
@@ -348,14 +458,15 @@ void CFormFeedArticles::SetCurrentArticle(int row)
     }
 }
 
-void CFormFeedArticles::RemoveSelected(const std::function<void(CFeedEditor&, uint32_t)>& remove)
+void CFormFeedArticles::RemoveSelected(const std::function<void(CFeedEditor&, const std::vector<uint32_t>&)>& remove)
 {
     CFeedDocument* feed = CurrentFeed();
-    const int row = SelectedRow();
+    const std::vector<uint32_t> ids = SelectedIds();
+    const int row = ids.empty() ? -1 : m_pModel->RowOf(ids.front());
     if (!feed || row < 0)
         return;
     CFeedEditor editor = Editor(*feed);
-    remove(editor, m_pModel->ArticleId(row));
+    remove(editor, ids);
     // The neighbour that takes the row's place is selected.
     const int rows = m_pModel->rowCount();
     if (rows > 0)
@@ -390,12 +501,16 @@ void CFormFeedArticles::SetButtonTexts()
 {
     const CAppContext& context = m_host.Context();
     const int archiveKey = m_listKind == CFeedDocument::kArchive ? kRestoreTip : kArchiveTip;
-    const std::array<std::pair<QToolButton*, int>, 6> buttons {{{m_pNew, kNewTip}, {m_pClone, kCloneTip},
-        {m_pDelete, kDeleteTip}, {m_pArchive, archiveKey}, {m_pMoveUp, kMoveUpTip}, {m_pMoveDown, kMoveDownTip}}};
+    const std::array<std::pair<QToolButton*, int>, 7> buttons {
+        {{m_pNew, kNewTip}, {m_pClone, kCloneTip}, {m_pDelete, kDeleteTip}, {m_pArchive, archiveKey},
+            {m_pMoveUp, kMoveUpTip}, {m_pMoveDown, kMoveDownTip}, {m_pBulkEdit, kBulkEditTip}}};
     for (const auto& [button, key] : buttons) {
         const QString text = Q(context.LangText(key));
         // The buttons show only icons: their tooltip text is also their name, tip or not.
         button->setAccessibleName(text);
         button->setToolTip(m_showTips ? PlainTip(text) : QString());
     }
+    // The one button with a text: its name is that text, its tooltip says more.
+    m_pBulkEdit->setText(Q(context.LangText(kBulkEditKey)));
+    m_pBulkEdit->setAccessibleName(m_pBulkEdit->text().remove(QLatin1Char('&')));
 }

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CArticleListModel;
+class CBulkChange;
 class CFeedChangeNotes;
 class CFeedArticleList;
 class CFeedDocument;
@@ -20,6 +22,7 @@ class CFromArticles3_20;
 class CFromArticles4_20;
 class CXListCtrl;
 class IWorkspaceHost;
+class QLabel;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -27,7 +30,9 @@ class QToolButton;
 // The article view: the articles of one of the current feed's two lists (2 its articles, 1 its
 // archived articles) in a list of sixteen columns, six buttons beside it that add, clone,
 // delete, archive or restore and move articles, and below the four article pages, which always
-// show the selected row's article.
+// show the selected row's article. Several rows may be selected (Shift, Ctrl, Ctrl+A): delete,
+// archive and restore take them all, "Bearbeiten..." changes them together, and the pages show
+// the first of them, read-only, under a line that counts them.
 class CFormFeedArticles : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +46,14 @@ public:
         kArchiveId = 1014,
         kMoveUpId = 1015,
         kMoveDownId = 1018,
-        kTabsId = 1019
+        kTabsId = 1019,
+        kBulkEditId = 1141,
+        kSelectionCountId = 1142
     };
+    static constexpr int kBulkEditKey = 50105;
+    static constexpr int kBulkEditTip = 50124;
+    static constexpr int kSelectionCountKey = 50104;
+    static constexpr const char* kBulkEditShortcut = "Ctrl+Shift+E";
 
     // The column state of the list is read here and stored again when the view is destroyed.
     explicit CFormFeedArticles(IWorkspaceHost& host, QWidget* parent = nullptr);
@@ -64,8 +75,10 @@ public:
     QTabWidget* Tabs() const { return m_pTabs; }
     CXListCtrl* ListCtrl() const { return m_pList; }
     CArticleListModel* Model() const { return m_pModel; }
-    // The icon button with this control id; null for another id.
+    // The button with this control id; null for another id.
     QToolButton* Button(int controlId) const;
+    // "3 Artikel ausgewählt" while several rows are selected, hidden otherwise.
+    QLabel* SelectionCount() const { return m_pSelectionCount; }
 
     int m_listKind = 2;
     int m_currentArticle = -1;
@@ -87,6 +100,13 @@ public:
     void ArchiveArticle();
     void MoveArticleUp();
     void MoveArticleDown();
+    // The dialog of a bulk change of the selected articles, when several are selected; its
+    // change is made as one step when it is confirmed.
+    void EditSelected();
+
+    // The selected articles: their ids, in the order of the feed's list. Every operation on the
+    // selection takes it from here.
+    std::vector<uint32_t> SelectedIds() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,8 +117,15 @@ private:
     CFeedEditor Editor(CFeedDocument& feed) const;
     // A change of the current feed: the rows and pages it touched show it.
     void ShowChanges(const CFeedChangeNotes& notes);
-    // The first selected row; -1 when none is.
+    // The row of the first selected article; -1 when none is.
     int SelectedRow() const;
+    // Selects the rows of the articles with these ids that the list shows, when there are
+    // several; else the selection stays as it is.
+    void KeepSeveralSelected(const std::vector<uint32_t>& ids);
+    // The pages read-only and the count line shown while several rows are selected; the
+    // buttons for one article off meanwhile, the bulk edit on.
+    void ShowSelectionState(size_t selected);
+    void ApplyBulkChange(const std::vector<uint32_t>& ids, const CBulkChange& change);
     // The user's selection: the pages follow a row that is not the one they show already.
     void OnSelectionChanged();
     // After an operation: the row becomes the current article and the pages refill from it,
@@ -106,8 +133,9 @@ private:
     void SelectArticle(int row);
     void SelectRow(int row);
     void SetCurrentArticle(int row);
-    // Takes the selected row out of the list by remove(editor, id), then selects its neighbour.
-    void RemoveSelected(const std::function<void(CFeedEditor&, uint32_t)>& remove);
+    // Takes the selected rows out of the list by remove(editor, ids) as one step, then selects
+    // the row that took the first one's place.
+    void RemoveSelected(const std::function<void(CFeedEditor&, const std::vector<uint32_t>&)>& remove);
     void MoveSelected(int by);
     void SetCaptions();
     void SetButtonTexts();
@@ -124,6 +152,11 @@ private:
     QToolButton* m_pArchive = nullptr;
     QToolButton* m_pMoveUp = nullptr;
     QToolButton* m_pMoveDown = nullptr;
+    QToolButton* m_pBulkEdit = nullptr;
+    QLabel* m_pSelectionCount = nullptr;
+    // The selection as it was last made: after the document's rows changed, the old rows of the
+    // selection no longer name the articles it held.
+    std::vector<uint32_t> m_selectedIds;
     QTabWidget* m_pTabs = nullptr;
     CFromArticles1_20* m_pPage1 = nullptr;
     CFromArticles2_20* m_pPage2 = nullptr;

@@ -394,7 +394,8 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("AutFillFeed")),
         (std::vector<std::string> {"Language", "Editor", "Docs"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FeedSettings")),
-        (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate", "ExportTemplate", "UndoSteps"}));
+        (std::vector<std::string> {
+            "FeedPath", "HTMLFont", "AutoLMDate", "ExportTemplate", "UndoSteps", "NewArticleGuid", "AskGuidChange"}));
     const CXmlNode settings = root.SelectSingleNode("Settings");
     EXPECT_EQ(settings.Attribute("ShowToolTips"), "true");
     EXPECT_EQ(settings.Attribute("ColorBackgroundR"), "131");

@@ -146,7 +146,9 @@ TEST_F(FeedDocumentTest, NewArticleGoesOnTopWithNextNumber)
     ASSERT_EQ(feed.m_articles.Count(), 3u);
     const CFeedArticle& top = feed.m_articles.At(0);
     EXPECT_EQ(top.m_title, "Artikel 3");
-    EXPECT_EQ(top.m_isPermaLink, 1);
+    // A GUID of its own, which is no address.
+    EXPECT_EQ(top.m_guid.rfind("urn:uuid:", 0), 0u);
+    EXPECT_EQ(top.m_isPermaLink, 0);
     EXPECT_EQ(top.m_enclosureLength, 0);
     EXPECT_TRUE(top.m_extensions.Empty());
     EXPECT_EQ(top.m_pubDate.substr(top.m_pubDate.size() - 6), " +0100");
