@@ -529,10 +529,9 @@ void CFeedChecks::ModuleValue(
         break;
     case Value::kLatitudeLongitude: {
         const size_t comma = trimmed.find(',');
-        if (comma == std::string_view::npos)
-            Report(ValidationRule::kCoordinateInvalid, place, text);
-        else if (const std::optional<double> latitude = CValueChecks::Decimal(trimmed.substr(0, comma));
-                 !latitude || *latitude < -90 || *latitude > 90)
+        const std::optional<double> latitude =
+            comma == std::string_view::npos ? std::nullopt : CValueChecks::Decimal(trimmed.substr(0, comma));
+        if (!latitude || *latitude < -90 || *latitude > 90)
             Report(ValidationRule::kCoordinateInvalid, place, text);
         else
             coordinate(trimmed.substr(comma + 1), 180);

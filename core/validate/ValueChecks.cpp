@@ -261,14 +261,13 @@ bool CValueChecks::IsLanguageCode(std::string_view text)
                 return false;
             singleton = privateUse;
         } else if (part.empty() || part.size() > 8
-            || !std::all_of(part.begin(), part.end(), [](char c) { return IsAlpha(c) || IsDigit(c); })) {
+            || !std::all_of(part.begin(), part.end(), [](char c) { return IsAlpha(c) || IsDigit(c); })
+            || (!singleton && part.size() == 2 && !IsInList(kRegions, part))) {
             return false;
         } else if (!singleton && part.size() == 1) {
             if (dash == code.size())
                 return false;
             singleton = true;
-        } else if (!singleton && part.size() == 2 && !IsInList(kRegions, part)) {
-            return false;
         }
         from = dash + 1;
     }

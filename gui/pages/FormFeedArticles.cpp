@@ -8,6 +8,7 @@
 #include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/FeedHistory.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
 #include "gui/common/TranslateWindow.h"
@@ -15,11 +16,13 @@
 #include "gui/common/XHeaderCtrl.h"
 #include "gui/common/XListCtrl.h"
 #include "gui/pages/ArticleListModel.h"
+#include "gui/pages/DlgBulkChange.h"
 #include "gui/pages/FromArticles1_20.h"
 #include "gui/pages/FromArticles2_20.h"
 #include "gui/pages/FromArticles3_20.h"
 #include "gui/pages/FromArticles4_20.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace {
 
@@ -108,6 +112,7 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     m_pList->Header()->RecordColumns();
     m_pList->Header()->SetHideable(CArticleListModel::kColumnTitle, false);
     m_pList->Header()->setSectionsClickable(true);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     m_pNew = IconButton(kNewId, QStringLiteral(":/icons/document-new.svg"), m_pListArea);
     m_pClone = IconButton(kCloneId, QStringLiteral(":/icons/edit-copy.svg"), m_pListArea);
@@ -116,14 +121,25 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     m_pMoveUp = IconButton(kMoveUpId, QStringLiteral(":/articles/move-up.svg"), m_pListArea);
     m_pMoveDown = IconButton(kMoveDownId, QStringLiteral(":/articles/move-down.svg"), m_pListArea);
 
+    m_pBulkEdit = new QToolButton(m_pListArea);
+    SetControlId(m_pBulkEdit, kBulkEditId);
+    m_pBulkEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pBulkEdit->setFocusPolicy(Qt::StrongFocus);
+    m_pBulkEdit->setEnabled(false);
+
     auto* buttons = new QVBoxLayout;
-    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown})
+    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown, m_pBulkEdit})
         buttons->addWidget(button);
     buttons->addStretch(1);
     auto* listRow = new QHBoxLayout(m_pListArea);
     listRow->setContentsMargins(0, 0, 0, 0);
     listRow->addWidget(m_pList, 1);
     listRow->addLayout(buttons);
+
+    m_pSelectionCount = new QLabel(this);
+    SetControlId(m_pSelectionCount, kSelectionCountId);
+    m_pSelectionCount->setTextFormat(Qt::PlainText);
+    m_pSelectionCount->hide();
 
     // Created after the list and its buttons: the tab order follows the screen.
     m_pTabs = new QTabWidget(this);
@@ -143,6 +159,7 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
     layout->addWidget(m_pListArea, 1);
+    layout->addWidget(m_pSelectionCount);
     layout->addWidget(m_pTabs, 1);
 
     connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -169,8 +186,14 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
         m_pSearch->selectAll();
     });
     connect(m_pList->Header(), &QHeaderView::sectionClicked, this, &CFormFeedArticles::OnHeaderClicked);
+    connect(m_pBulkEdit, &QToolButton::clicked, this, &CFormFeedArticles::EditSelected);
+    auto* bulkEdit = new QAction(this);
+    bulkEdit->setShortcut(QKeySequence(QString::fromLatin1(kBulkEditShortcut)));
+    bulkEdit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(bulkEdit, &QAction::triggered, this, &CFormFeedArticles::EditSelected);
+    addAction(bulkEdit);
     m_pList->installEventFilter(this);
-    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown})
+    for (QToolButton* button : {m_pNew, m_pClone, m_pDelete, m_pArchive, m_pMoveUp, m_pMoveDown, m_pBulkEdit})
         button->installEventFilter(this);
 
     TranslateWindow(m_pListArea, kLanguageSection, m_host.Context().m_pLanguageTable);
@@ -192,6 +215,8 @@ void CFormFeedArticles::ShowArticleView(int listKind)
     SetButtonTexts();
     for (CFormArticlePage* page : Pages())
         page->m_listKind = listKind;
+    m_selectedIds.clear();
+    ShowSelectionState(0);
     SetCurrentArticle(-1);
     CFeedArticleList* list = ShownList();
     if (list != m_pModel->List() && !m_pSearch->text().isEmpty()) {
@@ -218,6 +243,7 @@ void CFormFeedArticles::RefreshFromFeed()
     const int row = m_pModel->RowOfIndex(m_currentArticle);
     if (m_currentArticle >= 0)
         m_pModel->Pin(m_currentId);
+    const std::vector<uint32_t> selected = m_selectedIds;
     m_pModel->Show(ShownList());
     ShowArrangement();
     const int rows = m_pModel->rowCount();
@@ -226,6 +252,9 @@ void CFormFeedArticles::RefreshFromFeed()
         SetCurrentArticle(-1);
     else
         SelectArticle(m_pModel->RowOfIndex(same) >= 0 ? same : m_pModel->Index(std::clamp(row, 0, rows - 1)));
+    // Several rows selected stay selected as far as the list still shows them.
+    if (selected.size() > 1)
+        KeepSeveralSelected(selected);
 }
 
 void CFormFeedArticles::ShowChanges(const CFeedChangeNotes& notes)
@@ -284,6 +313,8 @@ QToolButton* CFormFeedArticles::Button(int controlId) const
         return m_pMoveUp;
     case kMoveDownId:
         return m_pMoveDown;
+    case kBulkEditId:
+        return m_pBulkEdit;
     default:
         return nullptr;
     }
@@ -303,12 +334,14 @@ void CFormFeedArticles::ApplyLanguage()
     for (CFormArticlePage* page : Pages())
         page->ApplyLanguage();
     SetCaptions();
+    ShowSelectionState(m_selectedIds.size());
     ShowArrangement();
 }
 
 bool CFormFeedArticles::CanEditHtml() const
 {
-    return m_pTabs->currentWidget() == m_pPage1 && m_pPage1->m_currentArticle >= 0 && CurrentFeed();
+    return m_pTabs->currentWidget() == m_pPage1 && m_pPage1->m_currentArticle >= 0 && !m_pPage1->m_readOnly
+        && CurrentFeed();
 }
 
 void CFormFeedArticles::EditHtml()
@@ -343,17 +376,37 @@ void CFormFeedArticles::CloneArticle()
 
 void CFormFeedArticles::DeleteArticle()
 {
-    RemoveSelected([this](CFeedEditor& editor, uint32_t id) { editor.DeleteArticles(m_listKind, {id}); });
+    RemoveSelected(
+        [this](CFeedEditor& editor, const std::vector<uint32_t>& ids) { editor.DeleteArticles(m_listKind, ids); });
 }
 
 void CFormFeedArticles::ArchiveArticle()
 {
-    RemoveSelected([this](CFeedEditor& editor, uint32_t id) {
+    RemoveSelected([this](CFeedEditor& editor, const std::vector<uint32_t>& ids) {
         if (m_listKind == CFeedDocument::kArchive)
-            editor.RestoreArticles({id});
+            editor.RestoreArticles(ids);
         else
-            editor.ArchiveArticles({id});
+            editor.ArchiveArticles(ids);
     });
+}
+
+void CFormFeedArticles::EditSelected()
+{
+    CFeedDocument* feed = CurrentFeed();
+    std::vector<uint32_t> ids = SelectedIds();
+    if (!feed || ids.size() < 2)
+        return;
+    auto* dialog = new CDlgBulkChange(m_host.Context(), feed->List(m_listKind), ids, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+        [this, dialog, ids = std::move(ids)] { ApplyBulkChange(ids, dialog->Change()); });
+    dialog->open();
+}
+
+void CFormFeedArticles::ApplyBulkChange(const std::vector<uint32_t>& ids, const CBulkChange& change)
+{
+    if (CFeedDocument* feed = CurrentFeed())
+        Editor(*feed).ChangeArticles(m_listKind, ids, change);
 }
 
 void CFormFeedArticles::MoveArticleUp()
@@ -407,8 +460,14 @@ CFeedArticleList* CFormFeedArticles::ShownList() const
 
 int CFormFeedArticles::SelectedIndex() const
 {
-    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : m_pModel->Index(rows.front().row());
+    // The first in the feed's order, whatever order the rows show.
+    int first = -1;
+    for (const QModelIndex& row : m_pList->selectionModel()->selectedRows()) {
+        const int index = m_pModel->Index(row.row());
+        if (index >= 0 && (first < 0 || index < first))
+            first = index;
+    }
+    return first;
 }
 
 uint32_t CFormFeedArticles::IdAt(int index) const
@@ -418,12 +477,71 @@ uint32_t CFormFeedArticles::IdAt(int index) const
                                                                             : 0;
 }
 
+std::vector<uint32_t> CFormFeedArticles::SelectedIds() const
+{
+    // In the feed's order, whatever order the rows show.
+    std::vector<int> indices;
+    for (const QModelIndex& row : m_pList->selectionModel()->selectedRows())
+        indices.push_back(m_pModel->Index(row.row()));
+    std::sort(indices.begin(), indices.end());
+    std::vector<uint32_t> ids;
+    ids.reserve(indices.size());
+    for (const int index : indices)
+        ids.push_back(IdAt(index));
+    return ids;
+}
+void CFormFeedArticles::KeepSeveralSelected(const std::vector<uint32_t>& ids)
+{
+    const std::unordered_set<uint32_t> wanted(ids.begin(), ids.end());
+    // Runs of neighbouring rows make one range each: a selection of every row is one range.
+    QItemSelection selection;
+    int shown = 0;
+    const int rows = m_pModel->rowCount();
+    const int lastColumn = m_pModel->columnCount() - 1;
+    for (int row = 0; row < rows; ++row) {
+        if (!wanted.contains(m_pModel->ArticleId(row)))
+            continue;
+        const int first = row;
+        while (row + 1 < rows && wanted.contains(m_pModel->ArticleId(row + 1)))
+            ++row;
+        selection.select(m_pModel->index(first, 0), m_pModel->index(row, lastColumn));
+        shown += row - first + 1;
+    }
+    if (shown > 1)
+        m_pList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
 void CFormFeedArticles::OnSelectionChanged()
 {
+    m_selectedIds = SelectedIds();
+    const std::vector<uint32_t>& ids = m_selectedIds;
+    const bool several = ids.size() > 1;
+    const bool readOnlyChanged = several != m_pPage1->m_readOnly;
+    ShowSelectionState(ids.size());
     const int index = SelectedIndex();
-    if (index < 0 || index == m_currentArticle)
-        return;
-    SetCurrentArticle(index);
+    if (index >= 0 && (index != m_currentArticle || readOnlyChanged)) {
+        SetCurrentArticle(index);
+    } else if (readOnlyChanged) {
+        for (CFormArticlePage* page : Pages())
+            page->RefreshFromFeed();
+    }
+}
+
+void CFormFeedArticles::ShowSelectionState(size_t selected)
+{
+    const bool several = selected > 1;
+    for (CFormArticlePage* page : Pages())
+        page->m_readOnly = several;
+    m_pSelectionCount->setVisible(several);
+    if (several) {
+        m_pSelectionCount->setText(
+            Q(m_host.Context().LangText(kSelectionCountKey)).replace(QLatin1String("%d"), QString::number(selected)));
+    }
+    m_pBulkEdit->setEnabled(several);
+    m_pClone->setEnabled(!several);
+    // Up and down move one article in the feed's order, which a searched or sorted list hides.
+    for (QToolButton* button : {m_pMoveUp, m_pMoveDown})
+        button->setEnabled(!several && !m_pModel->Arranged());
 }
 
 void CFormFeedArticles::SelectArticle(int index)
@@ -449,15 +567,16 @@ void CFormFeedArticles::SetCurrentArticle(int index)
     }
 }
 
-void CFormFeedArticles::RemoveSelected(const std::function<void(CFeedEditor&, uint32_t)>& remove)
+void CFormFeedArticles::RemoveSelected(const std::function<void(CFeedEditor&, const std::vector<uint32_t>&)>& remove)
 {
     CFeedDocument* feed = CurrentFeed();
-    const int index = SelectedIndex();
+    const std::vector<uint32_t> ids = SelectedIds();
+    const int index = ids.empty() ? -1 : m_pModel->IndexOf(ids.front());
     if (!feed || index < 0)
         return;
     const int row = m_pModel->RowOfIndex(index);
     CFeedEditor editor = Editor(*feed);
-    remove(editor, IdAt(index));
+    remove(editor, ids);
     // The neighbour that takes the row's place is selected.
     const int rows = m_pModel->rowCount();
     if (rows > 0)
@@ -520,8 +639,8 @@ void CFormFeedArticles::ShowArrangement()
     const QLocale locale = InterfaceLocale(m_host.Context());
     m_pCount->setText(Q(m_host.Context().LangText(kCountText))
                           .arg(locale.toString(m_pModel->rowCount()), locale.toString(m_pModel->TotalCount())));
-    m_pMoveUp->setEnabled(!m_pModel->Arranged());
-    m_pMoveDown->setEnabled(!m_pModel->Arranged());
+    for (QToolButton* button : {m_pMoveUp, m_pMoveDown})
+        button->setEnabled(!m_pModel->Arranged() && m_selectedIds.size() < 2);
     SetButtonTexts();
 }
 
@@ -539,13 +658,14 @@ void CFormFeedArticles::SetButtonTexts()
 {
     const CAppContext& context = m_host.Context();
     const int archiveKey = m_listKind == CFeedDocument::kArchive ? kRestoreTip : kArchiveTip;
-    const std::array<std::pair<QToolButton*, int>, 6> buttons {{{m_pNew, kNewTip}, {m_pClone, kCloneTip},
-        {m_pDelete, kDeleteTip}, {m_pArchive, archiveKey}, {m_pMoveUp, kMoveUpTip}, {m_pMoveDown, kMoveDownTip}}};
+    const std::array<std::pair<QToolButton*, int>, 7> buttons {
+        {{m_pNew, kNewTip}, {m_pClone, kCloneTip}, {m_pDelete, kDeleteTip}, {m_pArchive, archiveKey},
+            {m_pMoveUp, kMoveUpTip}, {m_pMoveDown, kMoveDownTip}, {m_pBulkEdit, kBulkEditTip}}};
     for (const auto& [button, key] : buttons) {
         const QString text = Q(context.LangText(key));
         // The buttons show only icons: their tooltip text is also their name, tip or not.
         button->setAccessibleName(text);
-        button->setToolTip(m_showTips ? text : QString());
+        button->setToolTip(m_showTips ? PlainTip(text) : QString());
     }
     // A disabled move button says why, tips or not.
     const QString arranged = m_pModel->Arranged() ? Q(context.LangText(kMoveArrangedTip)) : QString();
@@ -557,4 +677,7 @@ void CFormFeedArticles::SetButtonTexts()
     m_pSearch->setAccessibleName(Q(context.LangText(kSearchName)));
     m_pSearch->setPlaceholderText(Q(context.LangText(kSearchHint)));
     m_pCount->setAccessibleName(Q(context.LangText(kCountName)));
+    // The one button with a text: its name is that text, its tooltip says more.
+    m_pBulkEdit->setText(Q(context.LangText(kBulkEditKey)));
+    m_pBulkEdit->setAccessibleName(m_pBulkEdit->text().remove(QLatin1Char('&')));
 }

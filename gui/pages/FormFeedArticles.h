@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CArticleListModel;
+class CBulkChange;
 class CFeedChangeNotes;
 class CFeedArticleList;
 class CFeedDocument;
@@ -33,7 +35,10 @@ class QToolButton;
 // show the selected row's article. Above the list a search field (Ctrl+F) keeps the rows whose
 // article holds every word typed, and a click on a column header sorts the rows by it; neither
 // changes the feed's order. Rows and articles are told apart: m_currentArticle and the pages
-// count in the feed's list, the list's rows in what the search and sort show.
+// count in the feed's list, the list's rows in what the search and sort show. Several rows may be
+// selected (Shift, Ctrl, Ctrl+A): delete, archive and restore take them all, "Bearbeiten..."
+// changes them together, and the pages show the first of them, read-only, under a line that
+// counts them.
 class CFormFeedArticles : public QWidget {
     Q_OBJECT
 public:
@@ -47,8 +52,14 @@ public:
         kArchiveId = 1014,
         kMoveUpId = 1015,
         kMoveDownId = 1018,
-        kTabsId = 1019
+        kTabsId = 1019,
+        kBulkEditId = 1141,
+        kSelectionCountId = 1142
     };
+    static constexpr int kBulkEditKey = 50105;
+    static constexpr int kBulkEditTip = 50124;
+    static constexpr int kSelectionCountKey = 50104;
+    static constexpr const char* kBulkEditShortcut = "Ctrl+Shift+E";
 
     // The column state of the list is read here and stored again when the view is destroyed.
     explicit CFormFeedArticles(IWorkspaceHost& host, QWidget* parent = nullptr);
@@ -75,8 +86,10 @@ public:
     QLineEdit* SearchEdit() const { return m_pSearch; }
     // "12 von 100.000": the rows shown and the articles in the list.
     QLabel* CountLabel() const { return m_pCount; }
-    // The icon button with this control id; null for another id.
+    // The button with this control id; null for another id.
     QToolButton* Button(int controlId) const;
+    // "3 Artikel ausgewählt" while several rows are selected, hidden otherwise.
+    QLabel* SelectionCount() const { return m_pSelectionCount; }
 
     int m_listKind = 2;
     int m_currentArticle = -1;
@@ -101,6 +114,13 @@ public:
     void ArchiveArticle();
     void MoveArticleUp();
     void MoveArticleDown();
+    // The dialog of a bulk change of the selected articles, when several are selected; its
+    // change is made as one step when it is confirmed.
+    void EditSelected();
+
+    // The selected articles: their ids, in the order of the feed's list. Every operation on the
+    // selection takes it from here.
+    std::vector<uint32_t> SelectedIds() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +135,13 @@ private:
     int SelectedIndex() const;
     // The id of the article at this index of the shown list; 0 for none.
     uint32_t IdAt(int index) const;
+    // Selects the rows of the articles with these ids that the list shows, when there are
+    // several; else the selection stays as it is.
+    void KeepSeveralSelected(const std::vector<uint32_t>& ids);
+    // The pages read-only and the count line shown while several rows are selected; the
+    // buttons for one article off meanwhile, the bulk edit on.
+    void ShowSelectionState(size_t selected);
+    void ApplyBulkChange(const std::vector<uint32_t>& ids, const CBulkChange& change);
     // The user's selection: the pages follow a row that is not the one they show already.
     void OnSelectionChanged();
     // After an operation: the article at this index of the list becomes the current article,
@@ -130,8 +157,9 @@ private:
     void AfterArranging();
     // The count and the move buttons, which only move rows while they are the list in order.
     void ShowArrangement();
-    // Takes the selected row out of the list by remove(editor, id), then selects its neighbour.
-    void RemoveSelected(const std::function<void(CFeedEditor&, uint32_t)>& remove);
+    // Takes the selected rows out of the list by remove(editor, ids) as one step, then selects
+    // the row that took the first one's place.
+    void RemoveSelected(const std::function<void(CFeedEditor&, const std::vector<uint32_t>&)>& remove);
     void MoveSelected(int by);
     void SetCaptions();
     void SetButtonTexts();
@@ -152,6 +180,11 @@ private:
     QToolButton* m_pArchive = nullptr;
     QToolButton* m_pMoveUp = nullptr;
     QToolButton* m_pMoveDown = nullptr;
+    QToolButton* m_pBulkEdit = nullptr;
+    QLabel* m_pSelectionCount = nullptr;
+    // The selection as it was last made: after the document's rows changed, the old rows of the
+    // selection no longer name the articles it held.
+    std::vector<uint32_t> m_selectedIds;
     QTabWidget* m_pTabs = nullptr;
     CFromArticles1_20* m_pPage1 = nullptr;
     CFromArticles2_20* m_pPage2 = nullptr;
