@@ -23,16 +23,22 @@ class CFromArticles4_20;
 class CXListCtrl;
 class IWorkspaceHost;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class QToolButton;
 
 // The article view: the articles of one of the current feed's two lists (2 its articles, 1 its
 // archived articles) in a list of sixteen columns, six buttons beside it that add, clone,
 // delete, archive or restore and move articles, and below the four article pages, which always
-// show the selected row's article. Several rows may be selected (Shift, Ctrl, Ctrl+A): delete,
-// archive and restore take them all, "Bearbeiten..." changes them together, and the pages show
-// the first of them, read-only, under a line that counts them.
+// show the selected row's article. Above the list a search field (Ctrl+F) keeps the rows whose
+// article holds every word typed, and a click on a column header sorts the rows by it; neither
+// changes the feed's order. Rows and articles are told apart: m_currentArticle and the pages
+// count in the feed's list, the list's rows in what the search and sort show. Several rows may be
+// selected (Shift, Ctrl, Ctrl+A): delete, archive and restore take them all, "Bearbeiten..."
+// changes them together, and the pages show the first of them, read-only, under a line that
+// counts them.
 class CFormFeedArticles : public QWidget {
     Q_OBJECT
 public:
@@ -64,8 +70,10 @@ public:
     // Every row and the pages again from the document, after it was changed elsewhere; the
     // article shown stays, or the one at its place when it is gone.
     void RefreshFromFeed();
-    // Selects the row and shows its article in the pages; nothing for a row the list lacks.
-    void ShowArticle(int row);
+    // Selects the row of the article at this index of the feed's list and shows the article in
+    // the pages; an article the search hides stays shown with it until the search text
+    // changes. Nothing for an index the list lacks.
+    void ShowArticle(int index);
 
     CFromArticles1_20* Page1() const { return m_pPage1; }
     CFromArticles2_20* Page2() const { return m_pPage2; }
@@ -75,6 +83,9 @@ public:
     QTabWidget* Tabs() const { return m_pTabs; }
     CXListCtrl* ListCtrl() const { return m_pList; }
     CArticleListModel* Model() const { return m_pModel; }
+    QLineEdit* SearchEdit() const { return m_pSearch; }
+    // "12 von 100.000": the rows shown and the articles in the list.
+    QLabel* CountLabel() const { return m_pCount; }
     // The button with this control id; null for another id.
     QToolButton* Button(int controlId) const;
     // "3 Artikel ausgewählt" while several rows are selected, hidden otherwise.
@@ -92,6 +103,9 @@ public:
     // The HTML editor can run: the first page is on show and has an article.
     bool CanEditHtml() const;
     void EditHtml();
+
+    // The search field's text as the query, at once, without waiting for the pause in typing.
+    void ApplySearch();
 
     // The buttons' operations on the selected row; each does nothing without one.
     void NewArticle();
@@ -117,8 +131,10 @@ private:
     CFeedEditor Editor(CFeedDocument& feed) const;
     // A change of the current feed: the rows and pages it touched show it.
     void ShowChanges(const CFeedChangeNotes& notes);
-    // The row of the first selected article; -1 when none is.
-    int SelectedRow() const;
+    // The index in the feed's list of the first selected row's article; -1 when none is.
+    int SelectedIndex() const;
+    // The id of the article at this index of the shown list; 0 for none.
+    uint32_t IdAt(int index) const;
     // Selects the rows of the articles with these ids that the list shows, when there are
     // several; else the selection stays as it is.
     void KeepSeveralSelected(const std::vector<uint32_t>& ids);
@@ -128,11 +144,19 @@ private:
     void ApplyBulkChange(const std::vector<uint32_t>& ids, const CBulkChange& change);
     // The user's selection: the pages follow a row that is not the one they show already.
     void OnSelectionChanged();
-    // After an operation: the row becomes the current article and the pages refill from it,
-    // whatever they showed before, since another article may now stand at that index.
-    void SelectArticle(int row);
+    // After an operation: the article at this index of the list becomes the current article,
+    // its row is selected and the pages refill from it, whatever they showed before, since
+    // another article may now stand at that index.
+    void SelectArticle(int index);
     void SelectRow(int row);
-    void SetCurrentArticle(int row);
+    void SetCurrentArticle(int index);
+    // A header click: ascending, descending, then the feed's order again.
+    void OnHeaderClicked(int column);
+    // After the search or sort changed the rows: the article shown stays selected if it is
+    // still shown, else the first row is.
+    void AfterArranging();
+    // The count and the move buttons, which only move rows while they are the list in order.
+    void ShowArrangement();
     // Takes the selected rows out of the list by remove(editor, ids) as one step, then selects
     // the row that took the first one's place.
     void RemoveSelected(const std::function<void(CFeedEditor&, const std::vector<uint32_t>&)>& remove);
@@ -143,6 +167,10 @@ private:
     std::array<CFormArticlePage*, 4> Pages() const;
 
     IWorkspaceHost& m_host;
+    QLineEdit* m_pSearch = nullptr;
+    QLabel* m_pCount = nullptr;
+    QTimer* m_pSearchTimer = nullptr;
+    QTimer* m_pPrepareTimer = nullptr;  // readies the search's texts in slices once the field has focus
     CArticleListModel* m_pModel = nullptr;
     CXListCtrl* m_pList = nullptr;
     QWidget* m_pListArea = nullptr;
