@@ -6,6 +6,7 @@
 #include "core/app/LanguageChoice.h"
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageTable.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/RssReader.h"
 #include "core/feed/RssWriter.h"
@@ -294,7 +295,7 @@ int CCliTool::Repair(const Arguments& arguments)
     const fs::path resolved = fs::weakly_canonical(target, error);
     if (!error)
         target = resolved;
-    const std::string saveError = m_context.LangText(16013) + " " + target.string();
+    const std::string saveError = m_context.LangText(TextKey::kSaveError) + " " + target.string();
     if (fs::is_directory(target, error)) {
         Error(saveError + " (a folder)");
         return kExitNotWritten;
@@ -581,7 +582,7 @@ std::unique_ptr<CFeedDocument> CCliTool::Load(const std::string& path, bool& com
     const CRssReader::Result result = CRssReader::ReadFeed(*feed);
     ReportLogged(path);
     if (!result.Accepted()) {
-        Error(path + ": " + m_context.LangText(16001));
+        Error(path + ": " + m_context.LangText(TextKey::kNotRss));
         return nullptr;
     }
     complete = result.Complete();

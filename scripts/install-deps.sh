@@ -12,11 +12,11 @@
 set -euo pipefail
 
 RUN=(
-  cmake g++ ninja-build lld pkg-config
+  cmake g++ ninja-build lld pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
-  libxml2-dev libcurl4-openssl-dev libssl-dev libsodium-dev libsecret-1-dev nlohmann-json3-dev
+  libxml2-dev libcurl4-openssl-dev libssl-dev libsodium-dev libsecret-1-dev libpcre2-dev nlohmann-json3-dev
   xdg-utils libglib2.0-bin
   adwaita-icon-theme fonts-dejavu-core
 )

@@ -32,5 +32,6 @@ fi
 
 cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build build-tidy --target tidewright_generated >/dev/null
 echo "clang-tidy: ${#files[@]} files"
 printf '%s\n' "${files[@]}" | xargs -P"$(nproc)" -n4 clang-tidy -p build-tidy --quiet

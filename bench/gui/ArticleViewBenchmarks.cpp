@@ -7,6 +7,18 @@
 //                Counters: show_ms (goal: at most 300), document_MiB (resident memory the read
 //                document holds), view_MiB (peak resident memory that the first showing adds)
 //                and view_vs_document (goal: at most 0.1).
+//   filter       words typed into the search field, each query applied at once as after the
+//                pause in typing: the list filtered and painted. Counters: first_ms (the first
+//                query, which folds every article's text), filter_ms and filter_max_ms (the
+//                following ones; goal: at most 100), vs_scan (the fastest query over a plain
+//                byte search of one word through the same texts of every article, in the run),
+//                prepare_slice_max_ms (the longest of the idle slices that ready the texts once
+//                the field has focus, as the view runs them; goal: a few ms), prepared_first_ms
+//                (the first query after them).
+//   sort         header clicks on the title and the date column, each sort until the list
+//                has painted. Counters: sort_title_ms, sort_date_ms (the slowest click; goal: at
+//                most 300), vs_raw_sort (the slowest title click over a stable sort of the row
+//                numbers by the titles' bytes, in the run).
 
 #include "FeedGenerator.h"
 #include "core/feed/FeedDocument.h"
@@ -15,6 +27,9 @@
 #include "gui/pages/ArticleListModel.h"
 #include "gui/pages/FormFeedArticles.h"
 #include "gui/pages/FromArticles1_20.h"
+
+#include "gui/common/XHeaderCtrl.h"
+#include "gui/common/XListCtrl.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -34,8 +49,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -261,7 +278,139 @@ BENCHMARK_DEFINE_F(ArticleView, show)(benchmark::State& state)
         viewBytes >= 0 && m_documentBytes > 0 ? viewMiB / documentMiB : -1.0);
 }
 
+// The least a search must do: one byte search of a word through each article's searched fields.
+Clock::duration ScanTime(const CFeedArticleList& list, const std::string& word, size_t& found)
+{
+    const Clock::time_point start = Clock::now();
+    found = 0;
+    for (const CFeedArticle& article : list.Rows()) {
+        for (const std::string* field :
+            {&article.m_title, &article.m_description, &article.m_author, &article.m_category, &article.m_guid}) {
+            if (field->find(word) != std::string::npos) {
+                ++found;
+                break;
+            }
+        }
+    }
+    return Clock::now() - start;
+}
+
+BENCHMARK_DEFINE_F(ArticleView, filter)(benchmark::State& state)
+{
+    if (!m_view)
+        return;
+    m_view->ShowArticleView(CFeedDocument::kArticles);
+    QApplication::processEvents();
+    const auto apply = [this](const QString& query) {
+        const Clock::time_point start = Clock::now();
+        m_view->SearchEdit()->setText(query);
+        m_view->ApplySearch();
+        m_view->List()->viewport()->repaint();
+        QApplication::processEvents();
+        return Clock::now() - start;
+    };
+    const Clock::duration first = apply(QStringLiteral("h"));
+    // A word typed letter by letter, a second word, and spellings the folding meets.
+    const QStringList queries {QStringLiteral("ha"), QStringLiteral("hau"), QStringLiteral("haup"),
+        QStringLiteral("hauptstrasse"), QStringLiteral("hauptstrasse sommer"), QStringLiteral("brucke"),
+        QStringLiteral("BRÜCKE gesperrt"), QStringLiteral("autor7"), QStringLiteral("h")};
+    Clock::duration total {};
+    Clock::duration slowest {};
+    Clock::duration fastest = Clock::duration::max();
+    long long applied = 0;
+    for (auto _ : state) {
+        const Clock::duration took = apply(queries[static_cast<qsizetype>(applied % queries.size())]);
+        total += took;
+        slowest = std::max(slowest, took);
+        fastest = std::min(fastest, took);
+        ++applied;
+    }
+    // Another list forgets the texts; the slices then ready them anew before the first query.
+    apply(QString());
+    m_view->ShowArticleView(CFeedDocument::kArchive);
+    m_view->ShowArticleView(CFeedDocument::kArticles);
+    QApplication::processEvents();
+    Clock::duration slice {};
+    for (bool more = true; more;) {
+        const Clock::time_point start = Clock::now();
+        more = m_view->Model()->PrepareSearch(1000);
+        slice = std::max(slice, Clock::now() - start);
+    }
+    const Clock::duration preparedFirst = apply(QStringLiteral("sommer"));
+
+    const CFeedArticleList& list = m_app->m_workspace.LiveFeed(0)->m_articles;
+    Clock::duration scan = Clock::duration::max();
+    size_t found = 0;
+    for (int i = 0; i < 5; ++i)
+        scan = std::min(scan, ScanTime(list, "Hauptstra", found));
+    if (m_view->Model()->TotalCount() != static_cast<int>(kArticles) || found == 0)
+        state.SkipWithError("the search did not run over the articles");
+
+    state.counters["first_ms"] = Milliseconds(first);
+    state.counters["filter_ms"] = Milliseconds(total) / static_cast<double>(applied);
+    state.counters["filter_max_ms"] = Milliseconds(slowest);
+    state.counters["vs_scan"] = Milliseconds(fastest) / Milliseconds(scan);
+    state.counters["prepare_slice_max_ms"] = Milliseconds(slice);
+    state.counters["prepared_first_ms"] = Milliseconds(preparedFirst);
+    std::fprintf(stderr,
+        "filtering %zu articles: first query %.1f ms, then %.1f ms mean, %.1f ms slowest (goal <= 100 ms); "
+        "fastest %.2f times a plain byte search (%.1f ms); slices readying the texts at most %.1f ms, "
+        "the first query after them %.1f ms\n",
+        kArticles, Milliseconds(first), Milliseconds(total) / static_cast<double>(applied), Milliseconds(slowest),
+        Milliseconds(fastest) / Milliseconds(scan), Milliseconds(scan), Milliseconds(slice),
+        Milliseconds(preparedFirst));
+}
+
+BENCHMARK_DEFINE_F(ArticleView, sort)(benchmark::State& state)
+{
+    if (!m_view)
+        return;
+    m_view->ShowArticleView(CFeedDocument::kArticles);
+    QApplication::processEvents();
+    CXHeaderCtrl* header = m_view->ListCtrl()->Header();
+    // Ascending, descending, feed order: the slowest of a column's three clicks.
+    const auto cycle = [&](int column) {
+        Clock::duration slowest {};
+        for (int click = 0; click < 3; ++click) {
+            const Clock::time_point start = Clock::now();
+            emit header->sectionClicked(column);
+            m_view->List()->viewport()->repaint();
+            QApplication::processEvents();
+            slowest = std::max(slowest, Clock::now() - start);
+        }
+        return slowest;
+    };
+    Clock::duration title {};
+    Clock::duration date {};
+    for (auto _ : state) {
+        title = std::max(title, cycle(CArticleListModel::kColumnTitle));
+        date = std::max(date, cycle(CArticleListModel::kColumnDate));
+    }
+    const CFeedArticleList& list = m_app->m_workspace.LiveFeed(0)->m_articles;
+    Clock::duration raw = Clock::duration::max();
+    for (int i = 0; i < 3; ++i) {
+        std::vector<size_t> rows(list.Count());
+        std::iota(rows.begin(), rows.end(), size_t {0});
+        const Clock::time_point start = Clock::now();
+        std::stable_sort(
+            rows.begin(), rows.end(), [&list](size_t a, size_t b) { return list.At(a).m_title < list.At(b).m_title; });
+        raw = std::min(raw, Clock::now() - start);
+    }
+    if (m_view->Model()->Arranged())
+        state.SkipWithError("the third click did not restore the feed's order");
+
+    state.counters["sort_title_ms"] = Milliseconds(title);
+    state.counters["sort_date_ms"] = Milliseconds(date);
+    state.counters["vs_raw_sort"] = Milliseconds(title) / Milliseconds(raw);
+    std::fprintf(stderr,
+        "sorting %zu articles: by title %.1f ms, by date %.1f ms at the slowest (goal <= 300 ms); "
+        "by title %.2f times a stable sort by the titles' bytes (%.1f ms)\n",
+        kArticles, Milliseconds(title), Milliseconds(date), Milliseconds(title) / Milliseconds(raw), Milliseconds(raw));
+}
+
 BENCHMARK_REGISTER_F(ArticleView, keystroke)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK_REGISTER_F(ArticleView, show)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(ArticleView, filter)->Iterations(27)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(ArticleView, sort)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

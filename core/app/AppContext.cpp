@@ -4,6 +4,7 @@
 #include "core/app/LanguageTable.h"
 #include "core/app/LanguageTexts.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/TextKeys.h"
 #include "core/app/Workspace.h"
 
 std::string CAppContext::LangText(int key) const
@@ -20,7 +21,12 @@ void CAppContext::Log(const std::string& line) const
 
 std::string CAppContext::NewArticleTitle(size_t number) const
 {
-    return LangText(14005) + " " + std::to_string(number);
+    return LangText(TextKey::kNewArticleName) + " " + std::to_string(number);
+}
+
+bool CAppContext::NewArticlesGetGuid() const
+{
+    return !m_pConfig || m_pConfig->m_newArticleGuid != 0;
 }
 
 IFeedEnvironment::NewFeedDefaults CAppContext::NewFeedValues() const
@@ -28,11 +34,11 @@ IFeedEnvironment::NewFeedDefaults CAppContext::NewFeedValues() const
     NewFeedDefaults defaults;
     // Without a configuration every switch counts as on, as its default is.
     if (!m_pConfig || m_pConfig->m_autoFillLanguage)
-        defaults.m_language = LangText(21001);
+        defaults.m_language = LangText(TextKey::kDefaultLanguage);
     if (!m_pConfig || m_pConfig->m_autoFillEditor)
-        defaults.m_generator = LangText(11001);
+        defaults.m_generator = LangText(TextKey::kProgramName);
     if (!m_pConfig || m_pConfig->m_autoFillDocs)
-        defaults.m_docs = LangText(21002);
+        defaults.m_docs = LangText(TextKey::kDefaultDocs);
     defaults.m_folder = CMasterConfig::NewFeedFolder(*this);
     return defaults;
 }

@@ -37,5 +37,6 @@ struct CAppContext : public IFeedEnvironment {
     std::string NewArticleTitle(size_t number) const override;
     // Language, generator and docs as the settings ask, in the current language; the new-feed folder.
     NewFeedDefaults NewFeedValues() const override;
+    bool NewArticlesGetGuid() const override;
     void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const override;
 };

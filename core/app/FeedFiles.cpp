@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/FeedPromptText.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/ArchiveFile.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/RssWriter.h"
@@ -9,8 +10,8 @@
 std::vector<IPrompts::FileFilter> CFeedFiles::Filters(const char* patterns) const
 {
     return {
-        {m_context.LangText(17001), patterns},
-        {m_context.LangText(17002), "*"},
+        {m_context.LangText(TextKey::kRssFiles), patterns},
+        {m_context.LangText(TextKey::kAllFiles), "*"},
     };
 }
 
@@ -24,7 +25,7 @@ CRssReader::Result CFeedFiles::Read(CFeedDocument& feed) const
 void CFeedFiles::TellReadResult(const CFeedDocument& feed, const CRssReader::Result& result) const
 {
     if (!result.Accepted()) {
-        Tell(m_context.LangText(16001));
+        Tell(m_context.LangText(TextKey::kNotRss));
         return;
     }
     if (!result.Complete())
@@ -41,7 +42,7 @@ void CFeedFiles::ReadArchive(CFeedDocument& feed) const
 
 void CFeedFiles::TellArchiveUnreadable(const CFeedDocument& feed) const
 {
-    Tell(m_context.LangText(16012) + m_context.m_userDataFolder + feed.m_location.m_archiveFileName);
+    Tell(m_context.LangText(TextKey::kLoadError) + m_context.m_userDataFolder + feed.m_location.m_archiveFileName);
 }
 
 bool CFeedFiles::SaveFeedFile(CFeedDocument& feed, bool quiet) const

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/TextEncoding.h"
+#include "core/app/TextKeys.h"
 #include "core/validate/ValidationRules.h"
 
 namespace {
@@ -21,13 +22,14 @@ std::string CFeedPromptText::CutTitle(const std::string& title)
 std::string CFeedPromptText::ChangeMessage(
     const CAppContext& context, const std::string& title, const std::string& question)
 {
-    return context.LangText(16007) + " \"" + CutTitle(title) + "\" " + context.LangText(16008) + "\n\n" + question;
+    return context.LangText(TextKey::kTheFeed) + " \"" + CutTitle(title) + "\" "
+        + context.LangText(TextKey::kHasChanged) + "\n\n" + question;
 }
 
 std::string CFeedPromptText::SaveErrorMessage(
     const CAppContext& context, const std::string& folder, const std::string& fileName, const std::string& cause)
 {
-    std::string text = context.LangText(16013) + "\n\n" + folder + fileName;
+    std::string text = context.LangText(TextKey::kSaveError) + "\n\n" + folder + fileName;
     if (!cause.empty())
         text += "\n\n" + cause;
     return text;

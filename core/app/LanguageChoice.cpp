@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/LanguageTable.h"
 #include "core/app/LanguageTexts.h"
+#include "core/app/TextKeys.h"
 
 #include <algorithm>
 
@@ -42,8 +43,8 @@ void CLanguageChoice::Translator(const CLanguageTable* table, std::string& name,
         mail = table->Header().m_translatorEmail;
         return;
     }
-    const std::string maker(CLanguageTexts::German(11002));
-    const std::string support(CLanguageTexts::German(20004));
+    const std::string maker(CLanguageTexts::German(TextKey::kMaker));
+    const std::string support(CLanguageTexts::German(TextKey::kSupportMail));
     name = table ? table->LangText(11002, maker) : maker;
     mail = table ? table->LangText(20004, support) : support;
 }

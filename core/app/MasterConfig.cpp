@@ -1,5 +1,7 @@
 #include "core/app/MasterConfig.h"
 
+#include "core/feed/XmlStreamWriter.h"
+
 #include "core/app/AppContext.h"
 #include "core/feed/ArchiveFile.h"
 #include "core/feed/TextNumber.h"
@@ -19,79 +21,87 @@
 
 namespace {
 
-const std::pair<const char*, const char*> kCharsets[] = {
-    {"Arabic (ASMO 708)", "ASMO-708"},
-    {"Arabic (DOS)", "DOS-720"},
-    {"Arabic (ISO)", "iso-8859-6"},
-    {"Arabic (Mac)", "x-mac-arabic"},
-    {"Arabic (Windows)", "windows-1256"},
-    {"Baltic (DOS)", "ibm775"},
-    {"Baltic (ISO)", "iso-8859-4"},
-    {"Baltic (Windows)", "windows-1257"},
-    {"Central European (DOS)", "ibm852"},
-    {"Central European (ISO)", "iso-8859-2"},
-    {"Central European (Mac)", "x-mac-ce"},
-    {"Central European (Windows)", "windows-1250"},
-    {"Chinese Simplified (EUC)", "EUC-CN"},
-    {"Chinese Simplified (GB2312)", "gb2312"},
-    {"Chinese Simplified (HZ)", "hz-gb-2312"},
-    {"Chinese Simplified (Mac)", "x-mac-chinesesimp"},
-    {"Chinese Traditional (Big5)", "big5"},
-    {"Chinese Traditional (CNS)", "x-Chinese-CNS"},
-    {"Chinese Traditional (Eten)", "x-Chinese-Eten"},
-    {"Chinese Traditional (Mac)", "x-mac-chinesetrad"},
-    {"Cyrillic (DOS)", "cp866"},
-    {"Cyrillic (ISO)", "iso-8859-5"},
-    {"Cyrillic (KOI8-R)", "koi8-r"},
-    {"Cyrillic (KOI8-U)", "koi8-u"},
-    {"Cyrillic (Mac)", "x-mac-cyrillic"},
-    {"Cyrillic (Windows)", "windows-1251"},
-    {"Europa", "x-Europa"},
-    {"German (IA5)", "x-IA5-German"},
-    {"Greek (DOS)", "ibm737"},
-    {"Greek (ISO)", "iso-8859-7"},
-    {"Greek (Mac)", "x-mac-greek"},
-    {"Greek (Windows)", "windows-1253"},
-    {"Greek, Modern (DOS)", "ibm869"},
-    {"Hebrew (DOS)", "DOS-862"},
-    {"Hebrew (ISO-Logical)", "iso-8859-8-i"},
-    {"Hebrew (ISO-Visual)", "iso-8859-8"},
-    {"Hebrew (Mac)", "x-mac-hebrew"},
-    {"Hebrew (Windows)", "windows-1255"},
-    {"Icelandic (DOS)", "ibm861"},
-    {"Icelandic (Mac)", "x-mac-icelandic"},
-    {"Japanese (EUC)", "euc-jp"},
-    {"Japanese (JIS)", "iso-2022-jp"},
-    {"Japanese (JIS-Allow 1 byte Kana - SO/SI)", "iso-2022-jp"},
-    {"Japanese (JIS-Allow 1 byte Kana)", "csISO2022JP"},
-    {"Japanese (Mac)", "x-mac-japanese"},
-    {"Japanese (Shift-JIS)", "shift_jis"},
-    {"Korean", "ks_c_5601-1987"},
-    {"Korean (EUC)", "euc-kr"},
-    {"Korean (ISO)", "iso-2022-kr"},
-    {"Korean (Johab)", "Johab"},
-    {"Korean (Mac)", "x-mac-korean"},
-    {"Latin 3 (ISO)", "iso-8859-3"},
-    {"Latin 9 (ISO)", "iso-8859-15"},
-    {"Norwegian (IA5)", "x-IA5-Norwegian"},
-    {"OEM United States", "IBM437"},
-    {"Swedish (IA5)", "x-IA5-Swedish"},
-    {"Thai (Windows)", "windows-874"},
-    {"Turkish (DOS)", "ibm857"},
-    {"Turkish (ISO)", "iso-8859-9"},
-    {"Turkish (Mac)", "x-mac-turkish"},
-    {"Turkish (Windows)", "windows-1254"},
-    {"Unicode", "unicode"},
-    {"Unicode (Big-Endian)", "unicodeFFFE"},
-    {"Unicode (UTF-7)", "utf-7"},
-    {"Unicode (UTF-8)", "utf-8"},
-    {"US-ASCII", "us-ascii"},
-    {"Vietnamese (Windows)", "windows-1258"},
-    {"Western European (DOS)", "ibm850"},
-    {"Western European (IA5)", "x-IA5"},
-    {"Western European (ISO)", "iso-8859-1"},
-    {"Western European (Mac)", "macintosh"},
-    {"Western European (Windows)", "Windows-1252"},
+// The character sets of the style-sheet page: English name, the name in an XML declaration,
+// the language text of its name.
+struct Charset {
+    const char* name;
+    const char* id;
+    int key;
+};
+
+const Charset kCharsets[] = {
+    {"Arabic (ASMO 708)", "ASMO-708", 49101},
+    {"Arabic (DOS)", "DOS-720", 49102},
+    {"Arabic (ISO)", "iso-8859-6", 49103},
+    {"Arabic (Mac)", "x-mac-arabic", 49104},
+    {"Arabic (Windows)", "windows-1256", 49105},
+    {"Baltic (DOS)", "ibm775", 49106},
+    {"Baltic (ISO)", "iso-8859-4", 49107},
+    {"Baltic (Windows)", "windows-1257", 49108},
+    {"Central European (DOS)", "ibm852", 49109},
+    {"Central European (ISO)", "iso-8859-2", 49110},
+    {"Central European (Mac)", "x-mac-ce", 49111},
+    {"Central European (Windows)", "windows-1250", 49112},
+    {"Chinese Simplified (EUC)", "EUC-CN", 49113},
+    {"Chinese Simplified (GB2312)", "gb2312", 49114},
+    {"Chinese Simplified (HZ)", "hz-gb-2312", 49115},
+    {"Chinese Simplified (Mac)", "x-mac-chinesesimp", 49116},
+    {"Chinese Traditional (Big5)", "big5", 49117},
+    {"Chinese Traditional (CNS)", "x-Chinese-CNS", 49118},
+    {"Chinese Traditional (Eten)", "x-Chinese-Eten", 49119},
+    {"Chinese Traditional (Mac)", "x-mac-chinesetrad", 49120},
+    {"Cyrillic (DOS)", "cp866", 49121},
+    {"Cyrillic (ISO)", "iso-8859-5", 49122},
+    {"Cyrillic (KOI8-R)", "koi8-r", 49123},
+    {"Cyrillic (KOI8-U)", "koi8-u", 49124},
+    {"Cyrillic (Mac)", "x-mac-cyrillic", 49125},
+    {"Cyrillic (Windows)", "windows-1251", 49126},
+    {"Europa", "x-Europa", 49127},
+    {"German (IA5)", "x-IA5-German", 49128},
+    {"Greek (DOS)", "ibm737", 49129},
+    {"Greek (ISO)", "iso-8859-7", 49130},
+    {"Greek (Mac)", "x-mac-greek", 49131},
+    {"Greek (Windows)", "windows-1253", 49132},
+    {"Greek, Modern (DOS)", "ibm869", 49133},
+    {"Hebrew (DOS)", "DOS-862", 49134},
+    {"Hebrew (ISO-Logical)", "iso-8859-8-i", 49135},
+    {"Hebrew (ISO-Visual)", "iso-8859-8", 49136},
+    {"Hebrew (Mac)", "x-mac-hebrew", 49137},
+    {"Hebrew (Windows)", "windows-1255", 49138},
+    {"Icelandic (DOS)", "ibm861", 49139},
+    {"Icelandic (Mac)", "x-mac-icelandic", 49140},
+    {"Japanese (EUC)", "euc-jp", 49141},
+    {"Japanese (JIS)", "iso-2022-jp", 49142},
+    {"Japanese (JIS-Allow 1 byte Kana - SO/SI)", "iso-2022-jp", 49143},
+    {"Japanese (JIS-Allow 1 byte Kana)", "csISO2022JP", 49144},
+    {"Japanese (Mac)", "x-mac-japanese", 49145},
+    {"Japanese (Shift-JIS)", "shift_jis", 49146},
+    {"Korean", "ks_c_5601-1987", 49147},
+    {"Korean (EUC)", "euc-kr", 49148},
+    {"Korean (ISO)", "iso-2022-kr", 49149},
+    {"Korean (Johab)", "Johab", 49150},
+    {"Korean (Mac)", "x-mac-korean", 49151},
+    {"Latin 3 (ISO)", "iso-8859-3", 49152},
+    {"Latin 9 (ISO)", "iso-8859-15", 49153},
+    {"Norwegian (IA5)", "x-IA5-Norwegian", 49154},
+    {"OEM United States", "IBM437", 49155},
+    {"Swedish (IA5)", "x-IA5-Swedish", 49156},
+    {"Thai (Windows)", "windows-874", 49157},
+    {"Turkish (DOS)", "ibm857", 49158},
+    {"Turkish (ISO)", "iso-8859-9", 49159},
+    {"Turkish (Mac)", "x-mac-turkish", 49160},
+    {"Turkish (Windows)", "windows-1254", 49161},
+    {"Unicode", "unicode", 49162},
+    {"Unicode (Big-Endian)", "unicodeFFFE", 49163},
+    {"Unicode (UTF-7)", "utf-7", 49164},
+    {"Unicode (UTF-8)", "utf-8", 49165},
+    {"US-ASCII", "us-ascii", 49166},
+    {"Vietnamese (Windows)", "windows-1258", 49167},
+    {"Western European (DOS)", "ibm850", 49168},
+    {"Western European (IA5)", "x-IA5", 49169},
+    {"Western European (ISO)", "iso-8859-1", 49170},
+    {"Western European (Mac)", "macintosh", 49171},
+    {"Western European (Windows)", "Windows-1252", 49172},
 };
 
 constexpr int kColourSchemeCount = 10;  // the designs of the options window; -1 is the user's own
@@ -171,6 +181,8 @@ const SettingField kSettings[] = {
     {"FeedSettings", "AutoLMDate", Kind::kFlag, Setting<&CMasterConfig::m_autoLastModified>},
     {"FeedSettings", "ExportTemplate", Kind::kText, Setting<&CMasterConfig::m_exportTemplate>},
     {"FeedSettings", "UndoSteps", Kind::kNumber, Setting<&CMasterConfig::m_undoSteps>, 1, 1000000, 1000},
+    {"FeedSettings", "NewArticleGuid", Kind::kFlag, Setting<&CMasterConfig::m_newArticleGuid>},
+    {"FeedSettings", "AskGuidChange", Kind::kFlag, Setting<&CMasterConfig::m_askGuidChange>},
 };
 
 // The values of one feed of the list, each the text of a child element, in file order. An
@@ -369,11 +381,12 @@ bool MakePrivate(const std::string& path)
 
 CMasterConfig::CMasterConfig()
 {
-    m_charsetNames.reserve(std::size(kCharsets));
-    m_charsetIds.reserve(std::size(kCharsets));
-    for (const auto& [name, id] : kCharsets) {
-        m_charsetNames.emplace_back(name);
-        m_charsetIds.emplace_back(id);
+    // Only what the writer can save is offered.
+    for (const Charset& charset : kCharsets) {
+        if (!CXmlStreamWriter::CanWriteEncoding(charset.id))
+            continue;
+        m_charsetKeys.push_back(charset.key);
+        m_charsetIds.emplace_back(charset.id);
     }
 }
 

@@ -39,7 +39,9 @@ public:
     static int ParseBool(const std::string& text);
 
     CPasswordProtector m_passwordProtector;
-    std::vector<std::string> m_charsetNames;
+    // The character sets the style-sheet page offers: the language texts of their names and the
+    // names of an XML declaration, those alone that the writer can save.
+    std::vector<int> m_charsetKeys;
     std::vector<std::string> m_charsetIds;
 
     int m_showToolTips = 1;
@@ -73,6 +75,9 @@ public:
     std::string m_ftpFingerprint;
     // The steps the undo history of one feed keeps.
     int m_undoSteps = 1000;
+    // New articles get a "urn:uuid:" GUID; changing the GUID of a saved article asks first.
+    int m_newArticleGuid = 1;
+    int m_askGuidChange = 1;
     std::string m_treeFontName = "Courir New";
     int m_treeFontSize = 11;
 

@@ -71,4 +71,12 @@ public:
         (void)dontAskAgain;
         return AskYesNo(message);
     }
+    // A Yes/No question, No the default, with a check box below it ("Nicht mehr fragen"):
+    // boxTicked is its state when the question was answered.
+    virtual Answer AskYesNoWithBox(const std::string& message, const std::string& boxText, bool& boxTicked)
+    {
+        (void)boxText;
+        (void)boxTicked;
+        return AskYesNo(message);
+    }
 };

@@ -3,6 +3,7 @@
 #include "core/TidewrightVersion.h"
 #include "core/app/AppContext.h"
 #include "core/app/LanguageTexts.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/XmlDocument.h"
 
 #include <curl/curl.h>
@@ -110,12 +111,13 @@ CUpdateCheck::Result CUpdateCheck::Check() const
 
 std::string CUpdateCheck::QuestionText(const Result& result) const
 {
-    return m_context.LangText(16005) + " " + result.m_newestVersion + "\n\n" + m_context.LangText(16006);
+    return m_context.LangText(TextKey::kNewVersion) + " " + result.m_newestVersion + "\n\n"
+        + m_context.LangText(TextKey::kDownloadNewVersion);
 }
 
 std::string CUpdateCheck::NoNewVersionText() const
 {
-    return m_context.LangText(16004);
+    return m_context.LangText(TextKey::kNoNewVersion);
 }
 
 std::string CUpdateCheck::UnreachableText() const

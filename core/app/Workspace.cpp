@@ -1,5 +1,6 @@
 #include "core/app/Workspace.h"
 
+#include "core/app/TextKeys.h"
 #include "core/feed/FeedEditor.h"
 
 #include "core/app/AppContext.h"
@@ -209,10 +210,10 @@ void CWorkspace::Deliver(int index, ReadEntryResult read)
     } else {
         IPrompts::Answer answer = IPrompts::Cancel;
         if (!m_closeUnreadable && m_context.m_pPrompts) {
-            std::string question =
-                m_context.LangText(16012) + "\n\n" + feed.FilePath() + "\n\n" + m_context.LangText(16020);
+            std::string question = m_context.LangText(TextKey::kLoadError) + "\n\n" + feed.FilePath() + "\n\n"
+                + m_context.LangText(TextKey::kSearchForFile);
             if (index < m_lastEntry) {
-                question += "\n\n" + m_context.LangText(16022);
+                question += "\n\n" + m_context.LangText(TextKey::kCloseUnreadable);
                 answer = m_context.m_pPrompts->AskYesNoCancel(question);
             } else {
                 answer = m_context.m_pPrompts->AskYesNo(question);
@@ -328,11 +329,11 @@ int CWorkspace::NewFeed(FirstArticle firstArticle, Marking marking)
 
 std::string CWorkspace::NewFeedTitle() const
 {
-    const std::string name = m_context.LangText(12001);
+    const std::string name = m_context.LangText(TextKey::kNewFeedName);
     const std::string folder = CMasterConfig::NewFeedFolder(m_context);
     for (int number = LiveFeedCount() + 1;; ++number) {
         std::string title = name + " " + std::to_string(number);
-        const std::string fileName = title + ".xml";
+        const std::string fileName = CFeedDocument::FileNameFor(title);
         const bool listed = std::any_of(m_feeds.begin(), m_feeds.end(), [&](const Slot& slot) {
             return slot.m_feed
                 && (slot.m_feed->m_channel.m_title == title || slot.m_feed->m_location.m_fileName == fileName);
@@ -471,8 +472,8 @@ std::optional<CWorkspace::UploadFiles> CWorkspace::PrepareUpload(const std::vect
         if (!feed.m_changed)
             continue;
         if (!answer.forAll) {
-            answer = m_context.m_pPrompts->AskSaveFeed(
-                CFeedPromptText::ChangeMessage(m_context, feed.m_channel.m_title, m_context.LangText(16021)),
+            answer = m_context.m_pPrompts->AskSaveFeed(CFeedPromptText::ChangeMessage(m_context, feed.m_channel.m_title,
+                                                           m_context.LangText(TextKey::kSaveBeforeUpload)),
                 !allFeeds);
         }
         if (answer.result == IPrompts::Cancel)
@@ -537,8 +538,10 @@ bool CWorkspace::PreparePreview(int index)
         return false;
     if (!feed->m_changed)
         return true;
-    const IPrompts::SaveFeedAnswer answer = m_context.m_pPrompts->AskSaveFeed(
-        CFeedPromptText::ChangeMessage(m_context, feed->m_channel.m_title, m_context.LangText(16028)), true);
+    const IPrompts::SaveFeedAnswer answer =
+        m_context.m_pPrompts->AskSaveFeed(CFeedPromptText::ChangeMessage(m_context, feed->m_channel.m_title,
+                                              m_context.LangText(TextKey::kSaveBeforePreview)),
+            true);
     if (answer.result == IPrompts::Cancel)
         return false;
     if (answer.save)
@@ -563,8 +566,9 @@ bool CWorkspace::AskBeforeClose(bool shutdown, std::vector<int>& toSave)
             // What was answered Ja so far is saved before the next question.
             SaveChanged(toSave, false);
             toSave.clear();
-            answer = m_context.m_pPrompts->AskSaveFeed(
-                CFeedPromptText::ChangeMessage(m_context, feed.m_channel.m_title, m_context.LangText(16009)), false);
+            answer = m_context.m_pPrompts->AskSaveFeed(CFeedPromptText::ChangeMessage(m_context, feed.m_channel.m_title,
+                                                           m_context.LangText(TextKey::kSaveChanges)),
+                false);
         }
         if (answer.result == IPrompts::Cancel)
             return false;

@@ -59,6 +59,7 @@ int CArchiveFile::WriteArchive(CFeedDocument& feed, std::string* cause)
         return 0;
     }
     feed.m_archiveChanged = 0;
+    feed.RememberSavedGuids(CFeedDocument::kArchive);
     return 1;
 }
 
@@ -104,5 +105,6 @@ int CArchiveFile::ReadArchive(CFeedDocument& feed)
     } catch (...) {
         feed.Environment().Log("Exception : Load Feed Archive");
     }
+    feed.RememberSavedGuids(CFeedDocument::kArchive);
     return 1;
 }

@@ -17,8 +17,8 @@ void CEditGroup::Apply(CFeedDocument& feed)
 
 void CEditGroup::Revert(CFeedDocument& feed)
 {
-    for (auto it = m_edits.rbegin(); it != m_edits.rend(); ++it)
-        (*it)->Revert(feed);
+    for (size_t i = m_edits.size(); i-- > 0;)
+        m_edits[i]->Revert(feed);
 }
 
 void CEditGroup::Describe(CFeedChangeNotes& notes) const

@@ -1,12 +1,14 @@
 #include "core/feed/FeedDocument.h"
 
 #include "core/feed/DateText.h"
+#include "core/feed/GuidText.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 
@@ -42,9 +44,29 @@ CFeedDocument::CFeedDocument(const IFeedEnvironment& environment, const std::str
         m_channel.m_docs = std::move(defaults.m_docs);
         m_channel.m_pubDate = CDateText::NowText(environment.ZoneSuffix());
         m_channel.m_lastBuildDate = m_channel.m_pubDate;
-        m_location.m_fileName = title + ".xml";
+        m_location.m_fileName = FileNameFor(title);
         m_location.m_folder = std::move(defaults.m_folder);
     }
+}
+
+std::string CFeedDocument::FileNameFor(const std::string& title)
+{
+    std::string name;
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool forbidden =
+            byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        name += forbidden ? '_' : c;
+    }
+    const size_t first = name.find_first_not_of(". ");
+    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(". ") - first + 1);
+    if (name.size() > kMaxFileNameBytes) {
+        size_t cut = kMaxFileNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return (name.empty() ? std::string("Feed") : name) + ".xml";
 }
 
 void CFeedDocument::SetFilePath(const std::string& path)
@@ -139,6 +161,10 @@ CFeedArticle CFeedDocument::NewArticleRow(int kind)
     article.m_title = m_environment.NewArticleTitle(List(kind).Count() + 1);
     article.m_id = NewArticleId();
     article.m_pubDate = CDateText::NowText(m_environment.ZoneSuffix());
+    if (m_environment.NewArticlesGetGuid()) {
+        article.m_guid = CGuidText::NewUrnGuid();
+        article.m_isPermaLink = 0;
+    }
     return article;
 }
 
@@ -216,6 +242,24 @@ void CFeedDocument::AppendArticle(int kind, CFeedArticle article)
     List(kind).Append(std::move(article));
 }
 
+void CFeedDocument::RememberSavedGuids(int kind)
+{
+    auto& saved = m_savedGuids[static_cast<size_t>(kind - 1)];
+    saved.clear();
+    for (const CFeedArticle& article : List(kind).Rows())
+        saved.emplace(article.m_id, article.m_guid);
+}
+
+const std::string* CFeedDocument::SavedGuid(uint32_t id) const
+{
+    for (const auto& saved : m_savedGuids) {
+        const auto found = saved.find(id);
+        if (found != saved.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
 void CFeedDocument::Discard()
 {
     // Every number and flag 0 but removed, every text empty.
@@ -233,6 +277,7 @@ void CFeedDocument::Discard()
     m_articles.Clear();
     m_archive.Clear();
     m_usedIds.clear();
+    m_savedGuids = {};
     m_usedInRange = 0;
     m_lowestFreeCandidate = 0;
 }

@@ -7,9 +7,11 @@
 #include "core/feed/FeedPublishing.h"
 #include "core/feed/FeedViewState.h"
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One RSS feed in memory: channel, image, articles, archived articles, where it lives and how
@@ -48,6 +50,12 @@ public:
     std::string FilePath() const { return m_location.m_folder + m_location.m_fileName; }
     // Splits a full path into the folder (up to and including the last "/") and the file name.
     void SetFilePath(const std::string& path);
+    // The file name a new feed with this title gets: the title with what no file name may hold
+    // (slashes, the characters other systems forbid, control characters) as "_", without dots
+    // and blanks at its ends, at most kMaxFileNameBytes long without splitting a character, and
+    // ".xml" after it. "A/B" gives "A_B.xml".
+    static constexpr size_t kMaxFileNameBytes = 200;
+    static std::string FileNameFor(const std::string& title);
     // The archive file; only the folder while the feed has no archive name yet.
     std::string ArchivePath() const;
     // The archive file's name, drawn now when the feed has none yet: a number that no archive
@@ -67,6 +75,12 @@ public:
     // Empties the document and marks it removed. Its files stay on disk: what becomes of the
     // archive file is the workspace's decision.
     void Discard();
+
+    // The list's rows are what its file holds now: it was just read or written.
+    void RememberSavedGuids(int kind);
+    // The GUID the article has in the file of either list; null for an article that is in
+    // neither (new since the files were last read or written).
+    const std::string* SavedGuid(uint32_t id) const;
 
     // Appends a row read from a file under a new unique id (readers use this).
     void AppendArticle(int kind, CFeedArticle article);
@@ -93,4 +107,6 @@ private:
     std::vector<bool> m_usedIds;  // a bit per id, for constant-time checks
     uint32_t m_usedInRange = 0;  // ids in use below the random range's end
     uint32_t m_lowestFreeCandidate = 0;
+    // By file, the feed's (kArticles - 1) and the archive's (kArchive - 1): article id to GUID.
+    std::array<std::unordered_map<uint32_t, std::string>, 2> m_savedGuids;
 };

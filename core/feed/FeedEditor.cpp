@@ -1,10 +1,13 @@
 #include "core/feed/FeedEditor.h"
 
+#include "core/feed/BulkChange.h"
+#include "core/feed/BulkEdit.h"
 #include "core/feed/EditGroup.h"
 #include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEditObserver.h"
 #include "core/feed/FieldEdit.h"
+#include "core/feed/GuidText.h"
 #include "core/feed/KeptEdit.h"
 #include "core/feed/ListMoveEdit.h"
 #include "core/feed/RowsEdit.h"
@@ -175,12 +178,38 @@ uint32_t CFeedEditor::CloneArticle(int list, uint32_t id)
         return 0;
     CFeedArticle copy = m_feed.List(list).At(static_cast<size_t>(index));
     copy.m_id = m_feed.NewUniqueNumber(0);
+    if (!copy.m_guid.empty() || m_feed.Environment().NewArticlesGetGuid()) {
+        copy.m_guid = CGuidText::NewUrnGuid();
+        copy.m_isPermaLink = 0;
+    }
     const uint32_t copyId = copy.m_id;
     std::vector<CFeedArticle> rows;
     rows.push_back(std::move(copy));
     Commit(std::make_unique<CRowsEdit>(list, std::vector<size_t> {0}, std::move(rows)), Rule::kClone, list,
         kCloneArticleStep);
     return copyId;
+}
+
+size_t CFeedEditor::ChangeArticles(int list, const std::vector<uint32_t>& ids, const CBulkChange& change)
+{
+    std::vector<size_t> indices;
+    std::vector<uint32_t> found;
+    Locate(list, ids, indices, found);
+    auto edit = std::make_unique<CBulkEdit>(list);
+    edit->Reserve(indices.size());
+    const CFeedArticleList& rows = m_feed.List(list);
+    std::vector<CBulkChange::FieldValue> changes;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        changes.clear();
+        change.Collect(rows.At(indices[i]), changes);
+        for (auto& [field, value] : changes)
+            edit->Add(found[i], indices[i], field, std::move(value));
+    }
+    if (edit->Empty())
+        return 0;
+    const size_t articles = edit->Articles();
+    Commit(std::move(edit), Rule::kArticle, list, kBulkChangeStep);
+    return articles;
 }
 
 void CFeedEditor::Locate(

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class CBulkChange;
 class CEditGroup;
 class CFeedDocument;
 class CFeedEdit;
@@ -38,6 +39,7 @@ public:
         kMoveArticleStep = 49055,
         kKeptElementsStep = 49056,
         kFixStep = 49057,
+        kBulkChangeStep = 50100,
         // The steps that set one podcast field (CPodcastFields), up to the end.
         kPodcastFieldSteps = 50200,
         kPodcastFieldStepsEnd = 50240,
@@ -65,7 +67,12 @@ public:
     uint32_t NewArticle(int list);
     uint32_t NewArticle(int list, CFeedArticle article);
     // A copy of the article at the top of the list under a new id; 0 when the list lacks the id.
+    // Readers drop an article whose GUID they know already: the copy gets a new one (no
+    // permalink) when the original had one or new articles get one.
     uint32_t CloneArticle(int list, uint32_t id);
+    // The bulk change made to the articles with these ids (ids the list lacks are passed over)
+    // as one step; the articles it changed.
+    size_t ChangeArticles(int list, const std::vector<uint32_t>& ids, const CBulkChange& change);
     // Ids the list lacks are passed over.
     void DeleteArticles(int list, const std::vector<uint32_t>& ids);
     // To the end of the archive, and back to the end of the articles.

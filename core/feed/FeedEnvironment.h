@@ -28,6 +28,8 @@ public:
     // The title of a new article with this number: "Artikel 3" in the current language.
     virtual std::string NewArticleTitle(size_t number) const = 0;
     virtual NewFeedDefaults NewFeedValues() const = 0;
+    // New articles get a GUID of their own ("urn:uuid:...", no permalink).
+    virtual bool NewArticlesGetGuid() const { return true; }
     // Adds the archive numbers that other feeds hold, their files written or not: two feeds must
     // not end up sharing one archive file.
     virtual void AddHeldArchiveNumbers(const CFeedDocument& asking, std::unordered_set<uint32_t>& numbers) const = 0;

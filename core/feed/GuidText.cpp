@@ -1,6 +1,8 @@
 #include "core/feed/GuidText.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <random>
 
@@ -24,4 +26,12 @@ std::string CGuidText::NewGuid()
         guid += kDigits[bytes[i] & 0x0F];
     }
     return guid;
+}
+
+std::string CGuidText::NewUrnGuid()
+{
+    std::string uuid = NewGuid();
+    std::transform(uuid.begin(), uuid.end(), uuid.begin(),
+        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return "urn:uuid:" + uuid;
 }

@@ -466,7 +466,9 @@ CRssReader::Result CRssReader::ReadFeed(CFeedDocument& feed)
         if (!xml.Open(feed.FilePath()))
             return Refused(Result::kUnreadable, xml.LastError());
         Result result = ReadStream(xml, feed, kept, recognised);
-        if (!result.Accepted())
+        if (result.Accepted())
+            feed.RememberSavedGuids(CFeedDocument::kArticles);
+        else
             before.Restore(feed);
         return result;
     } catch (...) {

@@ -211,6 +211,7 @@ int CRssWriter::WriteFeed(CFeedDocument& feed, std::string* cause)
     if (!Write(feed, feed.FilePath(), feed.m_channel.m_styleHref, cause))
         return 0;
     feed.m_changed = 0;
+    feed.RememberSavedGuids(CFeedDocument::kArticles);
     return 1;
 }
 

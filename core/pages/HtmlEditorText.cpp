@@ -16,21 +16,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// A scheme is a letter, then letters, digits, "+", "-" or ".", then ":".
-bool HasScheme(const std::string& value)
-{
-    if (value.empty() || !std::isalpha(static_cast<unsigned char>(value[0])))
-        return false;
-    for (size_t i = 1; i < value.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(value[i]);
-        if (c == ':')
-            return true;
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    return false;
-}
-
 // Whether text at pos starts the tag name (case-insensitive), followed by the tag's end or a blank.
 bool TagAt(const std::string& text, size_t pos, std::string_view name)
 {
@@ -46,34 +31,12 @@ bool TagAt(const std::string& text, size_t pos, std::string_view name)
 
 }  // namespace
 
-bool CHtmlEditorText::IsRelativeSource(const std::string& value)
+std::string CHtmlEditorText::FamilyName(const std::string& family)
 {
-    if ((value.size() > 1 && value[1] == ':') || (value.size() > 2 && value[2] == '\\'))
-        return false;
-    if (!value.empty() && (value[0] == '/' || value[0] == '\\'))
-        return false;
-    return !HasScheme(value);
-}
-
-std::string CHtmlEditorText::InsertImageFolder(const std::string& html, const std::string& folder)
-{
-    std::string text = html;
-    if (folder.empty())
-        return text;
-    static constexpr std::string_view kSource = "src=";
-    for (size_t hit = text.find(kSource); hit != std::string::npos; hit = text.find(kSource, hit + 1)) {
-        const size_t open = hit + kSource.size();
-        if (open >= text.size() || text[open] != '"')
-            continue;
-        const size_t close = text.find('"', open + 1);
-        const size_t end = close == std::string::npos ? text.size() : close;
-        if (!IsRelativeSource(text.substr(open + 1, end - open - 1)))
-            continue;
-        text.insert(open + 1, folder);
-        // Past the inserted folder: a folder name holding "src=" is not searched again.
-        hit = open + folder.size();
-    }
-    return text;
+    const size_t open = family.rfind(" [");
+    if (open == std::string::npos || open == 0 || family.back() != ']')
+        return family;
+    return family.substr(0, open);
 }
 
 std::string CHtmlEditorText::OneLine(const std::string& saved)

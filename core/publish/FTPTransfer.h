@@ -75,7 +75,7 @@ public:
     };
 
     // The largest key file taken: private keys are a few KiB.
-    static constexpr long kMaxKeyFileBytes = 64 * 1024;
+    static constexpr long kMaxKeyFileBytes = 64L * 1024;
 
     CFTPTransfer(CFTPConnection connection, std::string localPath, std::string remotePath);
     // Aborts a running transfer and waits for its worker.

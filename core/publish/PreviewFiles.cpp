@@ -60,7 +60,7 @@ CPreviewFiles::~CPreviewFiles()
 
 std::string CPreviewFiles::NewPath(const std::string& folder, const std::string& extension) const
 {
-    const std::string path = folder + std::to_string(FreeNumber(folder, extension)) + "." + extension;
+    std::string path = folder + std::to_string(FreeNumber(folder, extension)) + "." + extension;
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error)) && !fs::remove(path, error))
         return {};
@@ -103,7 +103,7 @@ void CPreviewFiles::Remove()
 
 std::string CPreviewFiles::StyleName(const CAppContext& context, const std::string& templateFileName)
 {
-    const std::string name = CTemplateExport::NameWithoutExtension(templateFileName);
+    std::string name = CTemplateExport::NameWithoutExtension(templateFileName);
     const std::pair<const char*, int> translated[] = {
         {"HTML Tabelle", 46001}, {"HTML Webseite", 46002}, {"Text Datei", 46003}};
     for (const auto& [german, key] : translated) {

@@ -80,7 +80,7 @@ const Placeholder kPlaceholders[] = {
 const std::string_view kBeginMarker = "#ArticleBegin#";
 const std::string_view kEndMarker = "#ArticleEnd#";
 constexpr size_t kLongestName = 40;  // "ArticleEnclosureURL:safehtml" and room to spare
-constexpr size_t kPieceSize = 256 * 1024;
+constexpr size_t kPieceSize = size_t {256} * 1024;
 
 bool IsArticleField(int field)
 {

@@ -36,9 +36,9 @@ CTransferProgress::Update CTransferProgress::Sent(uint64_t bytesSoFar, int64_t n
             const uint64_t left = m_total > bytesSoFar ? m_total - bytesSoFar : 0;
             const double seconds = msPerByte * static_cast<double>(left) / 1000.0;
             // A stalled start can give a time beyond any clock: shown as the longest one.
-            update.m_secondsLeft = seconds < static_cast<double>(std::numeric_limits<long>::max() / 2)
-                ? static_cast<long>(std::max(seconds, 0.0))
-                : std::numeric_limits<long>::max() / 2;
+            constexpr long kLongest = std::numeric_limits<long>::max() / 2;
+            update.m_secondsLeft =
+                seconds < static_cast<double>(kLongest) ? static_cast<long>(std::max(seconds, 0.0)) : kLongest;
         }
         m_lastRateTime = nowMs;
         m_lastRateBytes = bytesSoFar;

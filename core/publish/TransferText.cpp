@@ -1,6 +1,7 @@
 #include "core/publish/TransferText.h"
 
 #include "core/app/AppContext.h"
+#include "core/app/TextKeys.h"
 
 #include <charconv>
 #include <limits>
@@ -21,46 +22,47 @@ std::string Fixed(double value, int decimals)
 std::string CTransferText::Size(uint64_t bytes) const
 {
     if (bytes < 1024)
-        return std::to_string(bytes) + " " + m_context.LangText(39008);
+        return std::to_string(bytes) + " " + m_context.LangText(TextKey::kBytes);
     if (bytes < 1048576)
-        return Fixed(static_cast<double>(bytes) / 1024.0, 1) + " " + m_context.LangText(39009);
-    return Fixed(static_cast<double>(bytes) / 1048576.0, 2) + " " + m_context.LangText(39010);
+        return Fixed(static_cast<double>(bytes) / 1024.0, 1) + " " + m_context.LangText(TextKey::kKilobytes);
+    return Fixed(static_cast<double>(bytes) / 1048576.0, 2) + " " + m_context.LangText(TextKey::kMegabytes);
 }
 
 std::string CTransferText::Duration(long seconds) const
 {
     if (seconds < 60)
-        return std::to_string(seconds) + " " + m_context.LangText(39005);
+        return std::to_string(seconds) + " " + m_context.LangText(TextKey::kSeconds);
     const long minutes = seconds / 60;
     const long rest = seconds % 60;
-    std::string text = std::to_string(minutes) + " " + m_context.LangText(39006);
+    std::string text = std::to_string(minutes) + " " + m_context.LangText(TextKey::kMinutes);
     if (rest != 0)
-        text += " " + std::to_string(rest) + " " + m_context.LangText(39005);
+        text += " " + std::to_string(rest) + " " + m_context.LangText(TextKey::kSeconds);
     return text;
 }
 
 std::string CTransferText::TimeLeft(long seconds, uint64_t bytesSoFar, uint64_t totalBytes) const
 {
-    return Duration(seconds) + " (" + Size(bytesSoFar) + " " + m_context.LangText(39013) + " " + Size(totalBytes) + " "
-        + m_context.LangText(39011) + ")";
+    return Duration(seconds) + " (" + Size(bytesSoFar) + " " + m_context.LangText(TextKey::kTo) + " " + Size(totalBytes)
+        + " " + m_context.LangText(TextKey::kCopied) + ")";
 }
 
 std::string CTransferText::Rate(double kilobytesPerSecond) const
 {
     if (kilobytesPerSecond < 1)
-        return Fixed(kilobytesPerSecond * 1024.0, 0) + " " + m_context.LangText(39001);
-    return Fixed(kilobytesPerSecond, kilobytesPerSecond < 10 ? 2 : 0) + " " + m_context.LangText(39002);
+        return Fixed(kilobytesPerSecond * 1024.0, 0) + " " + m_context.LangText(TextKey::kBytesPerSecond);
+    return Fixed(kilobytesPerSecond, kilobytesPerSecond < 10 ? 2 : 0) + " "
+        + m_context.LangText(TextKey::kKilobytesPerSecond);
 }
 
 std::string CTransferText::Caption(int percent, const std::string& remotePath) const
 {
-    return std::to_string(percent) + " " + m_context.LangText(39003) + " " + remotePath + " "
-        + m_context.LangText(39004);
+    return std::to_string(percent) + " " + m_context.LangText(TextKey::kPercentOf) + " " + remotePath + " "
+        + m_context.LangText(TextKey::kCompleted);
 }
 
 std::string CTransferText::FileLine(const std::string& remotePath, const std::string& server) const
 {
-    return remotePath + " " + m_context.LangText(39013) + " " + server;
+    return remotePath + " " + m_context.LangText(TextKey::kTo) + " " + server;
 }
 
 std::string CTransferText::Status(int textKey, const std::string& detail) const

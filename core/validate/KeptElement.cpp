@@ -138,9 +138,10 @@ public:
 
     std::string Resolve(std::string_view prefix) const
     {
-        for (auto declared = m_declared.rbegin(); declared != m_declared.rend(); ++declared) {
-            if (declared->first == prefix)
-                return declared->second;
+        // The innermost declaration of the prefix counts.
+        for (size_t i = m_declared.size(); i-- > 0;) {
+            if (m_declared[i].first == prefix)
+                return m_declared[i].second;
         }
         for (const uint32_t id : m_inherited) {
             if (id < m_namespaces.Count() && m_namespaces.At(id).m_prefix == prefix)

@@ -4,6 +4,7 @@
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageTable.h"
 #include "core/app/LanguageTexts.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/DateText.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/SingleInstance.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -210,7 +212,7 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     }
     InitLanguage();
     if (!IsFolder(m_context.m_userDataFolder)) {
-        prompts.Message(m_context.LangText(16002));
+        prompts.Message(m_context.LangText(TextKey::kNoUserFolder));
         return false;
     }
     if (!IsFolder(m_context.m_defaultFeedFolder))
@@ -219,11 +221,11 @@ bool CApplication::LoadWorkspace(const std::string& commandLineFile)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const int problem = ScreenProblem(screen->size().width(), screen->size().height(), screen->depth());
         if (problem == 16017) {
-            prompts.Message(m_context.LangText(16017));
+            prompts.Message(m_context.LangText(TextKey::kScreenTooSmall));
             return false;
         }
         if (problem == 16018) {
-            prompts.Message(m_context.LangText(16018));
+            prompts.Message(m_context.LangText(TextKey::kTooFewColours));
             return false;
         }
     }
@@ -333,7 +335,11 @@ void CApplication::InitLanguage()
 void CApplication::SetTranslator()
 {
     CLanguageChoice::Translator(m_pLanguageTable.get(), m_translatorName, m_translatorMail);
-    m_qtTranslations.Install(InterfaceLocale());
+    const std::string locale = InterfaceLocale();
+    m_qtTranslations.Install(locale);
+    // Month names and date formats follow the interface language, not the desktop's.
+    if (!locale.empty())
+        QLocale::setDefault(QLocale(QString::fromStdString(locale)));
 }
 
 std::string CApplication::InterfaceLocale() const
@@ -374,6 +380,7 @@ bool CApplication::OpenCommandLineFile(const std::string& path)
 bool CApplication::RunStartWizard()
 {
     CXPropertySheet sheet(*this);
+    connect(&sheet, &CXPropertySheet::FeedFinished, this, [this](int feedIndex) { m_startWizardFeed = feedIndex; });
     sheet.exec();
     return true;
 }
@@ -392,6 +399,9 @@ void CApplication::CreateMainFrame(bool show, bool withWebViews)
         m_pQtPrompts->SetOwner(m_pMainFrame);
     if (show)
         m_pMainFrame->show();
+    // The feed the first start's wizard made is where the user goes on.
+    if (m_startWizardFeed >= 0)
+        m_pMainFrame->LeftTree()->SelectFeed(std::exchange(m_startWizardFeed, -1), kFeedNode);
     if (!m_pendingHandOver.isEmpty()) {
         const QString path = std::exchange(m_pendingHandOver, QString());
         QMetaObject::invokeMethod(

@@ -176,6 +176,7 @@ private:
     std::unique_ptr<CQtPrompts> m_pQtPrompts;
     std::unique_ptr<CWorkspaceLoader> m_pLoader;
     bool m_wizardShown = false;
+    int m_startWizardFeed = -1;  // the feed the first start's wizard finished, until the window shows it
     int m_exitCode = 0;
     CSingleInstance* m_pSingleInstance = nullptr;
     QSocketNotifier* m_pTerminationNotifier = nullptr;

@@ -4,6 +4,7 @@
 #include "core/app/LanguageTexts.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/app/UpdateCheck.h"
 #include "core/app/Workspace.h"
 #include "core/feed/FeedChangeNotes.h"
@@ -11,6 +12,7 @@
 #include "gui/app/ProblemLocator.h"
 #include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
 #include "gui/common/TranslateWindow.h"
@@ -306,7 +308,7 @@ CMainFrame::CMainFrame(IWorkspaceHost& host, bool withWebViews, QWidget* parent)
     SetCommandTexts();
     ConnectCommands();
     RestoreLayout();
-    setWindowTitle(Q(Context().LangText(11001)));
+    setWindowTitle(Q(Context().LangText(TextKey::kProgramName)));
     UpdateCommandStates();
 }
 
@@ -372,12 +374,12 @@ void CMainFrame::SetCommandTexts()
         action->setText(text);
         action->setIconText(CommandName(text));
         const QString description = Q(context.LangText(info.descriptionKey));
-        action->setToolTip(description);
+        action->setToolTip(PlainTip(description));
         action->setStatusTip(description);
     }
     for (int i = 0; i < 5; ++i)
         m_pMenus[i]->setTitle(Q(context.LangText(kMenuTitles[i])));
-    m_pNavigationBar->setWindowTitle(Q(context.LangText(18003)));
+    m_pNavigationBar->setWindowTitle(Q(context.LangText(TextKey::kNavigationPane)));
 }
 
 void CMainFrame::CreateMenus()
@@ -737,7 +739,7 @@ bool CMainFrame::ConfirmExit(bool shutdown)
     const CAppContext& context = Context();
     CMasterConfig& config = m_host.Config();
     if (!shutdown && config.m_askOnExit) {
-        const std::string question = context.LangText(16027);
+        const std::string question = context.LangText(TextKey::kReallyQuit);
         if (context.m_pPrompts->AskOnExit(question, config.m_askOnExit) != IPrompts::Ok)
             return false;
     }
@@ -891,20 +893,21 @@ void CMainFrame::ShowUpdateResult(const CUpdateCheck::Result& result)
 std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
 {
     const CAppContext& context = Context();
-    const QString nameAndVersion = QStringLiteral("%1 %2").arg(Q(context.LangText(11001)), Q(context.m_versionText));
+    const QString nameAndVersion =
+        QStringLiteral("%1 %2").arg(Q(context.LangText(TextKey::kProgramName)), Q(context.m_versionText));
 
     auto dialog = std::make_unique<QDialog>(this);
-    dialog->setWindowTitle(Q(context.LangText(15003)) + QLatin1Char(' ') + nameAndVersion);
+    dialog->setWindowTitle(Q(context.LangText(TextKey::kAboutTitle)) + QLatin1Char(' ') + nameAndVersion);
 
     auto* icon = new QLabel(dialog.get());
     icon->setPixmap(windowIcon().pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* name = new QLabel(nameAndVersion, dialog.get());
+    auto* name = PlainLabel(new QLabel(nameAndVersion, dialog.get()));
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
-    auto* copyright = new QLabel(Q(context.LangText(15004)), dialog.get());
+    auto* copyright = PlainLabel(new QLabel(Q(context.LangText(TextKey::kAboutCopyright)), dialog.get()));
 
     auto linkLabel = [&dialog](const QString& html, const QString& toolTip) {
         auto* label = new QLabel(html, dialog.get());
@@ -917,19 +920,20 @@ std::unique_ptr<QDialog> CMainFrame::CreateAboutBox()
     const QString web = Q(context.LangText(kWebSiteKey));
     const QString mail = Q(context.LangText(kSupportMailKey));
     auto* links = new QGridLayout;
-    links->addWidget(new QLabel(Q(context.LangText(15005)), dialog.get()), 0, 0);
-    links->addWidget(linkLabel(Link(web, web), Q(context.LangText(15001))), 0, 1);
-    links->addWidget(new QLabel(Q(context.LangText(15006)), dialog.get()), 1, 0);
-    links->addWidget(linkLabel(Link(QStringLiteral("mailto:") + mail, mail), Q(context.LangText(15002))), 1, 1);
+    links->addWidget(PlainLabel(new QLabel(Q(context.LangText(TextKey::kAboutWeb)), dialog.get())), 0, 0);
+    links->addWidget(linkLabel(Link(web, web), Q(context.LangText(TextKey::kAboutWebLink))), 0, 1);
+    links->addWidget(PlainLabel(new QLabel(Q(context.LangText(TextKey::kAboutMail)), dialog.get())), 1, 0);
+    links->addWidget(
+        linkLabel(Link(QStringLiteral("mailto:") + mail, mail), Q(context.LangText(TextKey::kAboutMailLink))), 1, 1);
     links->setColumnStretch(1, 1);
 
     const QString translatorMail = Q(m_host.TranslatorMail());
-    auto* credit = new QLabel(Q(context.LangText(15008)), dialog.get());
-    auto* translator = new QLabel(Q(m_host.TranslatorName()), dialog.get());
+    auto* credit = PlainLabel(new QLabel(Q(context.LangText(TextKey::kAboutTranslatedBy)), dialog.get()));
+    auto* translator = PlainLabel(new QLabel(Q(m_host.TranslatorName()), dialog.get()));
     auto* translatorLink = linkLabel(Link(QStringLiteral("mailto:") + translatorMail, translatorMail), QString());
 
     auto* buttons = new QDialogButtonBox(dialog.get());
-    QPushButton* ok = buttons->addButton(Q(context.LangText(15007)), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(Q(context.LangText(TextKey::kAboutOk)), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
 

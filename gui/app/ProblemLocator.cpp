@@ -135,7 +135,7 @@ bool CProblemLocator::ShowChange(int feedIndex, const CFeedChangeNotes& notes)
         m_articles.List()->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    m_articles.ShowArticle(m_articles.Model()->RowOf(note.m_articleId));
+    m_articles.ShowArticle(m_articles.Model()->IndexOf(note.m_articleId));
     const auto [tab, control] = ArticlePlace(note.m_kind == CFeedChangeNote::kField ? note.m_field : FeedField::kNone);
     if (control) {
         ShowTab(m_articles.Tabs(), tab, control);

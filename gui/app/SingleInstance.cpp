@@ -52,7 +52,7 @@ QString CSingleInstance::DefaultServerName()
 QString CSingleInstance::SessionName()
 {
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_ID"}) {
-        const QString value = qEnvironmentVariable(name);
+        QString value = qEnvironmentVariable(name);
         if (!value.isEmpty())
             return value;
     }

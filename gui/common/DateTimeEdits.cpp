@@ -18,8 +18,7 @@ CDateTimeEdits::CDateTimeEdits(int dateId, int timeId, QWidget* parent)
 {
     SetControlId(m_date, dateId);
     SetControlId(m_time, timeId);
-    // The long date format with spin buttons, as the pickers of old showed it.
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    ApplyLocale();
     m_date->setCalendarPopup(false);
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     SetNow();
@@ -35,6 +34,17 @@ void CDateTimeEdits::SetClearHint(const QString& hint)
         picker->setStatusTip(hint);
         picker->setAccessibleDescription(hint);
     }
+}
+
+void CDateTimeEdits::ApplyLocale()
+{
+    const QSignalBlocker dateBlocker(m_date);
+    const QSignalBlocker timeBlocker(m_time);
+    const QLocale locale;
+    m_date->setLocale(locale);
+    m_time->setLocale(locale);
+    // The long date format with spin buttons, as the pickers of old showed it.
+    m_date->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
 }
 
 bool CDateTimeEdits::eventFilter(QObject* watched, QEvent* event)

@@ -24,6 +24,9 @@ public:
     QTimeEdit* TimeEdit() const { return m_time; }
     // How to clear the date, in the interface language: both pickers' status tip and description.
     void SetClearHint(const QString& hint);
+    // The pickers in the default locale, which follows the interface language: month names and
+    // the long date format.
+    void ApplyLocale();
 
     // Each picker takes its part of the text only when that part parses; otherwise it keeps
     // what it shows. An empty text empties the pickers. Emits nothing.

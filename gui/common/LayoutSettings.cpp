@@ -78,6 +78,18 @@ void CLayoutSettings::SetHtmlEditorGeometry(const QByteArray& geometry)
     Settings().setValue(QLatin1String(kHtmlEditorGroup) + QLatin1Char('/') + QLatin1String(kGeometryKey), geometry);
 }
 
+int CLayoutSettings::ProblemListHeight()
+{
+    return Settings()
+        .value(QLatin1String(kLayoutGroup) + QLatin1Char('/') + QLatin1String(kProblemListHeightKey), 0)
+        .toInt();
+}
+
+void CLayoutSettings::SetProblemListHeight(int height)
+{
+    Settings().setValue(QLatin1String(kLayoutGroup) + QLatin1Char('/') + QLatin1String(kProblemListHeightKey), height);
+}
+
 CLayoutSettings::ColumnState CLayoutSettings::ListColumns(const QString& section)
 {
     QSettings settings = Settings();

@@ -48,6 +48,11 @@ public:
     static QByteArray HtmlEditorGeometry();
     static void SetHtmlEditorGeometry(const QByteArray& geometry);
 
+    // The height the problem list was last shown at; 0 when none was stored.
+    static constexpr const char* kProblemListHeightKey = "Problem List Height";
+    static int ProblemListHeight();
+    static void SetProblemListHeight(int height);
+
     // The column state of a list control, in the group of its section name ("Article XListCtrl"):
     // the number of columns, and three arrays of one 32-bit integer per column in column index
     // order, as bytes: the header's order, each column's width (0 hidden), visibility (1 or 0).

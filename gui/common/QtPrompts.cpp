@@ -1,6 +1,7 @@
 #include "gui/common/QtPrompts.h"
 
 #include "core/app/AppContext.h"
+#include "core/app/TextKeys.h"
 #include "core/validate/ValidationRules.h"
 #include "gui/common/QtText.h"
 
@@ -34,7 +35,7 @@ QMessageBox::Icon BoxIcon(IPrompts::Icon icon)
 
 QString CQtPrompts::Caption() const
 {
-    return Q(m_context.LangText(11001));
+    return Q(m_context.LangText(TextKey::kProgramName));
 }
 
 void CQtPrompts::Message(const std::string& text, Icon icon)
@@ -42,6 +43,7 @@ void CQtPrompts::Message(const std::string& text, Icon icon)
     if (m_abandoned)
         return;
     QMessageBox box(BoxIcon(icon), Caption(), Q(text), QMessageBox::Ok, m_owner);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -50,6 +52,7 @@ IPrompts::Answer CQtPrompts::AskYesNo(const std::string& text)
     if (m_abandoned)
         return No;
     QMessageBox box(QMessageBox::Question, Caption(), Q(text), QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes && !m_abandoned ? Yes : No;
 }
 
@@ -59,6 +62,7 @@ IPrompts::Answer CQtPrompts::AskYesNoCancel(const std::string& text)
         return Cancel;
     QMessageBox box(
         QMessageBox::Question, Caption(), Q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_owner);
+    box.setTextFormat(Qt::PlainText);
     const int answer = box.exec();
     if (m_abandoned)
         return Cancel;
@@ -165,10 +169,24 @@ IPrompts::Answer CQtPrompts::AskOnExit(const std::string& message, int& askOnExi
 IPrompts::Answer CQtPrompts::AskUploadWithErrors(const std::string& message, bool& dontAskAgain)
 {
     QMessageBox box(QMessageBox::Warning, Caption(), Q(message), QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     auto* dontAsk = new QCheckBox(Q(m_context.LangText(CValidationRules::kDontAskUploadKey)), &box);
     box.setCheckBox(dontAsk);
     const bool yes = box.exec() == QMessageBox::Yes;
     dontAskAgain = dontAsk->isChecked();
+    return yes ? Yes : No;
+}
+
+IPrompts::Answer CQtPrompts::AskYesNoWithBox(const std::string& message, const std::string& boxText, bool& boxTicked)
+{
+    if (m_abandoned)
+        return No;
+    QMessageBox box(QMessageBox::Question, Caption(), Q(message), QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setDefaultButton(QMessageBox::No);
+    auto* check = new QCheckBox(Q(boxText), &box);
+    box.setCheckBox(check);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    boxTicked = check->isChecked();
     return yes ? Yes : No;
 }

@@ -38,6 +38,7 @@ public:
     Answer AskOnExit(const std::string& message, int& askOnExit) override;
     // A Yes/No box with the program's own check box below the question.
     Answer AskUploadWithErrors(const std::string& message, bool& dontAskAgain) override;
+    Answer AskYesNoWithBox(const std::string& message, const std::string& boxText, bool& boxTicked) override;
 
     // "RSS Dateien (*.rss,*.xml,*.rdf)" with "*.rss;*.xml;*.rdf" becomes
     // "RSS Dateien (*.rss *.xml *.rdf)", the form QFileDialog reads its patterns from.

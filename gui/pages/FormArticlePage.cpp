@@ -12,12 +12,10 @@ CFormArticlePage::CFormArticlePage(IWorkspaceHost& host, int section, QWidget* p
 void CFormArticlePage::RefreshFromFeed()
 {
     const CFeedArticle* article = ShownArticle();
-    if (article && !m_bControlsEnabled) {
-        SetControlsEnabled(true);
-        m_bControlsEnabled = true;
-    } else if (!article && m_bControlsEnabled) {
-        SetControlsEnabled(false);
-        m_bControlsEnabled = false;
+    const bool enabled = article && !m_readOnly;
+    if (enabled != m_bControlsEnabled) {
+        SetControlsEnabled(enabled);
+        m_bControlsEnabled = enabled;
     }
     const CFilling filling(*this);
     Fill(article);
@@ -35,7 +33,7 @@ CFeedArticle* CFormArticlePage::ShownArticle() const
 
 const CFeedArticle* CFormArticlePage::EditedArticle() const
 {
-    return Accepting() ? ShownArticle() : nullptr;
+    return Accepting() && !m_readOnly ? ShownArticle() : nullptr;
 }
 
 void CFormArticlePage::Write(FeedField field, const CFeedValue& value)

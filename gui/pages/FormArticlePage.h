@@ -20,12 +20,14 @@ public:
 
     int m_listKind = 1;
     int m_currentArticle = -1;
+    // Several articles are selected: the page shows the first and takes no edits.
+    bool m_readOnly = false;
 
 protected:
     // The shown article, or null when there is none in the current feed's list.
     CFeedArticle* ShownArticle() const;
     // The shown article when a user's change may be written: the page is initialised, takes
-    // edits, and shows an article of a current feed.
+    // edits, is not read-only, and shows an article of a current feed.
     const CFeedArticle* EditedArticle() const;
     // Writes one field of the shown article, when a change may be written.
     void Write(FeedField field, const CFeedValue& value);

@@ -1,6 +1,7 @@
 #include "gui/pages/FormFeed2_20.h"
 
 #include "core/app/AppContext.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedFields.h"
 #include "core/feed/FeedLanguages.h"
@@ -176,6 +177,8 @@ void CFormFeed2_20::RefreshFromFeed()
 void CFormFeed2_20::ApplyLanguage()
 {
     CFormPage::ApplyLanguage();
+    m_pPubDate->ApplyLocale();
+    m_pChangeDate->ApplyLocale();
     m_pLanguage->setItemText(0, Text(kNoLanguageKey));
     SetAccessibleNames();
 }
@@ -222,8 +225,8 @@ void CFormFeed2_20::SetAccessibleNames()
     // The time pickers have no label of their own; the now buttons no text.
     m_pPubDate->TimeEdit()->setAccessibleName(m_pPubLabel->text());
     m_pChangeDate->TimeEdit()->setAccessibleName(m_pChangeLabel->text());
-    m_pPubNow->setAccessibleName(Text(26015));
-    m_pChangeNow->setAccessibleName(Text(26016));
+    m_pPubNow->setAccessibleName(Text(TextKey::kPubDateNow));
+    m_pChangeNow->setAccessibleName(Text(TextKey::kChangeDateNow));
     m_pPubDate->SetClearHint(Text(kClearDateKey));
     m_pChangeDate->SetClearHint(Text(kClearDateKey));
     m_pSkipHours->setPlaceholderText(Text(kSkipHoursHintKey));

@@ -1,5 +1,6 @@
 #include "gui/pages/FormFeedInfo.h"
 
+#include "core/app/TextKeys.h"
 #include "core/feed/FeedChangeNotes.h"
 #include "gui/common/FeedHistory.h"
 
@@ -60,6 +61,6 @@ void CFormFeedInfo::ApplyLanguage()
 void CFormFeedInfo::SetCaptions()
 {
     const CAppContext& context = m_host.Context();
-    m_pTabs->setTabText(m_pTabs->indexOf(m_pPage1), Q(context.LangText(42001)));
-    m_pTabs->setTabText(m_pTabs->indexOf(m_pPage2), Q(context.LangText(42002)));
+    m_pTabs->setTabText(m_pTabs->indexOf(m_pPage1), Q(context.LangText(TextKey::kFeedInfoTab)));
+    m_pTabs->setTabText(m_pTabs->indexOf(m_pPage2), Q(context.LangText(TextKey::kStyleSheetTab)));
 }

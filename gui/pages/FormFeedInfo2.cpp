@@ -5,6 +5,7 @@
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
 #include "core/app/StyleSheetFile.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/FeedChange.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/LayoutSettings.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr const char* kTypes[] = {"text/xsl", "text/css", "text/xml", "text/dsssl"};
 constexpr const char* kMedia[] = {"screen", "tty", "tv", "projection", "handheld", "print", "braille", "aural"};
-constexpr const char* kNoEncoding = "None";
 
 std::string Lower(std::string text)
 {
@@ -36,7 +36,7 @@ std::string Lower(std::string text)
 }
 
 // The row of the encoding list for an encoding: the first identifier of the character-set table
-// equal to it in lower case, counted from 1; 0 ("None") when none is.
+// equal to it in lower case, counted from 1; 0 (none) when none is.
 int EncodingRow(const std::vector<std::string>& ids, const std::string& encoding)
 {
     const std::string wanted = Lower(encoding);
@@ -69,9 +69,9 @@ CFormFeedInfo2::CFormFeedInfo2(IWorkspaceHost& host, QWidget* parent) : CFormPag
 
     m_pEncoding = new QComboBox(this);
     SetControlId(m_pEncoding, kEncodingId);
-    m_pEncoding->addItem(QString::fromLatin1(kNoEncoding));
-    for (const std::string& name : Config().m_charsetNames)
-        m_pEncoding->addItem(Q(name));
+    for (size_t row = 0; row <= Config().m_charsetKeys.size(); ++row)
+        m_pEncoding->addItem(QString());
+    ShowEncodingNames();
     grid->addWidget(MakeLabel(1080, m_pEncoding), 0, 0);
     grid->addWidget(m_pEncoding, 0, 1, 1, 2);
     connect(m_pEncoding, &QComboBox::activated, this, &CFormFeedInfo2::OnEncodingChosen);
@@ -127,6 +127,21 @@ QComboBox* CFormFeedInfo2::AddChoice(
     return box;
 }
 
+void CFormFeedInfo2::ShowEncodingNames()
+{
+    // The first row says no encoding.
+    m_pEncoding->setItemText(0, Text(kNoEncodingKey));
+    const std::vector<int>& keys = Config().m_charsetKeys;
+    for (size_t i = 0; i < keys.size(); ++i)
+        m_pEncoding->setItemText(static_cast<int>(i) + 1, Text(keys[i]));
+}
+
+void CFormFeedInfo2::ApplyLanguage()
+{
+    CFormPage::ApplyLanguage();
+    ShowEncodingNames();
+}
+
 void CFormFeedInfo2::RefreshFromFeed()
 {
     const CFeedDocument* feed = CurrentFeed();
@@ -161,9 +176,9 @@ void CFormFeedInfo2::OnBrowse()
         return;
     const CAppContext& context = Context();
     const std::vector<IPrompts::FileFilter> filters = {
-        {context.LangText(17003), "*.css;*.xsl;*.xslt"},
+        {context.LangText(TextKey::kStyleSheetFiles), "*.css;*.xsl;*.xslt"},
         // "*.*" would hide the names without a dot.
-        {context.LangText(17002), "*"},
+        {context.LangText(TextKey::kAllFiles), "*"},
     };
     const std::string chosen = context.m_pPrompts->ChooseOpenFile(filters,
         CLayoutSettings::StartFolder(CLayoutSettings::kStyleSheetFolder, CMasterConfig::NewFeedFolder(context)));

@@ -29,7 +29,11 @@ public:
 
     explicit CFormFeedInfo2(IWorkspaceHost& host, QWidget* parent = nullptr);
 
+    // The first row of the encoding list: no encoding.
+    static constexpr int kNoEncodingKey = 49100;
+
     void RefreshFromFeed() override;
+    void ApplyLanguage() override;
 
 private:
     using Field = FeedField;
@@ -40,6 +44,8 @@ private:
     // The one way into the document: a changed value is written through the editor.
     void Write(Field field, const std::string& value);
     void OnEncodingChosen(int row);
+    // The names of the encoding list in the current language.
+    void ShowEncodingNames();
     void OnBrowse();
 
     QComboBox* m_pEncoding;

@@ -7,6 +7,7 @@
 #include "core/feed/FeedDocument.h"
 #include "gui/common/FeedHistory.h"
 #include "gui/common/HelpTips.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
@@ -74,7 +75,7 @@ QString CFormPage::Text(int key) const
 
 QLabel* CFormPage::MakeLabel(int id, QWidget* buddy)
 {
-    auto* label = new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))), this);
+    auto* label = PlainLabel(new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))), this));
     SetControlId(label, id);
     if (buddy)
         label->setBuddy(buddy);

@@ -2,6 +2,7 @@
 
 #include "core/feed/FeedArticle.h"
 #include "gui/common/DescriptionEdit.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
 #include "gui/common/ShowText.h"
@@ -104,5 +105,5 @@ void CFromArticles1_20::Fill(const CFeedArticle* article)
         for (const std::string& name : article->m_extensions.Names())
             names << Q(name);
     }
-    m_pExtensions->setToolTip(names.join(QStringLiteral(", ")));
+    m_pExtensions->setToolTip(PlainTip(names.join(QStringLiteral(", "))));
 }

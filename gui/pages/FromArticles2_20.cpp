@@ -1,7 +1,11 @@
 #include "gui/pages/FromArticles2_20.h"
 
 #include "core/app/AppContext.h"
+#include "core/app/MasterConfig.h"
+#include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/feed/FeedArticle.h"
+#include "core/feed/FeedDocument.h"
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
@@ -91,7 +95,14 @@ CFromArticles2_20::CFromArticles2_20(IWorkspaceHost& host, QWidget* parent)
         m_pAuthor, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(FeedField::kAuthor, text); });
     connect(m_pComments, &QLineEdit::textEdited, this,
         [this](const QString& text) { WriteText(FeedField::kComments, text); });
-    connect(m_pGuid, &QLineEdit::textEdited, this, [this](const QString& text) { WriteText(FeedField::kGuid, text); });
+    // Typing into the GUID of a saved article that still has its saved GUID writes nothing yet:
+    // the question comes once, when the field is left.
+    connect(m_pGuid, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const CFeedArticle* article = EditedArticle();
+        if (article && !AsksBefore(*article, text.toStdString()))
+            WriteText(FeedField::kGuid, text);
+    });
+    connect(m_pGuid, &QLineEdit::editingFinished, this, &CFromArticles2_20::CommitGuid);
     connect(m_pNewGuid, &QToolButton::clicked, this, &CFromArticles2_20::OnNewGuid);
     connect(m_pPermaLink, &QCheckBox::clicked, this,
         [this](bool checked) { Write(FeedField::kIsPermaLink, checked ? 1 : 0); });
@@ -108,6 +119,7 @@ QString CFromArticles2_20::NewGuid()
 void CFromArticles2_20::ApplyLanguage()
 {
     CFormArticlePage::ApplyLanguage();
+    m_pPubDate->ApplyLocale();
     SetAccessibleNames();
 }
 
@@ -115,8 +127,8 @@ void CFromArticles2_20::SetAccessibleNames()
 {
     // The buttons show only an icon: what they do is their name. The time picker shares the
     // date's label.
-    m_pNow->setAccessibleName(Text(30006));
-    m_pNewGuid->setAccessibleName(Text(30007));
+    m_pNow->setAccessibleName(Text(TextKey::kArticleDateNow));
+    m_pNewGuid->setAccessibleName(Text(TextKey::kNewGuid));
     m_pPubDate->SetClearHint(Text(kClearDateKey));
     m_pPubDate->TimeEdit()->setAccessibleName(m_pDateLabel->text().remove(QLatin1Char('&')));
 }
@@ -126,16 +138,67 @@ void CFromArticles2_20::WritePubDate()
     Write(FeedField::kPubDate, m_pPubDate->Compose(Context().m_zoneSuffix));
 }
 
+bool CFromArticles2_20::AsksBefore(const CFeedArticle& article, const std::string& guid) const
+{
+    const CFeedDocument* feed = CurrentFeed();
+    const std::string* saved = feed ? feed->SavedGuid(article.m_id) : nullptr;
+    return Config().m_askGuidChange != 0 && saved && article.m_guid == *saved && guid != *saved;
+}
+
+bool CFromArticles2_20::ConfirmGuidChange(const CFeedArticle& article, const std::string& guid)
+{
+    IPrompts* prompts = Context().m_pPrompts;
+    if (!AsksBefore(article, guid) || !prompts)
+        return true;
+    m_asking = true;
+    bool dontAskAgain = false;
+    const bool yes = prompts->AskYesNoWithBox(
+                         Context().LangText(kGuidQuestionKey), Context().LangText(kDontAskAgainKey), dontAskAgain)
+        == IPrompts::Yes;
+    m_asking = false;
+    // The box counts with Yes only: after No nothing changed that it could stand for.
+    if (yes && dontAskAgain)
+        Config().m_askGuidChange = 0;
+    return yes;
+}
+
+void CFromArticles2_20::CommitGuid()
+{
+    // The question's box takes the focus from the field, which reports leaving it once more.
+    if (m_asking)
+        return;
+    const CFeedArticle* article = EditedArticle();
+    if (!article)
+        return;
+    const std::string guid = m_pGuid->text().toStdString();
+    if (guid == article->m_guid)
+        return;
+    const uint32_t id = article->m_id;
+    if (ConfirmGuidChange(*article, guid)) {
+        Write(FeedField::kGuid, guid);
+        return;
+    }
+    // Declined: the field shows the article's GUID again.
+    if (const CFeedArticle* shown = EditedArticle(); shown && shown->m_id == id) {
+        const CFilling filling(*this);
+        ShowText(m_pGuid, Q(shown->m_guid));
+    }
+}
+
 void CFromArticles2_20::OnNewGuid()
 {
     const CFeedArticle* article = EditedArticle();
     if (!article)
         return;
+    const std::string guid = NewGuid().toStdString();
+    const uint32_t id = article->m_id;
+    if (m_asking || !ConfirmGuidChange(*article, guid))
+        return;
     // A made-up GUID is no address: it is marked as no permalink in the same step.
     CFeedEditor editor = Editor();
     const CFeedEditor::CStep step(editor, CFeedEditor::kFieldStepNames + static_cast<int>(FeedField::kGuid));
-    editor.SetArticleField(m_listKind, article->m_id, FeedField::kGuid, NewGuid().toStdString());
-    editor.SetArticleField(m_listKind, article->m_id, FeedField::kIsPermaLink, 0);
+    editor.SetArticleField(m_listKind, id, FeedField::kGuid, guid);
+    editor.SetArticleField(m_listKind, id, FeedField::kIsPermaLink, 0);
 }
 
 void CFromArticles2_20::SetControlsEnabled(bool enabled)

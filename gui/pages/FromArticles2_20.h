@@ -39,6 +39,9 @@ public:
     // A random RFC 4122 UUID in registry form: upper case, no braces, 36 characters.
     static QString NewGuid();
     static constexpr int kClearDateKey = 49064;
+    // The question before a saved article's GUID changes, and its box.
+    static constexpr int kGuidQuestionKey = 50102;
+    static constexpr int kDontAskAgainKey = 50103;
 
     void ApplyLanguage() override;
 
@@ -49,6 +52,13 @@ protected:
 private:
     void WritePubDate();
     void OnNewGuid();
+    // The GUID field was left or Enter pressed: its text becomes the article's GUID.
+    void CommitGuid();
+    // True when a change of the article's GUID to guid is asked about first: the article is in
+    // the saved file with the GUID it has now, guid is another, and the question is not off.
+    bool AsksBefore(const CFeedArticle& article, const std::string& guid) const;
+    // The question, when AsksBefore; true to go on with the change.
+    bool ConfirmGuidChange(const CFeedArticle& article, const std::string& guid);
     void SetAccessibleNames();
 
     CDateTimeEdits* m_pPubDate;
@@ -62,4 +72,5 @@ private:
     QLabel* m_pAuthorLabel;
     QLabel* m_pCommentsLabel;
     QLabel* m_pGuidLabel;
+    bool m_asking = false;  // the GUID question is on show
 };

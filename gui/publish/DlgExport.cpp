@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "gui/common/QtText.h"
@@ -118,7 +119,7 @@ void CDlgExport::showEvent(QShowEvent* event)
     // Over the dialog, once it is on the screen.
     if (m_templates.empty()) {
         QMetaObject::invokeMethod(
-            this, [this] { m_host.Context().m_pPrompts->Message(m_host.Context().LangText(16016)); },
+            this, [this] { m_host.Context().m_pPrompts->Message(m_host.Context().LangText(TextKey::kNoTemplates)); },
             Qt::QueuedConnection);
     }
 }
@@ -148,7 +149,7 @@ void CDlgExport::OnBrowse()
     if (m_pTemplates->currentIndex() < 0)
         return;
     const CAppContext& context = m_host.Context();
-    const std::string chosen = context.m_pPrompts->ChooseSaveFile({{context.LangText(17002), "*"}},
+    const std::string chosen = context.m_pPrompts->ChooseSaveFile({{context.LangText(TextKey::kAllFiles), "*"}},
         m_host.Config().m_feedPath, CTemplateExport::ProposedName(m_feed.m_location.m_fileName, m_templateExtension));
     if (!chosen.empty())
         m_pTarget->setText(Q(chosen));
@@ -170,5 +171,5 @@ void CDlgExport::OnExport()
         return;
     }
     m_host.Config().m_exportTemplate = chosen.m_fileName;
-    context.m_pPrompts->Message(context.LangText(16030) + "\n\n" + target, IPrompts::Information);
+    context.m_pPrompts->Message(context.LangText(TextKey::kExported) + "\n\n" + target, IPrompts::Information);
 }

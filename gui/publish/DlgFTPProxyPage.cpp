@@ -5,6 +5,7 @@
 #include "core/publish/FTPConnection.h"
 #include "gui/common/DigitEdit.h"
 #include "gui/common/HelpTips.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 
@@ -51,9 +52,9 @@ CDlgFTPProxyPage::CDlgFTPProxyPage(const CAppContext& context, QWidget* parent)
         layout->addWidget(radio);
     }
 
-    m_pHostLabel = new QLabel(WindowText(kHostLabelId), this);
+    m_pHostLabel = PlainLabel(new QLabel(WindowText(kHostLabelId), this));
     m_pHost = new QLineEdit(this);
-    m_pPortLabel = new QLabel(WindowText(kPortLabelId), this);
+    m_pPortLabel = PlainLabel(new QLabel(WindowText(kPortLabelId), this));
     m_pPort = new CDigitEdit(this);
     SetControlId(m_pHostLabel, kHostLabelId);
     SetControlId(m_pHost, kHostId);
@@ -67,7 +68,7 @@ CDlgFTPProxyPage::CDlgFTPProxyPage(const CAppContext& context, QWidget* parent)
     for (const auto& [label, key] : helps) {
         m_pHelpTips->Add(label, key);
         if (tips)
-            label->buddy()->setToolTip(Q(context.LangText(key)));
+            label->buddy()->setToolTip(PlainTip(Q(context.LangText(key))));
     }
 
     auto* proxy = new QGridLayout;

@@ -3,9 +3,11 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/publish/FTPConnection.h"
 #include "gui/common/DigitEdit.h"
 #include "gui/common/HelpTips.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 
@@ -91,12 +93,12 @@ CDlgFTPServerPage::CDlgFTPServerPage(const CAppContext& context, QWidget* parent
 
 QLabel* CDlgFTPServerPage::MakeLabel(int id, QWidget* buddy, int helpKey)
 {
-    auto* label = new QLabel(WindowText(id), this);
+    auto* label = PlainLabel(new QLabel(WindowText(id), this));
     SetControlId(label, id);
     label->setBuddy(buddy);
     m_pHelpTips->Add(label, helpKey);
     if (ShowTips())
-        buddy->setToolTip(Q(m_context.LangText(helpKey)));
+        buddy->setToolTip(PlainTip(Q(m_context.LangText(helpKey))));
     return label;
 }
 
@@ -142,7 +144,7 @@ void CDlgFTPServerPage::OnBrowseKeyFile()
     const QString folder =
         current.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh/") : QFileInfo(current).absolutePath() + '/';
     const std::string chosen =
-        m_context.m_pPrompts->ChooseOpenFile({{m_context.LangText(17002), "*"}}, folder.toStdString());
+        m_context.m_pPrompts->ChooseOpenFile({{m_context.LangText(TextKey::kAllFiles), "*"}}, folder.toStdString());
     if (!chosen.empty())
         m_pKeyFile->setText(Q(chosen));
 }

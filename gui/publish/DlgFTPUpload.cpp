@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "core/publish/FTPTransfer.h"
@@ -72,8 +73,8 @@ CDlgFTPUpload::CDlgFTPUpload(
     setMinimumWidth(420);
 
     SetControlId(m_pTabs, kTabsId);
-    m_pTabs->addTab(m_pServerPage, Q(context.LangText(34001)));
-    m_pTabs->addTab(m_pProxyPage, Q(context.LangText(34002)));
+    m_pTabs->addTab(m_pServerPage, Q(context.LangText(TextKey::kFtpServerTab)));
+    m_pTabs->addTab(m_pProxyPage, Q(context.LangText(TextKey::kProxyTab)));
     SetControlId(m_pSaveSettings, kSaveSettingsId);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -175,7 +176,7 @@ void CDlgFTPUpload::Upload()
     if (m_fileNames.isEmpty())
         return;
     if (Connection().m_server.empty()) {
-        context.m_pPrompts->Message(context.LangText(16014));
+        context.m_pPrompts->Message(context.LangText(TextKey::kNoFtpServer));
         return;
     }
     // Nothing is sent when any of it would be refused.
@@ -191,7 +192,7 @@ void CDlgFTPUpload::Upload()
         const std::string local = m_folders.value(i).toStdString() + m_fileNames[i].toStdString();
         CFTPTransferDlg transfer(context, connection, local, RemotePath(i), this);
         if (transfer.exec() == QDialog::Accepted)
-            m_pClose->setText(Q(context.LangText(34003)));
+            m_pClose->setText(Q(context.LangText(TextKey::kClose)));
         else
             allSent = false;
         // The files after it go to the same server.
@@ -199,9 +200,9 @@ void CDlgFTPUpload::Upload()
             m_accepted = {connection.m_server, connection.m_kind, connection.m_port, transfer.AcceptedFingerprint()};
     }
     if (allSent)
-        context.m_pPrompts->Message(context.LangText(34004), IPrompts::Information);
+        context.m_pPrompts->Message(context.LangText(TextKey::kUploadFinished), IPrompts::Information);
     else
-        context.m_pPrompts->Message(context.LangText(34009), IPrompts::Warning);
+        context.m_pPrompts->Message(context.LangText(TextKey::kUploadIncomplete), IPrompts::Warning);
 }
 
 void CDlgFTPUpload::reject()

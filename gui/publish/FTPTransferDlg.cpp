@@ -2,7 +2,9 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/publish/TransferText.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/publish/AviAnimationCtrl.h"
@@ -43,14 +45,14 @@ CFTPTransferDlg::CFTPTransferDlg(const CAppContext& context, CFTPConnection conn
     SetControlId(m_pTime, kTimeId);
     SetControlId(m_pRate, kRateId);
     for (QLabel* line : {m_pStatus, m_pFile})
-        line->setWordWrap(true);
+        PlainLabel(line)->setWordWrap(true);
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     m_pFile->setText(Q(CTransferText(m_context).FileLine(m_remotePath, m_connection.m_server)));
 
-    auto* timeCaption = new QLabel(WindowText(kTimeCaptionId), this);
+    auto* timeCaption = PlainLabel(new QLabel(WindowText(kTimeCaptionId), this));
     SetControlId(timeCaption, kTimeCaptionId);
-    auto* rateCaption = new QLabel(WindowText(kRateCaptionId), this);
+    auto* rateCaption = PlainLabel(new QLabel(WindowText(kRateCaptionId), this));
     SetControlId(rateCaption, kRateCaptionId);
     auto* figures = new QGridLayout;
     figures->addWidget(timeCaption, 0, 0);
@@ -76,7 +78,7 @@ CFTPTransferDlg::CFTPTransferDlg(const CAppContext& context, CFTPConnection conn
 
     setWindowTitle(WindowText(0));
     TranslateWindow(this, kLanguageSection, m_context.m_pLanguageTable);
-    setWindowTitle(Q(m_context.LangText(39024)));
+    setWindowTitle(Q(m_context.LangText(TextKey::kFileUpload)));
 }
 
 // The worker is stopped and waited for before anything it reports to is gone.
@@ -149,7 +151,7 @@ void CFTPTransferDlg::OnFinished()
 bool CFTPTransferDlg::TrustFingerprint(const CFTPTransfer::Result& result)
 {
     const std::string question = m_context.LangText(result.m_fingerprintChanged ? 39040 : 39039) + "\n\n"
-        + result.m_refusedFingerprint + "\n\n" + m_context.LangText(39041);
+        + result.m_refusedFingerprint + "\n\n" + m_context.LangText(TextKey::kTrustFingerprint);
     if (m_context.m_pPrompts->AskYesNo(question) != IPrompts::Yes)
         return false;
     m_acceptedFingerprint = result.m_refusedFingerprint;
@@ -166,7 +168,7 @@ void CFTPTransferDlg::OnCancel()
     m_aborting = true;
     m_transfer->Abort();
     m_pCancel->setEnabled(false);
-    SetStatus(Q(m_context.LangText(39020)));
+    SetStatus(Q(m_context.LangText(TextKey::kCancellingTransfer)));
 }
 
 void CFTPTransferDlg::reject()

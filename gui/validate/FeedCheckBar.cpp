@@ -11,6 +11,7 @@
 #include "core/validate/FeedValidator.h"
 #include "core/validate/ValidationRules.h"
 #include "gui/common/FeedHistory.h"
+#include "gui/common/LayoutSettings.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
@@ -19,10 +20,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +63,8 @@ CFeedCheckBar::CFeedCheckBar(IWorkspaceHost& host, QWidget* parent)
     m_pHint->setWordWrap(true);
     m_pHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pSummary = new QLabel(content);
+    m_pHint->setTextFormat(Qt::PlainText);
+    m_pSummary->setTextFormat(Qt::PlainText);
     SetControlId(m_pSummary, kSummaryId);
     m_pFix = new QPushButton(content);
     SetControlId(m_pFix, kFixId);
@@ -104,6 +110,7 @@ void CFeedCheckBar::Open()
 {
     show();
     raise();
+    ApplyOpenHeight();
     const int current = m_host.CurrentFeed();
     CheckFeed(m_host.Workspace().LiveFeed(current) ? current : m_feed);
     if (m_pModel->rowCount() > 0 && !m_pList->currentIndex().isValid())
@@ -195,6 +202,49 @@ void CFeedCheckBar::OnIdle()
 {
     if (Shown())
         CheckFeed(m_feed);
+}
+
+void CFeedCheckBar::ApplyOpenHeight()
+{
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    if (!window || isFloating())
+        return;
+    const Qt::DockWidgetArea area = window->dockWidgetArea(this);
+    if (area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
+        return;
+    // What the dock needs besides the rows: title, header, hint, summary and margins.
+    window->layout()->activate();
+    const int rows = m_pList->verticalHeader()->defaultSectionSize() * kOpenRows;
+    const int least = height() - m_pList->viewport()->height() + rows;
+    const int wanted = std::max(CLayoutSettings::ProblemListHeight(), least);
+    if (height() == wanted)
+        return;
+    window->resizeDocks({this}, {wanted}, Qt::Vertical);
+    // The pages keep their least height: a window too low for the list grows, as far as the
+    // screen has room.
+    window->layout()->activate();
+    const int missing = least - height();
+    QScreen* screen = window->screen();
+    if (missing <= 0 || !screen || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect free = screen->availableGeometry();
+    const int grow = std::min(missing, free.height() - window->frameGeometry().height());
+    if (grow <= 0)
+        return;
+    window->resize(window->width(), window->height() + grow);
+    const int below = window->frameGeometry().bottom() - free.bottom();
+    if (below > 0)
+        window->move(window->x(), std::max(free.top(), window->y() - below));
+    window->layout()->activate();
+    window->resizeDocks({this}, {wanted}, Qt::Vertical);
+}
+
+void CFeedCheckBar::hideEvent(QHideEvent* event)
+{
+    // The height the user gave the docked list is the one it opens at next time.
+    if (!isFloating() && height() > 0)
+        CLayoutSettings::SetProblemListHeight(height());
+    QDockWidget::hideEvent(event);
 }
 
 void CFeedCheckBar::OnShown(bool visible)

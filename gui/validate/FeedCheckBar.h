@@ -29,6 +29,8 @@ class CFeedCheckBar : public QDockWidget {
     Q_OBJECT
 public:
     static constexpr int kIdleMilliseconds = 700;
+    // The list opens at least this many rows high.
+    static constexpr int kOpenRows = 8;
     static constexpr int kTitleKey = 48906;
     static constexpr int kFixKey = 48907;
     static constexpr int kNoProblemsKey = 48912;
@@ -36,8 +38,9 @@ public:
 
     explicit CFeedCheckBar(IWorkspaceHost& host, QWidget* parent = nullptr);
 
-    // "Feed prüfen" (F7): the list shown and in front, the current feed checked (else the one
-    // checked last), the focus in the list.
+    // "Feed prüfen" (F7): the list shown and in front, at the height it had last and at least
+    // kOpenRows rows high, the current feed checked (else the one checked last), the focus in
+    // the list.
     void Open();
     // Checks the feed now and shows its problems; nothing for a feed that is gone.
     void CheckFeed(int feedIndex);
@@ -69,6 +72,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The file's report as kept, made anew when the file changed.
@@ -84,6 +88,8 @@ private:
     bool Shown() const;
     void OnIdle();
     void OnShown(bool visible);
+    // Gives the docked list its height when it opens.
+    void ApplyOpenHeight();
     void OnCurrentRowChanged();
     void ActivateCurrent();
     void SelectRow(int row);

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/validate/ValidationRules.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 
 #include <QApplication>
@@ -71,11 +72,13 @@ QVariant CProblemListModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole)
             return Q(CValidationRules::Message(*problem, m_context));
         if (role == Qt::ToolTipRole)
-            return Q(m_context.LangText(CValidationRules::kHintLabelKey) + " "
-                + CValidationRules::Hint(*problem, m_context));
+            return PlainTip(Q(m_context.LangText(CValidationRules::kHintLabelKey) + " "
+                + CValidationRules::Hint(*problem, m_context)));
         return {};
     case kColumnElement:
-        return role == Qt::DisplayRole || role == Qt::ToolTipRole ? Q(problem->m_path) : QVariant();
+        if (role == Qt::ToolTipRole)
+            return PlainTip(Q(problem->m_path));
+        return role == Qt::DisplayRole ? Q(problem->m_path) : QVariant();
     case kColumnLine:
         if (role == Qt::DisplayRole)
             return problem->m_line > 0 ? QString::number(problem->m_line) : QString();

@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/pages/HtmlEditorText.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/common/QtText.h"
@@ -13,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,26 +82,30 @@ void CDlgHTMLEditor::showEvent(QShowEvent* event)
 {
     if (!m_bOpened) {
         m_bOpened = true;
-        Open();
+        LoadContent();
     }
     QDialog::showEvent(event);
 }
 
-void CDlgHTMLEditor::Open()
+void CDlgHTMLEditor::LoadContent()
 {
     const QByteArray geometry = CLayoutSettings::HtmlEditorGeometry();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
+    // Relative pictures are found in the image folder through the document's base address, so
+    // their sources stay as they are written.
     const std::string folder = m_context.m_pConfig ? m_context.m_pConfig->m_imageReplPath : std::string();
-    m_html = CHtmlEditorText::InsertImageFolder(m_html, folder);
-    m_pFrame->View()->Load(Q(m_html));
+    QString base = Q(folder);
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    m_pFrame->View()->Load(Q(m_html), base.isEmpty() ? QUrl(QStringLiteral("file:///")) : QUrl::fromLocalFile(base));
     m_pFrame->View()->setFocus();
 }
 
 void CDlgHTMLEditor::ShowEngineError()
 {
     if (m_context.m_pPrompts)
-        m_context.m_pPrompts->Message(m_context.LangText(16024));
+        m_context.m_pPrompts->Message(m_context.LangText(TextKey::kHtmlEditorError));
 }
 
 void CDlgHTMLEditor::accept()
@@ -109,10 +115,11 @@ void CDlgHTMLEditor::accept()
     m_bSaving = true;
     const std::optional<QString> body = m_pFrame->View()->ReadBody(kSaveTimeoutMs);
     m_bSaving = false;
-    if (body)
-        m_html = CHtmlEditorText::OneLine(body->toStdString());
-    else
+    // Unedited, the description stays byte for byte: the engine's own spelling of it is no edit.
+    if (!body)
         ShowEngineError();
+    else if (*body != m_pFrame->View()->LoadedBody())
+        m_html = CHtmlEditorText::OneLine(body->toStdString());
     QDialog::accept();
 }
 

@@ -45,7 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Open();
+    void LoadContent();
     void ShowEngineError();
 
     const CAppContext& m_context;

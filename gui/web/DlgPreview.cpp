@@ -4,6 +4,7 @@
 #include "core/app/MasterConfig.h"
 #include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
 #include "gui/common/TranslateWindow.h"
@@ -85,7 +86,7 @@ CDlgPreview::CDlgPreview(IWorkspaceHost& host, const CFeedDocument& feed, QWidge
         SetControlId(button, info.id);
         bar->addWidget(button);
     }
-    auto* styleLabel = new QLabel(WindowText(kStyleLabelId), this);
+    auto* styleLabel = PlainLabel(new QLabel(WindowText(kStyleLabelId), this));
     SetControlId(styleLabel, kStyleLabelId);
     styleLabel->setBuddy(m_pStyles);
     SetControlId(m_pStyles, kStyleListId);

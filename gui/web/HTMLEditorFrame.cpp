@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/pages/HtmlEditorText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Resources.h"
 #include "gui/common/TranslateWindow.h"
@@ -51,12 +52,16 @@ QToolBar* MakeBar(QWidget* parent)
 CHTMLEditorFrame::CHTMLEditorFrame(const CAppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_pView(new CHTMLEditorView(context, this)), m_pListBar(MakeBar(this)),
       m_pCommandBar(MakeBar(this)),
-      m_pFormatList(MakeList(kFormatListId, 190, QStringLiteral("Paragraph Format"), this)),
-      m_pFontList(MakeList(kFontListId, 190, QStringLiteral("Font Name"), this)),
-      m_pSizeList(MakeList(kSizeListId, 40, QStringLiteral("Font Size"), this))
+      m_pFormatList(MakeList(kFormatListId, 190, Q(context.LangText(kFormatListKey)), this)),
+      m_pFontList(MakeList(kFontListId, 190, Q(context.LangText(kFontListKey)), this)),
+      m_pSizeList(MakeList(kSizeListId, 40, Q(context.LangText(kSizeListKey)), this))
 {
     InitResources();
-    QStringList families = QFontDatabase::families();
+    // By the names HTML gives them: one entry for a family that several foundries make.
+    QStringList families;
+    for (const QString& family : QFontDatabase::families())
+        families << Q(CHtmlEditorText::FamilyName(family.toStdString()));
+    families.removeDuplicates();
     families.sort(Qt::CaseInsensitive);
     m_pFontList->addItems(families);
     for (int size = 1; size <= 7; ++size)
@@ -72,7 +77,7 @@ CHTMLEditorFrame::CHTMLEditorFrame(const CAppContext& context, QWidget* parent)
         if (info.separatorBefore)
             m_pCommandBar->addSeparator();
         const QString name = QString::fromLatin1(info.icon);
-        const QString text = QString::fromLatin1(info.menuText);
+        const QString text = Q(context.LangText(info.textKey));
         QAction* action = m_pCommandBar->addAction(
             QIcon::fromTheme(name, QIcon(QStringLiteral(":/htmleditor/%1.svg").arg(name))), text);
         action->setObjectName(QString::number(info.id));
@@ -138,14 +143,15 @@ void CHTMLEditorFrame::OnState(const CHTMLEditorView::State& state)
 {
     if (m_formatNames.isEmpty()) {
         for (const CHTMLEditorView::BlockFormat& format : CHTMLEditorView::BlockFormats())
-            m_formatNames << QString::fromLatin1(format.name);
+            m_formatNames << Q(m_context.LangText(format.nameKey));
         m_pFormatList->addItems(m_formatNames);
     }
 
     QString formatName;
-    for (const CHTMLEditorView::BlockFormat& format : CHTMLEditorView::BlockFormats()) {
-        if (state.blockFormat.compare(QLatin1String(format.tag), Qt::CaseInsensitive) == 0)
-            formatName = QString::fromLatin1(format.name);
+    const auto formats = CHTMLEditorView::BlockFormats();
+    for (size_t i = 0; i < formats.size(); ++i) {
+        if (state.blockFormat.compare(QLatin1String(formats[i].tag), Qt::CaseInsensitive) == 0)
+            formatName = m_formatNames.value(static_cast<int>(i));
     }
     Show(m_pFormatList, formatName);
     Show(m_pFontList, state.fontName);

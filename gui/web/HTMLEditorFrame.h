@@ -20,6 +20,10 @@ public:
     static constexpr int kFormatListId = 144;
     static constexpr int kFontListId = 145;
     static constexpr int kSizeListId = 146;
+    // The language texts naming the three lists.
+    static constexpr int kFormatListKey = 49220;
+    static constexpr int kFontListKey = 49221;
+    static constexpr int kSizeListKey = 49222;
 
     explicit CHTMLEditorFrame(const CAppContext& context, QWidget* parent = nullptr);
 

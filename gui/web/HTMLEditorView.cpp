@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/pages/HtmlEditorText.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/common/QtText.h"
@@ -27,39 +28,39 @@
 namespace {
 
 constexpr CHTMLEditorView::CommandInfo kCommands[] = {
-    {CHTMLEditorView::kBold, "Bold", "bold", true, false, "format-text-bold"},
-    {CHTMLEditorView::kItalic, "Italic", "italic", true, false, "format-text-italic"},
-    {CHTMLEditorView::kUnderline, "Underline", "underline", true, false, "format-text-underline"},
-    {CHTMLEditorView::kStrike, "Strike", "strikeThrough", true, false, "format-text-strikethrough"},
-    {CHTMLEditorView::kAlignLeft, "Align left", "justifyLeft", true, true, "format-justify-left"},
-    {CHTMLEditorView::kAlignCenter, "Align Center", "justifyCenter", true, false, "format-justify-center"},
-    {CHTMLEditorView::kAlignRight, "Align right", "justifyRight", true, false, "format-justify-right"},
-    {CHTMLEditorView::kOrderList, "Orderlist", "insertOrderedList", true, true, "format-list-ordered"},
-    {CHTMLEditorView::kBulletList, "Bullet List", "insertUnorderedList", true, false, "format-list-unordered"},
-    {CHTMLEditorView::kOutdent, "Outdent", "outdent", false, true, "format-indent-less"},
-    {CHTMLEditorView::kIndent, "Indent", "indent", false, false, "format-indent-more"},
-    {CHTMLEditorView::kSubscript, "Subscript", "subscript", true, true, "format-text-subscript"},
-    {CHTMLEditorView::kSuperscript, "Superscript", "superscript", true, false, "format-text-superscript"},
-    {CHTMLEditorView::kFont, "Font", "fontName", false, true, "preferences-desktop-font"},
-    {CHTMLEditorView::kHyperlink, "Hyperlink", "createLink", false, true, "insert-link"},
-    {CHTMLEditorView::kImage, "Image", "insertImage", false, false, "insert-image"},
-    {CHTMLEditorView::kColor, "Color", "foreColor", false, true, "format-text-color"},
+    {CHTMLEditorView::kBold, 49200, "bold", true, false, "format-text-bold"},
+    {CHTMLEditorView::kItalic, 49201, "italic", true, false, "format-text-italic"},
+    {CHTMLEditorView::kUnderline, 49202, "underline", true, false, "format-text-underline"},
+    {CHTMLEditorView::kStrike, 49203, "strikeThrough", true, false, "format-text-strikethrough"},
+    {CHTMLEditorView::kAlignLeft, 49204, "justifyLeft", true, true, "format-justify-left"},
+    {CHTMLEditorView::kAlignCenter, 49205, "justifyCenter", true, false, "format-justify-center"},
+    {CHTMLEditorView::kAlignRight, 49206, "justifyRight", true, false, "format-justify-right"},
+    {CHTMLEditorView::kOrderList, 49207, "insertOrderedList", true, true, "format-list-ordered"},
+    {CHTMLEditorView::kBulletList, 49208, "insertUnorderedList", true, false, "format-list-unordered"},
+    {CHTMLEditorView::kOutdent, 49209, "outdent", false, true, "format-indent-less"},
+    {CHTMLEditorView::kIndent, 49210, "indent", false, false, "format-indent-more"},
+    {CHTMLEditorView::kSubscript, 49211, "subscript", true, true, "format-text-subscript"},
+    {CHTMLEditorView::kSuperscript, 49212, "superscript", true, false, "format-text-superscript"},
+    {CHTMLEditorView::kFont, 49213, "fontName", false, true, "preferences-desktop-font"},
+    {CHTMLEditorView::kHyperlink, 49214, "createLink", false, true, "insert-link"},
+    {CHTMLEditorView::kImage, 49215, "insertImage", false, false, "insert-image"},
+    {CHTMLEditorView::kColor, 49216, "foreColor", false, true, "format-text-color"},
 };
 
 constexpr CHTMLEditorView::BlockFormat kBlockFormats[] = {
-    {"Normal", "p"},
-    {"Formatted", "pre"},
-    {"Address", "address"},
-    {"Heading 1", "h1"},
-    {"Heading 2", "h2"},
-    {"Heading 3", "h3"},
-    {"Heading 4", "h4"},
-    {"Heading 5", "h5"},
-    {"Heading 6", "h6"},
-    {"Definition Term", "dt"},
-    {"Definition", "dd"},
-    {"Block Quote", "blockquote"},
-    {"Division", "div"},
+    {49230, "p"},
+    {49231, "pre"},
+    {49232, "address"},
+    {49233, "h1"},
+    {49234, "h2"},
+    {49235, "h3"},
+    {49236, "h4"},
+    {49237, "h5"},
+    {49238, "h6"},
+    {49239, "dt"},
+    {49240, "dd"},
+    {49241, "blockquote"},
+    {49242, "div"},
 };
 
 // The document the description goes into. Without a doctype, as descriptions are written for
@@ -190,13 +191,14 @@ CHTMLEditorView::~CHTMLEditorView()
     delete m_pPage;
 }
 
-void CHTMLEditorView::Load(const QString& html)
+void CHTMLEditorView::Load(const QString& html, const QUrl& base)
 {
     m_pendingHtml = html;
+    m_loadedBody.clear();
     m_load = kLoading;
     m_state = {};
     m_pPage->AllowNextLoad();
-    m_pPage->setHtml(kSkeleton, QUrl(QStringLiteral("file:///")));
+    m_pPage->setHtml(kSkeleton, base);
 }
 
 void CHTMLEditorView::OnLoadFinished(bool ok)
@@ -214,9 +216,14 @@ void CHTMLEditorView::OnLoadFinished(bool ok)
             Fail();
             return;
         }
-        m_load = kReady;
-        emit Loaded();
-        RequestState();
+        RunScript(kBodyScript, [this](const QVariant& body) {
+            if (m_load != kLoading)
+                return;
+            m_loadedBody = body.toString();
+            m_load = kReady;
+            emit Loaded();
+            RequestState();
+        });
     });
 }
 
@@ -316,6 +323,15 @@ void CHTMLEditorView::SetForeColour(const QString& colour)
     RunCommand(QStringLiteral("foreColor"), colour);
 }
 
+QString CHTMLEditorView::CommandText(int id) const
+{
+    for (const CommandInfo& info : kCommands) {
+        if (info.id == id)
+            return Q(m_context.LangText(info.textKey));
+    }
+    return {};
+}
+
 void CHTMLEditorView::ChooseFont()
 {
     if (m_load != kReady)
@@ -336,12 +352,12 @@ void CHTMLEditorView::ChooseFont()
     initial.setStrikeOut(latched(kStrike));
 
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this, QStringLiteral("Font"));
+    const QFont chosen = QFontDialog::getFont(&ok, initial, this, CommandText(kFont));
     setFocus();
     if (!ok)
         return;
     QJsonObject font;
-    font.insert(QStringLiteral("name"), chosen.family());
+    font.insert(QStringLiteral("name"), Q(CHtmlEditorText::FamilyName(chosen.family().toStdString())));
     font.insert(QStringLiteral("size"), QString::number(CHtmlEditorText::FontSizeForPoints(chosen.pointSizeF())));
     font.insert(QStringLiteral("bold"), chosen.bold());
     font.insert(QStringLiteral("italic"), chosen.italic());
@@ -357,7 +373,7 @@ void CHTMLEditorView::ChooseLink()
         return;
     bool ok = false;
     const QString address = QInputDialog::getText(
-        this, QStringLiteral("Hyperlink"), QStringLiteral("URL:"), QLineEdit::Normal, QStringLiteral("http://"), &ok)
+        this, CommandText(kHyperlink), QStringLiteral("URL:"), QLineEdit::Normal, QStringLiteral("http://"), &ok)
                                 .trimmed();
     setFocus();
     if (ok && !address.isEmpty())
@@ -369,8 +385,8 @@ void CHTMLEditorView::ChooseImage()
     if (m_load != kReady || !m_context.m_pPrompts)
         return;
     const std::vector<IPrompts::FileFilter> filters = {
-        {"Image (*.png,*.jpg,*.jpeg,*.gif,*.bmp,*.svg,*.webp)", "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg;*.webp"},
-        {m_context.LangText(17002), "*"},
+        {m_context.LangText(kImageFilesKey), "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.svg;*.webp"},
+        {m_context.LangText(TextKey::kAllFiles), "*"},
     };
     const std::string folder = m_context.m_pConfig ? m_context.m_pConfig->m_imageReplPath : std::string();
     const std::string file = m_context.m_pPrompts->ChooseOpenFile(

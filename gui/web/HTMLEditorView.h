@@ -41,9 +41,12 @@ public:
         kColor = 32892,
     };
 
+    // The picture chooser's filter name.
+    static constexpr int kImageFilesKey = 49223;
+
     struct CommandInfo {
         int id;
-        const char* menuText;  // also the tool tip and the button's accessible name
+        int textKey;  // the language text that is the tool tip and the button's accessible name
         const char* engineCommand;  // what runs; for the commands with a dialog, what it applies
         bool latched;  // the button shows pressed while the command is in effect
         bool separatorBefore;
@@ -54,7 +57,7 @@ public:
 
     // A paragraph format: its name in the list and the engine's value for it.
     struct BlockFormat {
-        const char* name;
+        int nameKey;  // the language text of its name
         const char* tag;
     };
     static std::span<const BlockFormat> BlockFormats();
@@ -74,8 +77,12 @@ public:
     explicit CHTMLEditorView(const CAppContext& context, QWidget* parent = nullptr);
     ~CHTMLEditorView() override;
 
-    // Makes html the editable document. Loaded or LoadFailed follows.
-    void Load(const QString& html);
+    // Makes html the editable document; its relative addresses (pictures) are read from base.
+    // Loaded or LoadFailed follows.
+    void Load(const QString& html, const QUrl& base);
+    // The body as the engine gave it right after loading: a body read later that equals it
+    // was not edited.
+    const QString& LoadedBody() const { return m_loadedBody; }
     bool IsLoaded() const { return m_load == kReady; }
 
     // The body's HTML as the engine serialises it. Nothing when the engine has no document or
@@ -119,6 +126,8 @@ private:
     // Runs an engine command with a value when the engine reports it enabled.
     void RunCommand(const QString& command, const QString& value = {});
     void OnState(const QVariant& result);
+    // A command's text in the interface language, which also names its dialog.
+    QString CommandText(int id) const;
     void ChooseFont();
     void ChooseLink();
     void ChooseImage();
@@ -128,6 +137,7 @@ private:
     CGuardedWebPage* m_pPage;
     LoadStage m_load = kEmpty;
     QString m_pendingHtml;
+    QString m_loadedBody;
     State m_state;
     bool m_stateAsked = false;
     bool m_stateAgain = false;

@@ -1,6 +1,7 @@
 #include "gui/workspace/DlgAskOnExit.h"
 
 #include "core/app/AppContext.h"
+#include "core/app/TextKeys.h"
 #include "gui/common/TranslateWindow.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@ CDlgAskOnExit::CDlgAskOnExit(const CAppContext& context, int& askOnExit, QWidget
     setWindowTitle(QStringLiteral("Tidewright"));
 
     m_pMessage = new QLabel(this);
+    m_pMessage->setTextFormat(Qt::PlainText);
     SetControlId(m_pMessage, kMessageId);
     m_pMessage->setWordWrap(true);
     m_pMessage->setMinimumWidth(300);
@@ -40,7 +42,7 @@ CDlgAskOnExit::CDlgAskOnExit(const CAppContext& context, int& askOnExit, QWidget
     connect(m_pDontAsk, &QCheckBox::clicked, this, [this](bool checked) { m_askOnExit = checked ? 0 : 1; });
 
     TranslateWindow(this, kLanguageSection, context.m_pLanguageTable);
-    m_message = context.LangText(16027);
+    m_message = context.LangText(TextKey::kReallyQuit);
 }
 
 IPrompts::Answer CDlgAskOnExit::Ask(

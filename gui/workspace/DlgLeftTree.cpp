@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/FeedPromptText.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/TextKeys.h"
 #include "core/app/Workspace.h"
 #include "core/feed/FeedDocument.h"
 #include "core/publish/ImageCollector.h"
@@ -155,7 +156,7 @@ void CDlgLeftTree::UpdateFeedLabel(int feedIndex)
 
 QString CDlgLeftTree::WindowTitle(const QString& node, const QString& child) const
 {
-    QString title = Q(Context().LangText(11001));
+    QString title = Q(Context().LangText(TextKey::kProgramName));
     if (!node.isNull())
         title += QStringLiteral(" - ") + node;
     if (!child.isNull())
@@ -209,7 +210,7 @@ void CDlgLeftTree::RebuildTree()
     // Rebuilding selects nothing, so the pages and the current feed stay as they are.
     const QSignalBlocker blocker(m_pTree);
     m_pTree->clear();
-    m_rootItem = new QTreeWidgetItem(m_pTree, {Q(Context().LangText(12005))});
+    m_rootItem = new QTreeWidgetItem(m_pTree, {Q(Context().LangText(TextKey::kRootNode))});
     m_rootItem->setIcon(0, m_images[kRootImage]);
     m_rootItem->setData(0, kDataRole, -1);
     for (int index : Workspace().LiveFeedIndexes()) {

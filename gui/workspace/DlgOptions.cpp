@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "core/app/TextKeys.h"
 #include "gui/common/QtText.h"
 #include "gui/common/WorkspaceHost.h"
 #include "gui/workspace/FormGeneral.h"
@@ -18,7 +19,7 @@ CDlgOptions::CDlgOptions(IWorkspaceHost& host, QWidget* parent)
     : QDialog(parent), m_host(host), m_pLeft(new CViewSettingsLeft(host.Context(), this)),
       m_pRight(new CViewSettingsRight(host, this))
 {
-    setWindowTitle(Q(host.Context().LangText(11001)));
+    setWindowTitle(Q(host.Context().LangText(TextKey::kProgramName)));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

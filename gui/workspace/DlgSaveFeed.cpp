@@ -14,6 +14,7 @@ CDlgSaveFeed::CDlgSaveFeed(const CAppContext& context, QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("Feed(s) speichern"));
 
     m_pMessage = new QLabel(this);
+    m_pMessage->setTextFormat(Qt::PlainText);
     SetControlId(m_pMessage, kMessageId);
     m_pMessage->setWordWrap(true);
     m_pMessage->setMinimumSize(340, 64);

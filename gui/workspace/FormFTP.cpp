@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
 #include "core/app/Prompts.h"
+#include "core/app/TextKeys.h"
 #include "core/publish/FTPConnection.h"
 #include "gui/common/DigitEdit.h"
 #include "gui/common/QtText.h"
@@ -204,7 +205,8 @@ void CFormFTP::OnBrowseKeyFile()
     const QString current = m_pKeyFile->text();
     const std::string folder =
         current.isEmpty() ? (QDir::homePath() + QStringLiteral("/.ssh/")).toStdString() : current.toStdString();
-    const std::string chosen = Context().m_pPrompts->ChooseOpenFile({{Context().LangText(17002), "*"}}, folder);
+    const std::string chosen =
+        Context().m_pPrompts->ChooseOpenFile({{Context().LangText(TextKey::kAllFiles), "*"}}, folder);
     if (chosen.empty())
         return;
     m_pKeyFile->setText(Q(chosen));

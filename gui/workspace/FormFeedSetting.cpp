@@ -34,11 +34,14 @@ CFormFeedSetting::CFormFeedSetting(IWorkspaceHost& host, QWidget* parent) : COpt
     SetControlId(m_pFeedPath, kFeedPathId);
     m_pSearch = MakeButton(kSearchId);
     m_pAutoLastModified = MakeCheckBox(kAutoLastModifiedId);
+    m_pNewArticleGuid = new QCheckBox(this);
+    SetControlId(m_pNewArticleGuid, kNewArticleGuidId);
     auto* generalLayout = new QGridLayout(general);
     generalLayout->addWidget(MakeLabel(1027, m_pFeedPath), 0, 0, 1, 2);
     generalLayout->addWidget(m_pFeedPath, 1, 0);
     generalLayout->addWidget(m_pSearch, 1, 1);
     generalLayout->addWidget(m_pAutoLastModified, 2, 0, 1, 2);
+    generalLayout->addWidget(m_pNewArticleGuid, 3, 0, 1, 2);
     generalLayout->setColumnStretch(0, 1);
 
     QGroupBox* editor = MakeGroup(1088);
@@ -80,6 +83,10 @@ CFormFeedSetting::CFormFeedSetting(IWorkspaceHost& host, QWidget* parent) : COpt
         if (m_bInitialised)
             Config().m_autoLastModified = checked ? 1 : 0;
     });
+    connect(m_pNewArticleGuid, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_bInitialised)
+            Config().m_newArticleGuid = checked ? 1 : 0;
+    });
     // A family chosen from the list, or a name typed: the HTML editor takes it the next time.
     connect(m_pFont, &QComboBox::activated, this, [this](int index) {
         if (m_bInitialised)
@@ -107,6 +114,7 @@ void CFormFeedSetting::Fill()
     const CMasterConfig& config = Config();
     m_pFeedPath->setText(Q(config.m_feedPath));
     m_pAutoLastModified->setChecked(config.m_autoLastModified != 0);
+    m_pNewArticleGuid->setChecked(config.m_newArticleGuid != 0);
     for (int i = 0; i < 3; ++i)
         m_pAutoFill[i]->setChecked(config.*kAutoFill[i] != 0);
     QStringList families;
@@ -117,6 +125,11 @@ void CFormFeedSetting::Fill()
         m_pFont->setCurrentIndex(font);
     else
         m_pFont->setEditText(Q(config.m_htmlFont));
+}
+
+void CFormFeedSetting::FillTexts()
+{
+    m_pNewArticleGuid->setText(Text(kNewArticleGuidKey));
 }
 
 void CFormFeedSetting::OnSearch()

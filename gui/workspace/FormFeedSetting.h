@@ -8,8 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // Options page "Feed": the folder for new feeds, the HTML editor's font, and what the program
-// fills in by itself (the change date of a changed feed, editor, language and the format's
-// documentation address, docs, of a new feed).
+// fills in by itself (the change date of a changed feed, a GUID of each new article, editor,
+// language and the format's documentation address, docs, of a new feed).
 class CFormFeedSetting : public COptionsPage {
     Q_OBJECT
 public:
@@ -21,6 +21,9 @@ public:
     static constexpr int kAutoFillEditorId = 1127;
     static constexpr int kAutoFillLanguageId = 1128;
     static constexpr int kAutoFillDocsId = 1129;
+    // Its text is a program text, not one of this window's: the control id has none.
+    static constexpr int kNewArticleGuidId = 1131;
+    static constexpr int kNewArticleGuidKey = 50101;
 
     explicit CFormFeedSetting(IWorkspaceHost& host, QWidget* parent = nullptr);
 
@@ -29,6 +32,7 @@ public:
 
 protected:
     void Fill() override;
+    void FillTexts() override;
 
 private:
     void OnSearch();
@@ -36,6 +40,7 @@ private:
     QLineEdit* m_pFeedPath;
     QPushButton* m_pSearch;
     QCheckBox* m_pAutoLastModified;
+    QCheckBox* m_pNewArticleGuid;
     QComboBox* m_pFont;
     QCheckBox* m_pAutoFill[3];
 };

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/MasterConfig.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
@@ -58,7 +59,7 @@ QString COptionsPage::German(int id) const
 
 QLabel* COptionsPage::MakeLabel(int id, QWidget* buddy)
 {
-    auto* label = new QLabel(German(id), this);
+    auto* label = PlainLabel(new QLabel(German(id), this));
     SetControlId(label, id);
     label->setBuddy(buddy);
     return label;

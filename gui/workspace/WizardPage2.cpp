@@ -11,16 +11,22 @@ CWizardPage2::CWizardPage2(CXPropertySheet& sheet) : CWizardPageBase(sheet, kLan
     AddText(kTextId)->setAlignment(Qt::AlignCenter);
     m_pEdit = AddLineEdit(kTitleId);
     FinishPage();
+    connect(m_pEdit, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
 }
 
 void CWizardPage2::Activate()
 {
-    m_pEdit->clear();
+    m_pEdit->setText(QString::fromStdString(m_entered));
+}
+
+bool CWizardPage2::isComplete() const
+{
+    return !m_pEdit->text().trimmed().isEmpty();
 }
 
 bool CWizardPage2::validatePage()
 {
-    if (!m_pEdit->text().isEmpty())
-        Sheet().Editor().SetField(FeedField::kTitle, m_pEdit->text().toStdString());
+    m_entered = m_pEdit->text().toStdString();
+    Sheet().Editor().SetField(FeedField::kTitle, m_entered);
     return true;
 }

@@ -2,9 +2,12 @@
 
 #include "gui/workspace/WizardPageBase.h"
 
+#include <string>
+
 class QLineEdit;
 
-// The feed's title; left empty, the proposed title stays. The box starts empty each time the page is shown.
+// The feed's title, which every feed needs: Next waits for one. The box shows what was entered
+// here before (empty at first) each time the page is shown.
 class CWizardPage2 : public CWizardPageBase {
     Q_OBJECT
 public:
@@ -15,8 +18,10 @@ public:
     explicit CWizardPage2(CXPropertySheet& sheet);
 
     void Activate() override;
+    bool isComplete() const override;
     bool validatePage() override;
 
 private:
     QLineEdit* m_pEdit;
+    std::string m_entered;
 };

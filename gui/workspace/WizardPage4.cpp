@@ -1,6 +1,7 @@
 #include "gui/workspace/WizardPage4.h"
 
 #include "core/feed/FeedDocument.h"
+#include "gui/workspace/XPropertySheet.h"
 
 #include <QLineEdit>
 
@@ -18,6 +19,8 @@ void CWizardPage4::Activate()
 
 bool CWizardPage4::validatePage()
 {
-    Feed().m_channel.m_link = m_pEdit->text().toStdString();
+    if (!ConfirmLink(m_pEdit))
+        return false;
+    Sheet().Editor().SetField(FeedField::kLink, m_pEdit->text().toStdString());
     return true;
 }

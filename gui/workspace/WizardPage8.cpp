@@ -23,6 +23,8 @@ void CWizardPage8::Activate()
 
 bool CWizardPage8::validatePage()
 {
+    if (!ConfirmLink(m_pEdit))
+        return false;
     Store();
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/LanguageTexts.h"
+#include "core/app/Prompts.h"
 #include "core/feed/FeedDocument.h"
+#include "core/validate/UriCheck.h"
+#include "gui/common/PlainText.h"
 #include "gui/common/QtText.h"
 #include "gui/common/TranslateWindow.h"
 #include "gui/workspace/XPropertySheet.h"
@@ -35,6 +38,21 @@ const CAppContext& CWizardPageBase::Context() const
     return m_sheet.Context();
 }
 
+bool CWizardPageBase::ConfirmLink(QLineEdit* edit) const
+{
+    const std::string link = edit->text().trimmed().toStdString();
+    if (link.empty() || CUriCheck::Check(link).m_kind == CUriCheck::Kind::kAbsolute || !Context().m_pPrompts)
+        return true;
+    std::string question = Context().LangText(kNotAnAddressKey);
+    if (const size_t at = question.find("%s"); at != std::string::npos)
+        question.replace(at, 2, link);
+    if (Context().m_pPrompts->AskYesNo(question) == IPrompts::Yes)
+        return true;
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
 CFeedDocument& CWizardPageBase::Feed() const
 {
     // The pages live no longer than the sheet, and the sheet's feed is discarded only as it closes.
@@ -43,7 +61,7 @@ CFeedDocument& CWizardPageBase::Feed() const
 
 QLabel* CWizardPageBase::AddText(int id)
 {
-    auto* label = new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))), this);
+    auto* label = PlainLabel(new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))), this));
     SetControlId(label, id);
     label->setWordWrap(true);
     m_pLayout->addWidget(label);
@@ -73,7 +91,7 @@ QPlainTextEdit* CWizardPageBase::AddTextEdit(int id)
 
 void CWizardPageBase::AddCounter()
 {
-    m_pCounter = new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, kCounterId))), this);
+    m_pCounter = PlainLabel(new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, kCounterId))), this));
     SetControlId(m_pCounter, kCounterId);
     m_pCounter->setAlignment(Qt::AlignRight);
     m_pLayout->addWidget(m_pCounter);

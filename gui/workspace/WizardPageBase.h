@@ -22,6 +22,7 @@ class CWizardPageBase : public QWizardPage {
 public:
     static constexpr int kTextId = 1027;
     static constexpr int kCounterId = 1111;
+    static constexpr int kNotAnAddressKey = 49070;
 
     // subtitleKey 0: an exterior page.
     CWizardPageBase(CXPropertySheet& sheet, int section, int subtitleKey);
@@ -39,6 +40,9 @@ protected:
     // An edit box for the field the subtitle names, which also is its accessible name.
     QLineEdit* AddLineEdit(int id);
     QPlainTextEdit* AddTextEdit(int id);
+    // A link that is not a web address (with its scheme, as readers need it) is taken only when
+    // the user says so after a warning; an empty one is fine.
+    bool ConfirmLink(QLineEdit* edit) const;
     // The counter of the article pages, below the edit box.
     void AddCounter();
     void ShowCounter();

@@ -114,3 +114,16 @@ IPrompts::Answer ScriptedPrompts::AskUploadWithErrors(const std::string& message
     dontAskAgain = next.tickBox;
     return next.answer;
 }
+
+IPrompts::Answer ScriptedPrompts::AskYesNoWithBox(
+    const std::string& message, const std::string& boxText, bool& boxTicked)
+{
+    m_asked.push_back({"yesnobox", message, boxText});
+    BoxAnswer next {No, false};
+    if (!m_boxAnswers.empty()) {
+        next = m_boxAnswers.front();
+        m_boxAnswers.pop_front();
+    }
+    boxTicked = next.tickBox;
+    return next.answer;
+}

@@ -12,9 +12,9 @@ class ScriptedPrompts : public IPrompts {
 public:
     struct Asked {
         std::string kind;  // "message", "yesno", "yesnocancel", "open" (one file or several), "save",
-                           // "folder", "colour", "savefeed", "askonexit", "uploadwitherrors"
+                           // "folder", "colour", "savefeed", "askonexit", "uploadwitherrors", "yesnobox"
         std::string text;  // message text, or the start folder of a chooser
-        std::string detail = {};  // "save": the proposed file name
+        std::string detail = {};  // "save": the proposed file name; "yesnobox": the box text
         bool single = false;  // "savefeed": the prompt was in single mode
     };
 
@@ -34,6 +34,8 @@ public:
     void SetNextAskOnExitAnswer(Answer answer, bool tickBox = false) { m_exitAnswers.push_back({answer, tickBox}); }
     // With the script empty the question about a feed with errors answers No.
     void SetNextUploadAnswer(Answer answer, bool tickBox = false) { m_uploadAnswers.push_back({answer, tickBox}); }
+    // With the script empty a question with a box answers No, the box not ticked.
+    void SetNextBoxAnswer(Answer answer, bool tickBox = false) { m_boxAnswers.push_back({answer, tickBox}); }
 
     const std::vector<Asked>& Log() const { return m_asked; }
     void ClearLog() { m_asked.clear(); }
@@ -51,6 +53,7 @@ public:
     SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;
     Answer AskOnExit(const std::string& message, int& askOnExit) override;
     Answer AskUploadWithErrors(const std::string& message, bool& dontAskAgain) override;
+    Answer AskYesNoWithBox(const std::string& message, const std::string& boxText, bool& boxTicked) override;
 
     std::vector<FileFilter> m_lastFilters;
 
@@ -65,5 +68,6 @@ private:
     std::deque<SaveFeedAnswer> m_saveFeedAnswers;
     std::deque<BoxAnswer> m_exitAnswers;
     std::deque<BoxAnswer> m_uploadAnswers;
+    std::deque<BoxAnswer> m_boxAnswers;
     std::vector<Asked> m_asked;
 };

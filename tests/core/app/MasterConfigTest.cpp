@@ -1,9 +1,11 @@
 #include "core/app/MasterConfig.h"
 #include "WorkspaceFixture.h"
 #include "core/app/AppContext.h"
+#include "core/app/LanguageTexts.h"
 #include "core/app/Workspace.h"
 #include "core/feed/ArchiveFile.h"
 #include "core/feed/XmlDocument.h"
+#include "core/feed/XmlStreamWriter.h"
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
@@ -85,21 +87,22 @@ protected:
     }
 };
 
+// The table offers what the writer can save, each name a text of the interface language.
 TEST(MasterConfigValues, CharsetTable)
 {
     CMasterConfig config;
-    ASSERT_EQ(config.m_charsetNames.size(), 72u);
-    ASSERT_EQ(config.m_charsetIds.size(), 72u);
-    EXPECT_EQ(config.m_charsetNames[0], "Arabic (ASMO 708)");
-    EXPECT_EQ(config.m_charsetIds[0], "ASMO-708");
-    EXPECT_EQ(config.m_charsetNames[35], "Hebrew (ISO-Visual)");
-    EXPECT_EQ(config.m_charsetNames[36], "Hebrew (Mac)");
-    EXPECT_EQ(config.m_charsetIds[36], "x-mac-hebrew");
-    EXPECT_EQ(config.m_charsetIds[41], "iso-2022-jp");
-    EXPECT_EQ(config.m_charsetIds[42], "iso-2022-jp");
-    EXPECT_EQ(config.m_charsetIds[64], "utf-8");
-    EXPECT_EQ(config.m_charsetNames[71], "Western European (Windows)");
-    EXPECT_EQ(config.m_charsetIds[71], "Windows-1252");
+    ASSERT_EQ(config.m_charsetKeys.size(), config.m_charsetIds.size());
+    for (const std::string& id : config.m_charsetIds)
+        EXPECT_TRUE(CXmlStreamWriter::CanWriteEncoding(id)) << id;
+    for (const int key : config.m_charsetKeys)
+        EXPECT_FALSE(CLanguageTexts::German(key).empty()) << key;
+    const auto offered = [&](const std::string& id) {
+        return std::find(config.m_charsetIds.begin(), config.m_charsetIds.end(), id) != config.m_charsetIds.end();
+    };
+    for (const char* id : {"utf-8", "Windows-1252", "iso-8859-1", "iso-8859-15", "koi8-r", "shift_jis"})
+        EXPECT_TRUE(offered(id)) << id;
+    EXPECT_FALSE(offered("x-IA5")) << "Western European (IA5) can't be written";
+    EXPECT_EQ(CLanguageTexts::German(config.m_charsetKeys.back()), "Westeuropäisch (Windows)");
 }
 
 TEST(MasterConfigValues, FlagText)
@@ -391,7 +394,8 @@ TEST_F(MasterConfigTest, SavedFileHasTheExactLayout)
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("AutFillFeed")),
         (std::vector<std::string> {"Language", "Editor", "Docs"}));
     EXPECT_EQ(AttributeNames(root.SelectSingleNode("FeedSettings")),
-        (std::vector<std::string> {"FeedPath", "HTMLFont", "AutoLMDate", "ExportTemplate", "UndoSteps"}));
+        (std::vector<std::string> {
+            "FeedPath", "HTMLFont", "AutoLMDate", "ExportTemplate", "UndoSteps", "NewArticleGuid", "AskGuidChange"}));
     const CXmlNode settings = root.SelectSingleNode("Settings");
     EXPECT_EQ(settings.Attribute("ShowToolTips"), "true");
     EXPECT_EQ(settings.Attribute("ColorBackgroundR"), "131");

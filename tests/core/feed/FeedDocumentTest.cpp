@@ -76,6 +76,31 @@ TEST_F(FeedDocumentTest, AutoFillOffAndMissingFeedFolder)
     EXPECT_EQ(second.m_location.m_folder, m_data.Path());
 }
 
+// A new feed's file name comes from its title, which a language file gives: whatever it holds,
+// the name is one that can be written.
+TEST(FeedDocumentFileName, IsSafeWhateverTheTitle)
+{
+    const std::string longTitle = std::string(199, 'a') + "\xC3\xA4\xC3\xA4";  // the limit inside an "ä"
+    const struct {
+        std::string title;
+        std::string name;
+    } cases[] = {
+        {"Feed 1", "Feed 1.xml"},
+        {"Nachrichten/Politik 2", "Nachrichten_Politik 2.xml"},
+        {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i.xml"},
+        {std::string("tab\there\nnew") + '\x7F', "tab_here_new_.xml"},
+        {"..", "Feed.xml"},
+        {" ../etc/passwd ", "_etc_passwd.xml"},
+        {"", "Feed.xml"},
+        {"Straße 1", "Straße 1.xml"},
+        {longTitle, std::string(199, 'a') + ".xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(CFeedDocument::FileNameFor(c.title), c.name);
+    }
+}
+
 TEST_F(FeedDocumentTest, FeedToBeReadHasOnlyPlainValues)
 {
     CFeedDocument feed(m_context, "Name", false);
@@ -121,7 +146,9 @@ TEST_F(FeedDocumentTest, NewArticleGoesOnTopWithNextNumber)
     ASSERT_EQ(feed.m_articles.Count(), 3u);
     const CFeedArticle& top = feed.m_articles.At(0);
     EXPECT_EQ(top.m_title, "Artikel 3");
-    EXPECT_EQ(top.m_isPermaLink, 1);
+    // A GUID of its own, which is no address.
+    EXPECT_EQ(top.m_guid.rfind("urn:uuid:", 0), 0u);
+    EXPECT_EQ(top.m_isPermaLink, 0);
     EXPECT_EQ(top.m_enclosureLength, 0);
     EXPECT_TRUE(top.m_extensions.Empty());
     EXPECT_EQ(top.m_pubDate.substr(top.m_pubDate.size() - 6), " +0100");

@@ -13,36 +13,17 @@ struct TextCase {
 
 }  // namespace
 
-TEST(HtmlEditorTextTest, ImageFolderGoesBeforeRelativeDoubleQuotedSources)
+TEST(HtmlEditorTextTest, FamilyNameLeavesTheFoundryOut)
 {
-    const std::string folder = "/home/u/Bilder/";
     const TextCase cases[] = {
-        {R"(<img src="pics/a.gif">)", R"(<img src="/home/u/Bilder/pics/a.gif">)"},
-        {R"(<img src="a.gif"><img alt="" src="b.png">)",
-            R"(<img src="/home/u/Bilder/a.gif"><img alt="" src="/home/u/Bilder/b.png">)"},
-        {R"(<img src="../a.gif">)", R"(<img src="/home/u/Bilder/../a.gif">)"},
-        {R"(<img src="">)", R"(<img src="/home/u/Bilder/">)"},
-        {R"(<img src="a.gif)", R"(<img src="/home/u/Bilder/a.gif)"},  // no closing quote
-        // Unchanged: drive letters, absolute paths, URLs, other quoting, other case.
-        {R"(<img src="C:\Bilder\a.gif">)", R"(<img src="C:\Bilder\a.gif">)"},
-        {R"(<img src="ab\x.png">)", R"(<img src="ab\x.png">)"},
-        {R"(<img src="/home/u/Bilder/a.gif">)", R"(<img src="/home/u/Bilder/a.gif">)"},
-        {R"(<img src="\\server\x.png">)", R"(<img src="\\server\x.png">)"},
-        {R"(<img src="http://example.org/a.png">)", R"(<img src="http://example.org/a.png">)"},
-        {R"(<img src="data:image/png;base64,AAAA">)", R"(<img src="data:image/png;base64,AAAA">)"},
-        {R"(<img src='pics/a.gif'>)", R"(<img src='pics/a.gif'>)"},
-        {R"(<img src=pics/a.gif>)", R"(<img src=pics/a.gif>)"},
-        {R"(<img SRC="pics/a.gif">)", R"(<img SRC="pics/a.gif">)"},
-        {"src=", "src="},
+        {"C059 [UKWN]", "C059"},
+        {"DejaVu Sans", "DejaVu Sans"},
+        {"Nimbus Sans [URW]", "Nimbus Sans"},
+        {"[odd]", "[odd]"},
+        {"Font [x] Bold", "Font [x] Bold"},
     };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(CHtmlEditorText::InsertImageFolder(c.in, folder), c.out);
-    }
-    EXPECT_EQ(CHtmlEditorText::InsertImageFolder(R"(<img src="a.gif">)", ""), R"(<img src="a.gif">)");
-    // A folder whose name holds src=" is inserted once, not again and again.
-    EXPECT_EQ(
-        CHtmlEditorText::InsertImageFolder(R"(<img src="a.gif">)", R"(/x/src="y/)"), R"(<img src="/x/src="y/a.gif">)");
+    for (const TextCase& c : cases)
+        EXPECT_EQ(CHtmlEditorText::FamilyName(c.in), c.out) << c.in;
 }
 
 TEST(HtmlEditorTextTest, OneLineKeepsWordsApartAndPreformattedLines)

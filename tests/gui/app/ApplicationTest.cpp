@@ -6,11 +6,14 @@
 
 #include "core/app/LanguageTable.h"
 #include "gui/app/MainFrame.h"
+#include "gui/common/DateTimeEdits.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/workspace/DlgLeftTree.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -174,6 +177,7 @@ TEST_F(ApplicationTest, FirstStartWizardFinishedShowsItsFeed)
     const CDlgLeftTree& tree = *app.m_pMainFrame->LeftTree();
     ASSERT_EQ(tree.RootItem()->childCount(), 1);
     EXPECT_EQ(tree.FeedNode(0)->text(0), QStringLiteral("Mein Feed*"));
+    EXPECT_EQ(tree.Tree()->currentItem(), tree.FeedNode(0));
 }
 
 TEST_F(ApplicationTest, FirstStartWizardCancelledLeavesOnlyTheRoot)
@@ -439,11 +443,23 @@ TEST_F(ApplicationTest, QtTextsFollowTheInterfaceLanguage)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     EXPECT_EQ(QCoreApplication::translate("QWizard", "&Next >"), QStringLiteral("&Weiter >"));
 
+    // So do the date pickers' month names.
+    QWidget page;
+    CDateTimeEdits pickers(1, 2, &page);
+    pickers.Fill("Tue, 15 Dec 2026 10:00:00 +0100");
+    EXPECT_TRUE(pickers.DateEdit()->text().contains(QStringLiteral("Dezember")))
+        << pickers.DateEdit()->text().toStdString();
+
     ASSERT_TRUE(app.SwitchLanguage(WriteLanguageFile("en-en.lng", {}, "809")));
     EXPECT_EQ(app.InterfaceLocale(), "en_GB");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    pickers.ApplyLocale();
+    EXPECT_TRUE(pickers.DateEdit()->text().contains(QStringLiteral("December")))
+        << pickers.DateEdit()->text().toStdString();
+    EXPECT_EQ(pickers.DateEdit()->date(), QDate(2026, 12, 15));
     ASSERT_TRUE(app.SwitchLanguage(WriteLanguageFile("de-de.lng", {}, "807;407")));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(QLocale().language(), QLocale::German);
 }
 
 TEST_F(ApplicationTest, SwitchLanguageRemembersTheFileAndKeepsTheOldOneOnFailure)

@@ -4,9 +4,12 @@
 #include "gui/support/WizardDriver.h"
 
 #include "gui/app/MainFrame.h"
+#include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
+#include "gui/pages/ArticleListModel.h"
 #include "gui/pages/FormFeed.h"
 #include "gui/pages/FormFeedArticles.h"
+#include "gui/pages/FromArticles1_20.h"
 #include "gui/publish/DlgFTPServerPage.h"
 #include "gui/publish/DlgFTPUpload.h"
 #include "gui/workspace/DlgLeftTree.h"
@@ -19,6 +22,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +30,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -319,6 +324,33 @@ TEST_F(MainFrameTest, TitleFollowsTheChangesOfTheFeedShown)
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News* -> Artikel"));
     Command(CMainFrame::kSave)->trigger();
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Morvane Tidewright - News -> Artikel"));
+}
+
+// An undone change of an article the search hides shows that article, in the list and the pages.
+TEST_F(MainFrameTest, UndoShowsTheArticleChangedThroughTheSearch)
+{
+    CFeedDocument& news = AddFeed("News");
+    for (const char* title : {"Apfel", "Birne", "Aprikose"}) {
+        CFeedArticle article;
+        article.m_title = title;
+        news.AppendArticle(CFeedDocument::kArticles, article);
+    }
+    const uint32_t birne = news.m_articles.At(1).m_id;
+    MakeFrame();
+    Select(Tree().FeedNode(0)->child(CDlgLeftTree::kArticlesNode));
+    CFormFeedArticles& view = *Frame().ArticleView();
+    app.History().Editor(news).SetArticleField(
+        CFeedDocument::kArticles, birne, FeedField::kTitle, std::string("Birnen"));
+    view.SearchEdit()->setText(QStringLiteral("ap"));
+    view.ApplySearch();
+    ASSERT_EQ(view.Model()->RowOf(birne), -1);
+
+    Command(kUndo)->trigger();
+    EXPECT_EQ(news.m_articles.At(1).m_title, "Birne");
+    EXPECT_EQ(view.Model()->RowOf(birne), 1);
+    EXPECT_EQ(view.List()->selectionModel()->selectedRows().value(0).row(), 1);
+    EXPECT_EQ(view.m_currentArticle, 1);
+    EXPECT_EQ(view.Page1()->TitleEdit()->text(), "Birne");
 }
 
 // Every save names the file it wrote in the status bar; a failed one names none.

@@ -3,6 +3,8 @@
 #include "gui/support/UnattendedPrompts.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -60,4 +62,25 @@ TEST(QtPromptsTest, AbandonedPromptsAnswerAtOnceAsCancelled)
     EXPECT_EQ(prompts.ChooseOpenFile({}, feed), "");
     EXPECT_TRUE(prompts.ChooseOpenFiles({}, feed).empty());
     prompts.Message("never shown");
+}
+
+// Feed titles go into questions: one that looks like markup is shown as it is.
+TEST(QtPromptsTest, QuestionsShowFeedTextsAsTheyAre)
+{
+    CAppContext context;
+    CQtPrompts prompts(context);
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            shown = box->text();
+            box->done(QMessageBox::Yes);
+        }
+    });
+    answer.start(10);
+    EXPECT_EQ(prompts.AskYesNo("Der Feed \"Script <i>test</i>\" wurde verändert."), IPrompts::Yes);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QStringLiteral("Der Feed \"Script <i>test</i>\" wurde verändert."));
 }

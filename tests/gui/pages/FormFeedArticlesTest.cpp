@@ -107,7 +107,9 @@ TEST_F(FormFeedArticlesTest, CloneCopiesTheSelectedArticleOnTop)
 
     Click(CFormFeedArticles::kCloneId);
     EXPECT_EQ(Titles(feed.m_articles), (Names {"B", "A", "B"}));
-    EXPECT_EQ(feed.m_articles.At(0).m_guid, "g-1");
+    // Readers would drop a copy under the same GUID: it gets one of its own.
+    EXPECT_EQ(feed.m_articles.At(0).m_guid.rfind("urn:uuid:", 0), 0u) << feed.m_articles.At(0).m_guid;
+    EXPECT_EQ(feed.m_articles.At(2).m_guid, "g-1");
     EXPECT_NE(feed.m_articles.At(0).m_id, feed.m_articles.At(2).m_id);
     EXPECT_EQ(SelectedRow(), 0);
     EXPECT_EQ(feed.m_changed, 1);

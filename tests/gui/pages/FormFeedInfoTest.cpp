@@ -129,9 +129,9 @@ TEST_F(FormFeedInfoTest, EncodingSelectsItsRowInAnyLetterCase)
 {
     CFeedDocument& feed = AddFeed("Alpha");
     QComboBox* encoding = Box(CFormFeedInfo2::kEncodingId);
-    ASSERT_EQ(encoding->count(), 73);
-    EXPECT_EQ(encoding->itemText(0), QStringLiteral("None"));
-    EXPECT_EQ(encoding->itemText(1).toStdString(), app.m_config.m_charsetNames[0]);
+    ASSERT_EQ(encoding->count(), static_cast<int>(app.m_config.m_charsetKeys.size()) + 1);
+    EXPECT_EQ(encoding->itemText(0), QStringLiteral("Keine"));
+    EXPECT_EQ(encoding->itemText(1), QStringLiteral("Arabisch (ASMO 708)"));
     EXPECT_FALSE(encoding->isEditable());
 
     struct Case {

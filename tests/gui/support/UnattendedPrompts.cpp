@@ -99,3 +99,9 @@ IPrompts::Answer UnattendedPrompts::AskUploadWithErrors(const std::string& messa
     Ask(message);
     return No;
 }
+
+IPrompts::Answer UnattendedPrompts::AskYesNoWithBox(const std::string& message, const std::string&, bool&)
+{
+    Ask(message);
+    return No;
+}

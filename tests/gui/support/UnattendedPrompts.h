@@ -33,6 +33,7 @@ public:
     SaveFeedAnswer AskSaveFeed(const std::string& message, bool single) override;
     Answer AskOnExit(const std::string& message, int& askOnExit) override;
     Answer AskUploadWithErrors(const std::string& message, bool& dontAskAgain) override;
+    Answer AskYesNoWithBox(const std::string& message, const std::string& boxText, bool& boxTicked) override;
 
 private:
     // A question: reported, and waiting when asked to; false once the prompts are abandoned.

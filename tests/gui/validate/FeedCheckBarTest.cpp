@@ -22,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,7 @@ protected:
     void SetUp() override
     {
         CLayoutSettings::SetMainWindowLayout({}, {});
+        CLayoutSettings::SetProblemListHeight(0);
         app.m_config.m_feedPath = feeds.Path();
         app.m_config.m_askOnExit = 0;
         app.m_config.m_autoLastModified = 0;
@@ -325,4 +327,27 @@ TEST_F(FeedCheckBarTest, ListFollowsAnEditAfterTheIdleTimeAndASave)
     EXPECT_FALSE(Bar().IdleTimer()->isActive());
     EXPECT_EQ(Rules(), std::multiset<ValidationRule> {ValidationRule::kUrlInvalid});
     EXPECT_GT(Bar().Model()->Problems().front().m_line, 0) << "the saved file is checked with its lines";
+}
+
+// The list opens eight rows high however small the dock was laid out, and at the height the user
+// gave it when opened again.
+TEST_F(FeedCheckBarTest, ListOpensEightRowsHighAndKeepsTheHeightGiven)
+{
+    const std::string path = feeds.Write(
+        "feed.xml", FeedText("", "<description>Ohne Titel</description><guid isPermaLink=\"false\">1</guid>"));
+    CMainFrame& frame = OpenFeed(path);
+    frame.resize(1000, 1100);
+    PressF7();
+    QTableView* list = Bar().List();
+    const int row = list->verticalHeader()->defaultSectionSize();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->viewport()->height() >= CFeedCheckBar::kOpenRows * row; }))
+        << list->viewport()->height();
+
+    const int taller = Bar().height() + 3 * row;
+    frame.resizeDocks({&Bar()}, {taller}, Qt::Vertical);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bar().height() == taller; })) << Bar().height();
+    Bar().close();
+    PressF7();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bar().height() == taller; })) << Bar().height();
+    EXPECT_EQ(CLayoutSettings::ProblemListHeight(), taller);
 }

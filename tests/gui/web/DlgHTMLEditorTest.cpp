@@ -2,6 +2,7 @@
 #include "gui/support/RequestRecorder.h"
 
 #include "core/app/LanguageTexts.h"
+#include "core/pages/HtmlEditorText.h"
 #include "gui/common/LayoutSettings.h"
 #include "gui/web/DlgHTMLEditor.h"
 #include "gui/web/HTMLEditorFrame.h"
@@ -132,31 +133,36 @@ TEST_F(DlgHTMLEditorTest, ComesBackAsTheBodyOnOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
         auto dialog = Open(c.description);
-        EXPECT_EQ(Ok(*dialog), c.result);
+        Script(View(*dialog), QStringLiteral("document.body.appendChild(document.createTextNode('!'))"));
+        EXPECT_EQ(Ok(*dialog), c.result + "!");
     }
     EXPECT_EQ(EngineMessages(), 0);
 }
 
-TEST_F(DlgHTMLEditorTest, ImageFolderGoesBeforeRelativeSourcesSoThePictureShows)
+TEST_F(DlgHTMLEditorTest, RelativePicturesShowFromTheImageFolderAndStayAsWritten)
 {
     images.Write("pics/a.gif", kGif);
-    const std::string description = R"(<img src="pics/a.gif"><img src="C:\Bilder\b.gif">)"
-                                    R"(<img src='pics/c.gif'><img src=pics/d.gif>)";
+    const std::string description = "Bild:\n<img src=\"pics/a.gif\"><img src=\"C:\\Bilder\\b.gif\">"
+                                    "<img src='pics/c.gif'><IMG src=pics/d.gif>";
     auto dialog = Open(description);
     CHTMLEditorView& view = View(*dialog);
 
     const QStringList sources =
         Script(view, QStringLiteral("Array.from(document.images).map(function (i) { return i.getAttribute('src'); })"))
             .toStringList();
-    const QString folder = QString::fromStdString(images.Path());
     EXPECT_EQ(sources,
-        QStringList({folder + QStringLiteral("pics/a.gif"), QStringLiteral("C:\\Bilder\\b.gif"),
-            QStringLiteral("pics/c.gif"), QStringLiteral("pics/d.gif")}));
+        QStringList({QStringLiteral("pics/a.gif"), QStringLiteral("C:\\Bilder\\b.gif"), QStringLiteral("pics/c.gif"),
+            QStringLiteral("pics/d.gif")}));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Script(view, QStringLiteral("document.images[0].naturalWidth")).toInt() == 1; }, kWaitMs));
 
-    EXPECT_EQ(dialog->m_html.find(images.Path() + "pics/a.gif"), 10u);
-    EXPECT_NE(Ok(*dialog).find("src=\"" + images.Path() + "pics/a.gif\""), std::string::npos);
+    // OK without an edit gives the description back byte for byte; an edit keeps the source too.
+    EXPECT_EQ(Ok(*dialog), description);
+    auto edited = Open(description);
+    Script(View(*edited), QStringLiteral("document.body.appendChild(document.createTextNode('!'))"));
+    const std::string result = Ok(*edited);
+    EXPECT_NE(result.find(R"(<img src="pics/a.gif">)"), std::string::npos) << result;
+    EXPECT_EQ(result.find(images.Path()), std::string::npos) << result;
 }
 
 TEST_F(DlgHTMLEditorTest, ToolbarCommandsApplyToTheSelection)
@@ -188,8 +194,8 @@ TEST_F(DlgHTMLEditorTest, ToolbarCommandsApplyToTheSelection)
     // A paragraph format chosen from its list by the keyboard.
     QComboBox* formats = dialog->Frame()->FormatList();
     formats->setFocus();
-    QTest::keyClicks(formats, QStringLiteral("Heading 1"));
-    EXPECT_EQ(formats->currentText(), QStringLiteral("Heading 1"));
+    QTest::keyClicks(formats, QStringLiteral("Überschrift 1"));
+    EXPECT_EQ(formats->currentText(), QStringLiteral("Überschrift 1"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Script(view, QStringLiteral("document.body.innerHTML")).toString().startsWith("<h1>"); },
         kWaitMs));
@@ -216,7 +222,10 @@ TEST_F(DlgHTMLEditorTest, FontLinkAndImageDialogsApplyTheirCommands)
     });
     QTest::mouseClick(Button(*dialog, CHTMLEditorView::kFont), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return body().find("size=\"5\"") != std::string::npos; }, kWaitMs)) << body();
-    EXPECT_NE(body().find("face=\"" + BoldFamily().toStdString() + "\""), std::string::npos) << body();
+    // The family as HTML names it, whichever foundry the machine's font database names with it.
+    EXPECT_NE(
+        body().find("face=\"" + CHtmlEditorText::FamilyName(BoldFamily().toStdString()) + "\""), std::string::npos)
+        << body();
     EXPECT_NE(body().find("<b>"), std::string::npos) << body();
 
     SelectAll(view);
@@ -272,11 +281,19 @@ TEST_F(DlgHTMLEditorTest, WorksFromTheKeyboardAlone)
     auto dialog = Open("");
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     CHTMLEditorFrame& frame = *dialog->Frame();
-    for (QComboBox* list : {frame.FormatList(), frame.FontList(), frame.SizeList()})
-        EXPECT_FALSE(list->accessibleName().isEmpty());
+    // Named in the interface's language, as the tool tips are.
+    EXPECT_EQ(frame.FormatList()->accessibleName(), QStringLiteral("Absatzformat"));
+    EXPECT_EQ(frame.FontList()->accessibleName(), QStringLiteral("Schriftart"));
+    EXPECT_EQ(frame.SizeList()->accessibleName(), QStringLiteral("Schriftgröße"));
     EXPECT_EQ(View(*dialog).accessibleName(), QStringLiteral("Browser"));
-    for (const CHTMLEditorView::CommandInfo& info : CHTMLEditorView::Commands())
-        EXPECT_EQ(Button(*dialog, info.id)->accessibleName(), QString::fromLatin1(info.menuText));
+    for (const CHTMLEditorView::CommandInfo& info : CHTMLEditorView::Commands()) {
+        EXPECT_EQ(
+            Button(*dialog, info.id)->accessibleName(), QString::fromStdString(app.m_context.LangText(info.textKey)));
+        EXPECT_EQ(Button(*dialog, info.id)->toolTip(), Button(*dialog, info.id)->accessibleName());
+    }
+    EXPECT_EQ(Button(*dialog, CHTMLEditorView::kBold)->accessibleName(), QStringLiteral("Fett"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.FormatList()->count() > 3; }, kWaitMs));
+    EXPECT_EQ(frame.FormatList()->itemText(3), QStringLiteral("Überschrift 1"));
 
     // From the last toolbar button into the editor, and on to OK.
     QToolButton* last = Button(*dialog, CHTMLEditorView::kColor);
@@ -330,7 +347,7 @@ TEST_F(DlgHTMLEditorTest, DescriptionRunsNoScriptAndFetchesOnlyItsPictures)
 TEST_F(DlgHTMLEditorTest, EngineThatCannotLoadOrSaveShowsTheMessageAndKeepsTheText)
 {
     const std::string description = R"(<p>Kept <img src="a.gif"></p>)";
-    const std::string kept = R"(<p>Kept <img src=")" + images.Path() + R"(a.gif"></p>)";
+    const std::string& kept = description;
     {
         // The engine's process ends while the description is on its way in.
         CDlgHTMLEditor dialog(app.m_context);

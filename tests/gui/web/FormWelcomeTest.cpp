@@ -70,7 +70,7 @@ TEST_F(FormWelcomeTest, PageStartsWithTheFontStyleAndFillsEveryMarker)
     // Every entry once, in order; the trailing blank of the last one stays.
     const QStringList functions = {"Kompatibel zu allen RSS Versionen", "Verwaltung unbegrenzter Anzahl an Feeds",
         "Feed Reparatur", "RSS 2.0 Generator", "HTML Editor", "FTP Upload", "Export in HTML, CSV oder Text",
-        "Frei wählbare Styles", "Sprachendatei Unterstützung "};
+        "Frei wählbare Styles", "Sprachendatei Unterstützung"};
     qsizetype at = 0;
     for (const QString& function : functions) {
         const qsizetype found = page.indexOf(QStringLiteral("<li>") + function + QStringLiteral("</li>"), at);
@@ -124,7 +124,7 @@ TEST_F(FormWelcomeTest, TemplateWithoutItsListMarkersGivesNoPage)
                                              "[Verwaltung unbegrenzter Anzahl an Feeds][Feed Reparatur]"
                                              "[RSS 2.0 Generator][HTML Editor][FTP Upload]"
                                              "[Export in HTML, CSV oder Text][Frei wählbare Styles]"
-                                             "[Sprachendatei Unterstützung ](Tidewright Webseite)(Support Forum)")));
+                                             "[Sprachendatei Unterstützung](Tidewright Webseite)(Support Forum)")));
 }
 
 // The one test here that starts the web engine.

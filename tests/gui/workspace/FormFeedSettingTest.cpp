@@ -50,6 +50,13 @@ TEST_F(FormFeedSettingTest, FolderAndSwitchesAreStoredAtOnce)
     EXPECT_EQ(folder->text().toStdString(), chosen.Path());
     EXPECT_EQ(app.m_config.m_feedPath, chosen.Path());
 
+    QCheckBox* guid = Control<QCheckBox>(CFormFeedSetting::kNewArticleGuidId);
+    ASSERT_NE(guid, nullptr);
+    EXPECT_EQ(guid->text(), "Neue Artikel erhalten eine GUID");
+    EXPECT_TRUE(guid->isChecked());
+    Click(CFormFeedSetting::kNewArticleGuidId);
+    EXPECT_EQ(app.m_config.m_newArticleGuid, 0);
+
     Click(CFormFeedSetting::kAutoLastModifiedId);
     Click(CFormFeedSetting::kAutoFillLanguageId);
     EXPECT_EQ(app.m_config.m_autoLastModified, 0);

@@ -108,6 +108,18 @@ TEST(SaveFeedDialogTest, ButtonsSetTheAnswerAndTheBoxHoldsForAll)
     }
 }
 
+TEST(SaveFeedDialogTest, ATitleThatLooksLikeMarkupIsShownAsItIs)
+{
+    CAppContext context;
+    CDlgSaveFeed dialog(context);
+    dialog.m_message = "Der Feed \"Script <i>test</i>\" wurde verändert.";
+    dialog.show();
+    QLabel* message = Control<QLabel>(dialog, CDlgSaveFeed::kMessageId);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    EXPECT_EQ(message->text(), QStringLiteral("Der Feed \"Script <i>test</i>\" wurde verändert."));
+}
+
 TEST(SaveFeedDialogTest, SingleModeDisablesTheBox)
 {
     CAppContext context;

@@ -55,7 +55,8 @@ TEST_F(XPropertySheetTest, FinishRightAfterTheFeedPagesGivesAFeedWithoutArticles
         SCOPED_TRACE(p.page);
         ASSERT_EQ(wizard.Page(), p.page);
         EXPECT_EQ(wizard.Enabled(QWizard::BackButton), p.back);
-        EXPECT_TRUE(wizard.Enabled(QWizard::NextButton));
+        // The title page waits for a title.
+        EXPECT_EQ(wizard.Enabled(QWizard::NextButton), p.page != 2);
         EXPECT_EQ(wizard.Enabled(QWizard::FinishButton), p.finish);
         EXPECT_EQ(sheet->currentPage()->subTitle().toStdString(), p.subtitle);
         EXPECT_EQ(sheet->currentPage()->pixmap(QWizard::WatermarkPixmap).isNull(), *p.subtitle != '\0');
@@ -66,6 +67,7 @@ TEST_F(XPropertySheetTest, FinishRightAfterTheFeedPagesGivesAFeedWithoutArticles
                 box = sheet->currentPage()->findChild<QPlainTextEdit*>();
             EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name).toStdString(), p.subtitle);
             wizard.Type(QString::fromUtf8(typed[p.page - 1]));
+            EXPECT_TRUE(wizard.Enabled(QWizard::NextButton));
         }
         if (p.page < 5)
             wizard.Next();
@@ -181,16 +183,47 @@ TEST_F(XPropertySheetTest, CancelDiscardsTheFeedOnAnyPage)
     }
 }
 
-TEST_F(XPropertySheetTest, EmptyTitleKeepsTheProposedOne)
+TEST_F(XPropertySheetTest, TitleIsNeededAndALinkThatIsNoAddressIsWarnedOf)
 {
-    AddFeed("Feed 1");
     WizardDriver& wizard = Open();
-    wizard.Fill(QString(), QString(), QString());
-    wizard.Fill(QString(), QString(), QString());
+    wizard.Next();
+    wizard.Type(QStringLiteral("   "));
+    EXPECT_FALSE(wizard.Enabled(QWizard::NextButton)) << "blanks are no title";
+    wizard.Type(QStringLiteral("Nachrichten"));
+    wizard.Next();
+    wizard.Back();
+    EXPECT_EQ(wizard.Text(), QStringLiteral("Nachrichten")) << "back again, the title stays";
+    wizard.Next();
+    wizard.Next();
+
+    // Page 4, and page 8 for the article: "No" stays on the page, "Yes" takes the text.
+    for (const int page : {4, 8}) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(wizard.Page(), page);
+        wizard.Type(QStringLiteral("keine url"));
+        prompts.SetNextAnswer(IPrompts::No);
+        wizard.Next();
+        EXPECT_EQ(wizard.Page(), page);
+        ASSERT_FALSE(prompts.Log().empty());
+        EXPECT_EQ(prompts.Log().back().text,
+            "„keine url“ ist keine Internetadresse (etwa https://www.example.org/): Leser können dem Link nicht "
+            "folgen. Trotzdem übernehmen?");
+        prompts.SetNextAnswer(IPrompts::Yes);
+        wizard.Next();
+        EXPECT_EQ(wizard.Page(), 5);
+        if (page == 4) {
+            wizard.Next();
+            wizard.Next();
+            wizard.Next();
+        }
+    }
+    const size_t asked = prompts.Log().size();
+    wizard.Back();
+    wizard.Type(QStringLiteral("https://example.org/1"));
+    wizard.Next();
+    EXPECT_EQ(prompts.Log().size(), asked) << "an address asks nothing";
     wizard.Finish();
-    const CFeedDocument& feed = *app.m_workspace.LiveFeed(1);
-    EXPECT_EQ(feed.m_channel.m_title, "Feed 2");
-    EXPECT_EQ(feed.m_location.m_fileName, "Feed 2.xml");
-    ASSERT_EQ(feed.m_articles.Count(), 1u);
-    EXPECT_EQ(feed.m_articles.At(0).m_title, "Artikel 1");
+    EXPECT_EQ(Feed().m_channel.m_title, "Nachrichten");
+    EXPECT_EQ(Feed().m_channel.m_link, "keine url");
+    EXPECT_EQ(Feed().m_articles.At(0).m_link, "https://example.org/1");
 }
