@@ -280,15 +280,18 @@ void CFeedEditor::SetKeptElements(CFeedExtensions elements, std::optional<CFeedN
     Commit(std::move(edit), Rule::kChannel, 0, kKeptElementsStep);
 }
 
-void CFeedEditor::SetArticleKeptElements(int list, uint32_t id, CFeedExtensions elements)
+void CFeedEditor::SetArticleKeptElements(
+    int list, uint32_t id, CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces)
 {
     CFeedArticleList& rows = m_feed.List(list);
     const long index = rows.FindIndex(id);
     if (index < 0)
         return;
-    Commit(std::make_unique<CKeptEdit>(list, id, static_cast<size_t>(index),
-               rows.At(static_cast<size_t>(index)).m_extensions, std::move(elements)),
-        Rule::kArticle, list, kKeptElementsStep);
+    auto edit = std::make_unique<CKeptEdit>(
+        list, id, static_cast<size_t>(index), rows.At(static_cast<size_t>(index)).m_extensions, std::move(elements));
+    if (namespaces)
+        edit->SetNamespaces(m_feed.m_channel.m_namespaces, std::move(*namespaces));
+    Commit(std::move(edit), Rule::kArticle, list, kKeptElementsStep);
 }
 
 void CFeedEditor::MarkForSaving(int list)

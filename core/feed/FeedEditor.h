@@ -40,9 +40,16 @@ public:
         kKeptElementsStep = 49056,
         kFixStep = 49057,
         kBulkChangeStep = 50100,
+        // The steps that set one podcast field (CPodcastFields), up to the end.
+        kPodcastFieldSteps = 50200,
+        kPodcastFieldStepsEnd = 50240,
     };
     // True for the name of a step that sets one field: typing on into that field continues it.
-    static bool IsFieldStep(int nameKey) { return nameKey > kFieldStepNames && nameKey < kNewArticleStep; }
+    static bool IsFieldStep(int nameKey)
+    {
+        return (nameKey > kFieldStepNames && nameKey < kNewArticleStep)
+            || (nameKey >= kPodcastFieldSteps && nameKey < kPodcastFieldStepsEnd);
+    }
 
     CFeedEditor(CFeedDocument& feed, CFeedChange::Stamp stamp, IFeedEditObserver* observer = nullptr);
     ~CFeedEditor();
@@ -77,8 +84,9 @@ public:
     // CKeptEdit::ChannelPart), with the namespace bindings when the change declared one.
     void SetKeptElements(
         CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces = std::nullopt, int part = 0);
-    // The kept elements of an article.
-    void SetArticleKeptElements(int list, uint32_t id, CFeedExtensions elements);
+    // The kept elements of an article, with the namespace bindings when the change declared one.
+    void SetArticleKeptElements(
+        int list, uint32_t id, CFeedExtensions elements, std::optional<CFeedNamespaces> namespaces = std::nullopt);
 
     // A step that changes no field but marks the feed (list 0: the channel) to be saved again,
     // as the change rules of that list do: the file will then lose what the document lacks.

@@ -81,3 +81,21 @@ size_t CKeptEdit::Size() const
     }
     return size;
 }
+
+bool CKeptEdit::CanAbsorb(const CFeedEdit& next) const
+{
+    const auto* other = dynamic_cast<const CKeptEdit*>(&next);
+    return other && other->m_list == m_list && other->m_part == m_part && other->m_id == m_id;
+}
+
+void CKeptEdit::Absorb(CFeedEdit& next)
+{
+    auto& other = static_cast<CKeptEdit&>(next);
+    m_after = std::move(other.m_after);
+    if (other.m_namespacesAfter) {
+        // Before the first declaration the bindings were what the next step found.
+        if (!m_namespacesBefore)
+            m_namespacesBefore = std::move(other.m_namespacesBefore);
+        m_namespacesAfter = std::move(other.m_namespacesAfter);
+    }
+}

@@ -25,6 +25,9 @@ public:
     void Revert(CFeedDocument& feed) override;
     void Describe(CFeedChangeNotes& notes) const override;
     size_t Size() const override;
+    // Typing on into a podcast field: the same elements changed again.
+    bool CanAbsorb(const CFeedEdit& next) const override;
+    void Absorb(CFeedEdit& next) override;
 
 private:
     void Write(CFeedDocument& feed, const CFeedExtensions& elements, const CFeedNamespaces* namespaces);

@@ -32,6 +32,8 @@ bool ChecksChannelElement(std::string_view uri, std::string_view name)
         return name == "cloud" || name == "textInput" || name == "category";
     if (uri == CFeedChecks::kAtomNamespace)
         return name == "link";
+    if (CFeedChecks::PodcastKindOf(uri, name, false))
+        return true;
     if (uri == CFeedChecks::kItunesNamespace)
         return name == "image" || name == "category" || name == "explicit";
     return uri == CFeedChecks::kContentNamespace && name == "encoded";
@@ -43,6 +45,8 @@ bool ChecksItemElement(std::string_view uri, std::string_view name)
         return true;
     if (uri.empty())
         return name == "category" || name == "enclosure";
+    if (CFeedChecks::PodcastKindOf(uri, name, true))
+        return true;
     if (uri == CFeedChecks::kItunesNamespace)
         return name == "image" || name == "explicit" || name == "duration";
     return uri == CFeedChecks::kContentNamespace && name == "encoded";
@@ -286,6 +290,8 @@ private:
             const std::string& name = element->LocalName();
             if (CModuleElements::IsModule(element->Uri())) {
                 Module(*element, qualified, place, false);
+            } else if (const auto kind = CFeedChecks::PodcastKindOf(element->Uri(), name, false)) {
+                m_checks.PodcastValue(*kind, element->Text(), place);
             } else if (element->Uri() == CFeedChecks::kAtomNamespace) {
                 const std::optional<std::string_view> href = element->Attribute("href");
                 if (!href)
@@ -301,7 +307,7 @@ private:
                     podcastImage = true;
                 } else if (name == "category") {
                     PodcastCategories(*element, place);
-                } else {
+                } else if (name == "explicit") {
                     m_checks.PodcastExplicit(element->Text(), place);
                 }
             } else if (name == "encoded") {
@@ -330,6 +336,8 @@ private:
             const std::string& name = element->LocalName();
             if (CModuleElements::IsModule(element->Uri())) {
                 Module(*element, kept.Name(i), place, true);
+            } else if (const auto kind = CFeedChecks::PodcastKindOf(element->Uri(), name, true)) {
+                m_checks.PodcastValue(*kind, element->Text(), place);
             } else if (element->Uri() == CFeedChecks::kItunesNamespace) {
                 if (name == "image")
                     m_checks.PodcastImage(element->Attribute("href"), place);

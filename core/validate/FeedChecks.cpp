@@ -1,6 +1,8 @@
 #include "core/validate/FeedChecks.h"
 
 #include "core/app/TextEncoding.h"
+#include "core/feed/PodcastFields.h"
+#include "core/feed/PodcastGuid.h"
 #include "core/validate/Rfc822Date.h"
 #include "core/validate/UriCheck.h"
 #include "core/validate/ValidationRules.h"
@@ -441,8 +443,53 @@ void CFeedChecks::PodcastCategory(std::optional<std::string_view> text, std::str
 
 void CFeedChecks::PodcastExplicit(std::string_view text, const Place& place)
 {
+    std::string value(CValueChecks::Trim(text));
+    std::transform(value.begin(), value.end(), value.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     if (!CValueChecks::IsPodcastExplicit(text))
         ReportForPodcast(ValidationRule::kPodcastExplicitInvalid, place, text);
+    else if (value != "true" && value != "false")
+        ReportForPodcast(ValidationRule::kPodcastExplicitOld, place, text);
+}
+
+std::optional<CFeedChecks::PodcastKind> CFeedChecks::PodcastKindOf(
+    std::string_view uri, std::string_view localName, bool item)
+{
+    if (uri == CPodcastFields::kPodcastNamespace)
+        return !item && localName == "guid" ? std::optional(PodcastKind::kGuid) : std::nullopt;
+    if (uri != kItunesNamespace)
+        return std::nullopt;
+    if (!item)
+        return localName == "type" ? std::optional(PodcastKind::kType) : std::nullopt;
+    if (localName == "episodeType")
+        return PodcastKind::kEpisodeType;
+    if (localName == "episode" || localName == "season")
+        return PodcastKind::kNumber;
+    return std::nullopt;
+}
+
+void CFeedChecks::PodcastValue(PodcastKind kind, std::string_view text, const Place& place)
+{
+    const std::string_view value = CValueChecks::Trim(text);
+    switch (kind) {
+    case PodcastKind::kType:
+        if (value != "episodic" && value != "serial")
+            ReportForPodcast(ValidationRule::kPodcastTypeInvalid, place, text);
+        break;
+    case PodcastKind::kEpisodeType:
+        if (value != "full" && value != "trailer" && value != "bonus")
+            ReportForPodcast(ValidationRule::kPodcastEpisodeTypeInvalid, place, text);
+        break;
+    case PodcastKind::kNumber:
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos
+            || value.find_first_not_of('0') == std::string_view::npos)
+            ReportForPodcast(ValidationRule::kPodcastNumberInvalid, place, text);
+        break;
+    case PodcastKind::kGuid:
+        if (!CPodcastGuid::IsUuid(value))
+            ReportForPodcast(ValidationRule::kPodcastGuidInvalid, place, text);
+        break;
+    }
 }
 
 void CFeedChecks::PodcastDuration(std::string_view text, const Place& place)

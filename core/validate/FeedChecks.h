@@ -88,6 +88,12 @@ public:
     void PodcastCategory(std::optional<std::string_view> text, std::string_view parent, const Place& place);
     void PodcastExplicit(std::string_view text, const Place& place);
     void PodcastDuration(std::string_view text, const Place& place);
+    // The values of podcast elements beside image, category, explicit and duration.
+    enum class PodcastKind { kType, kEpisodeType, kNumber, kGuid };
+    // The kind of value of an itunes or podcast element of the channel (or of an item); none for
+    // the others.
+    static std::optional<PodcastKind> PodcastKindOf(std::string_view uri, std::string_view localName, bool item);
+    void PodcastValue(PodcastKind kind, std::string_view text, const Place& place);
 
     // An element of a module (CModuleElements): one its namespace doesn't define is a problem.
     // Gives the kind of value it holds, none when the module has no such element.

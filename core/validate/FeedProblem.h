@@ -98,6 +98,11 @@ enum class ValidationRule : int {
     kCoordinateInvalid,
     kResourceMissing,
     kDublinCoreTwin,
+    kPodcastExplicitOld,
+    kPodcastTypeInvalid,
+    kPodcastEpisodeTypeInvalid,
+    kPodcastNumberInvalid,
+    kPodcastGuidInvalid,
     kCount
 };
 

@@ -570,6 +570,12 @@ private:
             return ExtensionLeaf(parent, frame, Child::kEncoded, "content:encoded");
         if ((inChannel || inItem) && CModuleElements::IsModule(element.m_uri))
             return Module(element, parent, frame, place);
+        if (inChannel || inItem) {
+            if (const auto kind = CFeedChecks::PodcastKindOf(element.m_uri, name, inItem)) {
+                m_podcastKind = *kind;
+                return ExtensionLeaf(parent, frame, Child::kPodcastValue, PodcastName(name));
+            }
+        }
         if (element.m_uri != kItunesNamespace)
             return Scope::kIgnored;
         if (name == "image" && (inChannel || inItem)) {
@@ -617,6 +623,18 @@ private:
             }
         }
         return ExtensionLeaf(parent, frame, Child::kModule, m_moduleName);
+    }
+
+    // The name a podcast element's problems give it, whatever its prefix.
+    static std::string_view PodcastName(std::string_view localName)
+    {
+        static constexpr std::string_view kNames[] = {
+            "itunes:type", "itunes:episodeType", "itunes:episode", "itunes:season", "podcast:guid"};
+        for (const std::string_view name : kNames) {
+            if (name.substr(name.find(':') + 1) == localName)
+                return name;
+        }
+        return {};
     }
 
     Scope ExtensionLeaf(const Frame& parent, Frame& frame, Child child, std::string_view name)
@@ -759,6 +777,9 @@ private:
         case Child::kDuration:
             m_checks.PodcastDuration(text, place);
             break;
+        case Child::kPodcastValue:
+            m_checks.PodcastValue(m_podcastKind, text, place);
+            break;
         case Child::kEncoded:
             m_checks.Description(text, place);
             break;
@@ -816,6 +837,9 @@ private:
             return;
         case Child::kDuration:
             m_checks.PodcastDuration(m_text, place);
+            return;
+        case Child::kPodcastValue:
+            m_checks.PodcastValue(m_podcastKind, m_text, place);
             return;
         case Child::kModule:
             m_checks.ModuleValue(m_moduleValue, m_text, Attribute(), place);
@@ -880,6 +904,7 @@ private:
     // Of the module element whose text is checked.
     std::string m_moduleName;
     CModuleElements::Value m_moduleValue = CModuleElements::Value::kText;
+    CFeedChecks::PodcastKind m_podcastKind = CFeedChecks::PodcastKind::kType;
     bool m_notRss = false;
     bool m_namespacedReported = false;
     std::string m_rssUri;  // the default namespace RSS's elements stand in, if any

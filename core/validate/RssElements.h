@@ -48,6 +48,7 @@ public:
         kChannel,
         kExplicit,
         kDuration,
+        kPodcastValue,  // an itunes or podcast element with a value CFeedChecks::PodcastValue checks
         kEncoded,
         kModule,  // an element of a module with a value to check
     };

@@ -96,6 +96,11 @@ constexpr ValidationRuleInfo kRules[] = {
     {ValidationRule::kCoordinateInvalid, "coordinate-invalid", ProblemSeverity::kError, 48087, false},
     {ValidationRule::kResourceMissing, "resource-missing", ProblemSeverity::kError, 48088, false},
     {ValidationRule::kDublinCoreTwin, "dc-duplicates-rss", ProblemSeverity::kWarning, 48089, false},
+    {ValidationRule::kPodcastExplicitOld, "podcast-explicit-old", ProblemSeverity::kWarning, 50300, false},
+    {ValidationRule::kPodcastTypeInvalid, "podcast-type-invalid", ProblemSeverity::kError, 50301, false},
+    {ValidationRule::kPodcastEpisodeTypeInvalid, "podcast-episode-type-invalid", ProblemSeverity::kError, 50302, false},
+    {ValidationRule::kPodcastNumberInvalid, "podcast-number-invalid", ProblemSeverity::kError, 50303, false},
+    {ValidationRule::kPodcastGuidInvalid, "podcast-guid-invalid", ProblemSeverity::kError, 50304, false},
 };
 
 static_assert(std::size(kRules) == static_cast<size_t>(ValidationRule::kCount));
@@ -148,6 +153,11 @@ int CValidationRules::SeverityKey(ProblemSeverity severity)
     return kInfoKey;
 }
 
+int CValidationRules::HintKey(const ValidationRuleInfo& rule)
+{
+    return rule.m_messageKey + (rule.m_messageKey >= kLaterMessageKeys ? kLaterHintKeyOffset : kHintKeyOffset);
+}
+
 std::string CValidationRules::Message(const CFeedProblem& problem, const CAppContext& context)
 {
     const std::string detail[] = {problem.m_detail};
@@ -157,7 +167,7 @@ std::string CValidationRules::Message(const CFeedProblem& problem, const CAppCon
 std::string CValidationRules::Hint(const CFeedProblem& problem, const CAppContext& context)
 {
     const std::string detail[] = {problem.m_detail};
-    return Fill(context.LangText(Info(problem.m_rule).m_messageKey + kHintKeyOffset), detail);
+    return Fill(context.LangText(HintKey(Info(problem.m_rule))), detail);
 }
 
 std::string CValidationRules::Fill(std::string_view text, std::span<const std::string> values)

@@ -12,7 +12,7 @@ struct ValidationRuleInfo {
     ValidationRule m_rule;
     std::string_view m_id;
     ProblemSeverity m_severity;
-    int m_messageKey;  // the hint's key is kHintKeyOffset above it
+    int m_messageKey;  // the hint's key: CValidationRules::HintKey
     bool m_fileOnly;  // only the file shows it: the document doesn't hold (or keep) what it is about
 };
 
@@ -21,6 +21,9 @@ struct ValidationRuleInfo {
 class CValidationRules {
 public:
     static constexpr int kHintKeyOffset = 500;
+    // The rules whose messages start here have their hints kLaterHintKeyOffset above them.
+    static constexpr int kLaterMessageKeys = 50300;
+    static constexpr int kLaterHintKeyOffset = 100;
     // "Fehler", "Warnung", "Hinweis": the severities as the interface names them.
     static constexpr int kErrorKey = 48901;
     static constexpr int kWarningKey = 48902;
@@ -39,6 +42,8 @@ public:
     // "error", "warning", "info", as the command line's JSON has them.
     static std::string_view SeverityId(ProblemSeverity severity);
     static int SeverityKey(ProblemSeverity severity);
+    // The language text of the rule's hint.
+    static int HintKey(const ValidationRuleInfo& rule);
 
     // The problem's message and hint in the current language, with its detail.
     static std::string Message(const CFeedProblem& problem, const CAppContext& context);

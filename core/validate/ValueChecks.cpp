@@ -1,5 +1,8 @@
 #include "core/validate/ValueChecks.h"
 
+#include "core/feed/PodcastCategories.h"
+#include "core/feed/PodcastFields.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -131,42 +134,6 @@ bool IsToken(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenCharacter);
 }
-
-struct PodcastCategory {
-    std::string_view m_name;
-    std::initializer_list<std::string_view> m_subcategories;
-};
-
-// The directories' category list as published in 2019 and used since.
-const PodcastCategory kPodcastCategories[] = {
-    {"Arts", {"Books", "Design", "Fashion & Beauty", "Food", "Performing Arts", "Visual Arts"}},
-    {"Business", {"Careers", "Entrepreneurship", "Investing", "Management", "Marketing", "Non-Profit"}},
-    {"Comedy", {"Comedy Interviews", "Improv", "Stand-Up"}},
-    {"Education", {"Courses", "How To", "Language Learning", "Self-Improvement"}},
-    {"Fiction", {"Comedy Fiction", "Drama", "Science Fiction"}},
-    {"Government", {}},
-    {"History", {}},
-    {"Health & Fitness", {"Alternative Health", "Fitness", "Medicine", "Mental Health", "Nutrition", "Sexuality"}},
-    {"Kids & Family", {"Education for Kids", "Parenting", "Pets & Animals", "Stories for Kids"}},
-    {"Leisure",
-        {"Animation & Manga", "Automotive", "Aviation", "Crafts", "Games", "Hobbies", "Home & Garden", "Video Games"}},
-    {"Music", {"Music Commentary", "Music History", "Music Interviews"}},
-    {"News",
-        {"Business News", "Daily News", "Entertainment News", "News Commentary", "Politics", "Sports News",
-            "Tech News"}},
-    {"Religion & Spirituality",
-        {"Buddhism", "Christianity", "Hinduism", "Islam", "Judaism", "Religion", "Spirituality"}},
-    {"Science",
-        {"Astronomy", "Chemistry", "Earth Sciences", "Life Sciences", "Mathematics", "Natural Sciences", "Nature",
-            "Physics", "Social Sciences"}},
-    {"Society & Culture", {"Documentary", "Personal Journals", "Philosophy", "Places & Travel", "Relationships"}},
-    {"Sports",
-        {"Baseball", "Basketball", "Cricket", "Fantasy Sports", "Football", "Golf", "Hockey", "Rugby", "Running",
-            "Soccer", "Swimming", "Tennis", "Volleyball", "Wilderness", "Wrestling"}},
-    {"Technology", {}},
-    {"True Crime", {}},
-    {"TV & Film", {"After Shows", "Film History", "Film Interviews", "Film Reviews", "TV Reviews"}},
-};
 
 struct MediaType {
     std::string_view m_extension;
@@ -401,19 +368,7 @@ std::optional<double> CValueChecks::Decimal(std::string_view text)
 
 bool CValueChecks::IsPodcastDuration(std::string_view text)
 {
-    const std::string_view duration = Trim(text);
-    const size_t first = duration.find(':');
-    if (first == std::string_view::npos)
-        return IsDigits(duration);
-    const size_t second = duration.find(':', first + 1);
-    if (duration.find(':', second == std::string_view::npos ? duration.size() : second + 1) != std::string_view::npos)
-        return false;
-    auto sixty = [](std::string_view part) { return part.size() == 2 && IsDigits(part) && part[0] < '6'; };
-    const std::string_view lead = duration.substr(0, first);
-    if (second == std::string_view::npos)
-        return IsDigits(lead) && lead.size() <= 2 && sixty(duration.substr(first + 1));
-    return IsDigits(lead) && sixty(duration.substr(first + 1, second - first - 1))
-        && sixty(duration.substr(second + 1));
+    return CPodcastFields::DurationSeconds(Trim(text)).has_value();
 }
 
 bool CValueChecks::IsPodcastExplicit(std::string_view text)
@@ -425,14 +380,8 @@ bool CValueChecks::IsPodcastExplicit(std::string_view text)
 
 bool CValueChecks::IsPodcastCategory(std::string_view category, std::string_view parent)
 {
-    for (const PodcastCategory& known : kPodcastCategories) {
-        if (parent.empty() && known.m_name == category)
-            return true;
-        if (!parent.empty() && known.m_name == parent)
-            return std::find(known.m_subcategories.begin(), known.m_subcategories.end(), category)
-                != known.m_subcategories.end();
-    }
-    return false;
+    return parent.empty() ? CPodcastCategories::Find(category) != nullptr
+                          : !category.empty() && CPodcastCategories::Known(parent, category);
 }
 
 std::optional<bool> CValueChecks::TypeFitsExtension(std::string_view url, std::string_view type)

@@ -3,6 +3,7 @@
 #include "core/feed/FeedChangeNotes.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedFields.h"
+#include "core/feed/PodcastFields.h"
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/DescriptionEdit.h"
 #include "gui/common/DigitEdit.h"
@@ -10,6 +11,7 @@
 #include "gui/common/TranslateWindow.h"
 #include "gui/common/WorkspaceHost.h"
 #include "gui/pages/ArticleListModel.h"
+#include "gui/pages/FormArticleEpisode.h"
 #include "gui/pages/FormFeed.h"
 #include "gui/pages/FormFeed1_20.h"
 #include "gui/pages/FormFeed2_20.h"
@@ -18,6 +20,7 @@
 #include "gui/pages/FormFeedInfo.h"
 #include "gui/pages/FormFeedInfo1.h"
 #include "gui/pages/FormFeedInfo2.h"
+#include "gui/pages/FormFeedPodcast.h"
 #include "gui/pages/FromArticles1_20.h"
 #include "gui/pages/FromArticles2_20.h"
 #include "gui/pages/FromArticles3_20.h"
@@ -61,6 +64,20 @@ CProblemLocator::CProblemLocator(
 
 bool CProblemLocator::Show(int feedIndex, const CFeedProblem& problem)
 {
+    if (QWidget* podcast = PodcastControl(problem)) {
+        if (problem.m_article >= 0) {
+            if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kArticlesNode))
+                return false;
+            m_articles.ShowArticle(static_cast<int>(problem.m_article));
+            ShowTab(m_articles.Tabs(), m_articles.Tabs()->indexOf(m_articles.EpisodePage()), podcast);
+        } else {
+            if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kFeedNode))
+                return false;
+            ShowTab(m_channel.Tabs(), m_channel.Tabs()->indexOf(m_channel.PodcastPage()), podcast);
+            m_channel.PodcastPage()->EnsureVisible(podcast);
+        }
+        return true;
+    }
     if (problem.m_article >= 0) {
         if (!m_host.SelectFeedNode(feedIndex, IWorkspaceHost::kArticlesNode))
             return false;
@@ -146,6 +163,46 @@ void CProblemLocator::ShowInfo(const CFeedProblem& problem)
     if (!named.isEmpty())
         kept->setCurrentItem(named.constFirst());
     ShowTab(m_info.Tabs(), kFactsTab, kept);
+}
+
+QWidget* CProblemLocator::PodcastControl(const CFeedProblem& problem) const
+{
+    using Field = CPodcastFields::Field;
+    const bool item = problem.m_article >= 0;
+    Field field = CPodcastFields::kFieldCount;
+    switch (problem.m_rule) {
+    case ValidationRule::kPodcastImageMissing:
+    case ValidationRule::kPodcastImageHrefMissing:
+    case ValidationRule::kPodcastImageNotHttps:
+        field = item ? CPodcastFields::kEpisodeImage : CPodcastFields::kImage;
+        break;
+    case ValidationRule::kPodcastCategoryInvalid:
+        return item ? nullptr : m_channel.PodcastPage()->CategoryBox(0);
+    case ValidationRule::kPodcastExplicitInvalid:
+    case ValidationRule::kPodcastExplicitOld:
+        field = item ? CPodcastFields::kEpisodeExplicit : CPodcastFields::kExplicit;
+        break;
+    case ValidationRule::kPodcastDurationInvalid:
+        field = CPodcastFields::kDuration;
+        break;
+    case ValidationRule::kPodcastTypeInvalid:
+        field = CPodcastFields::kType;
+        break;
+    case ValidationRule::kPodcastEpisodeTypeInvalid:
+        field = CPodcastFields::kEpisodeType;
+        break;
+    case ValidationRule::kPodcastNumberInvalid:
+        field = LastStep(problem.m_path).ends_with(":season") ? CPodcastFields::kSeason : CPodcastFields::kEpisode;
+        break;
+    case ValidationRule::kPodcastGuidInvalid:
+        field = CPodcastFields::kGuid;
+        break;
+    default:
+        return nullptr;
+    }
+    if (CPodcastFields::IsEpisodeField(field) != item)
+        return nullptr;
+    return item ? m_articles.EpisodePage()->FieldWidget(field) : m_channel.PodcastPage()->FieldWidget(field);
 }
 
 std::pair<int, QWidget*> CProblemLocator::ChannelPlace(FeedField field) const

@@ -14,7 +14,8 @@ class QWidget;
 // Shows where a problem of the validator can be mended: has the host select the feed's node in
 // the navigation tree (the feed for the channel's fields, "Artikel" for an article's, "Feed Info"
 // for the file's own and the kept elements), then the article, the page's tab, and puts the focus
-// in the field's control.
+// in the field's control. A problem of a podcast element leads to its field on the pages
+// "Podcast" and "Episode".
 class CProblemLocator {
 public:
     CProblemLocator(IWorkspaceHost& host, CFormFeed& channel, CFormFeedArticles& articles, CFormFeedInfo& info);
@@ -30,6 +31,8 @@ private:
     std::pair<int, QWidget*> ChannelPlace(FeedField field) const;
     std::pair<int, QWidget*> ArticlePlace(FeedField field) const;
     void ShowInfo(const CFeedProblem& problem);
+    // The control on the podcast pages that mends the problem; null for another problem.
+    QWidget* PodcastControl(const CFeedProblem& problem) const;
 
     IWorkspaceHost& m_host;
     CFormFeed& m_channel;

@@ -9,13 +9,14 @@
 #include "gui/pages/FormFeed1_20.h"
 #include "gui/pages/FormFeed2_20.h"
 #include "gui/pages/FormFeed3_20.h"
+#include "gui/pages/FormFeedPodcast.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Tab { kFeedTab = 0, kOptionalTab = 1, kImageTab = 2, kTabCount = 3 };
+enum Tab { kFeedTab = 0, kOptionalTab = 1, kImageTab = 2, kPodcastTab = 3, kTabCount = 4 };
 
 }  // namespace
 
@@ -32,6 +33,7 @@ CFormFeed::CFormFeed(IWorkspaceHost& host, QWidget* parent)
     m_pPage1 = new CFormFeed1_20(host, m_pTabs);
     m_pPage2 = new CFormFeed2_20(host, m_pTabs);
     m_pPage3 = new CFormFeed3_20(host, m_pTabs);
+    m_pPodcast = new CFormFeedPodcast(host, m_pTabs);
     for (int index = 0; index < kTabCount; ++index)
         m_pTabs->addTab(Page(index), QString());
     SetCaptions();
@@ -101,6 +103,8 @@ CFormPage* CFormFeed::Page(int index) const
         return m_pPage2;
     case kImageTab:
         return m_pPage3;
+    case kPodcastTab:
+        return m_pPodcast;
     default:
         return nullptr;
     }

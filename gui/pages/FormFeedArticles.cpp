@@ -17,6 +17,7 @@
 #include "gui/common/XListCtrl.h"
 #include "gui/pages/ArticleListModel.h"
 #include "gui/pages/DlgBulkChange.h"
+#include "gui/pages/FormArticleEpisode.h"
 #include "gui/pages/FromArticles1_20.h"
 #include "gui/pages/FromArticles2_20.h"
 #include "gui/pages/FromArticles3_20.h"
@@ -46,7 +47,7 @@ constexpr std::array<int, CArticleListModel::kColumnCount> kCaptionKeys {
     14014, 14004, 14015, 14016, 14017, 14018, 14019, 14020, 14021, 14022, 14023, 14024, 14025, 14026, 14027, 14028};
 constexpr std::array<int, CArticleListModel::kColumnCount> kInitialWidths {
     20, 280, 100, 100, 100, 100, 100, 100, 20, 100, 100, 100, 100, 100, 100, 100};
-constexpr std::array<int, 4> kTabCaptionKeys {14001, 14002, 14003, 14012};
+constexpr std::array<int, 5> kTabCaptionKeys {14001, 14002, 14003, 14012, 50241};
 
 constexpr int kNewTip = 14006;
 constexpr int kCloneTip = 14013;
@@ -148,6 +149,7 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
     m_pPage2 = new CFromArticles2_20(host, m_pTabs);
     m_pPage3 = new CFromArticles3_20(host, m_pTabs);
     m_pPage4 = new CFromArticles4_20(host, m_pTabs);
+    m_pEpisode = new CFormArticleEpisode(host, m_pTabs);
     for (CFormArticlePage* page : Pages())
         m_pTabs->addTab(page, QString());
     SetCaptions();
@@ -442,9 +444,9 @@ bool CFormFeedArticles::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-std::array<CFormArticlePage*, 4> CFormFeedArticles::Pages() const
+std::array<CFormArticlePage*, 5> CFormFeedArticles::Pages() const
 {
-    return {m_pPage1, m_pPage2, m_pPage3, m_pPage4};
+    return {m_pPage1, m_pPage2, m_pPage3, m_pPage4, m_pEpisode};
 }
 
 CFeedDocument* CFormFeedArticles::CurrentFeed() const

@@ -20,6 +20,7 @@ class CFromArticles1_20;
 class CFromArticles2_20;
 class CFromArticles3_20;
 class CFromArticles4_20;
+class CFormArticleEpisode;
 class CXListCtrl;
 class IWorkspaceHost;
 class QLabel;
@@ -31,7 +32,7 @@ class QToolButton;
 
 // The article view: the articles of one of the current feed's two lists (2 its articles, 1 its
 // archived articles) in a list of sixteen columns, six buttons beside it that add, clone,
-// delete, archive or restore and move articles, and below the four article pages, which always
+// delete, archive or restore and move articles, and below the five article pages, which always
 // show the selected row's article. Above the list a search field (Ctrl+F) keeps the rows whose
 // article holds every word typed, and a click on a column header sorts the rows by it; neither
 // changes the feed's order. Rows and articles are told apart: m_currentArticle and the pages
@@ -79,6 +80,7 @@ public:
     CFromArticles2_20* Page2() const { return m_pPage2; }
     CFromArticles3_20* Page3() const { return m_pPage3; }
     CFromArticles4_20* Page4() const { return m_pPage4; }
+    CFormArticleEpisode* EpisodePage() const { return m_pEpisode; }
     QTableView* List() const;
     QTabWidget* Tabs() const { return m_pTabs; }
     CXListCtrl* ListCtrl() const { return m_pList; }
@@ -95,7 +97,7 @@ public:
     int m_currentArticle = -1;
     uint32_t m_currentId = 0;  // the id of the article at m_currentArticle when it was chosen
 
-    // The six buttons' tooltips and the four pages' help tooltips on or off.
+    // The six buttons' tooltips and the pages' help tooltips on or off.
     void ApplyHelpTips(bool show);
     // After a language switch: the pages, the tab captions, the column captions and the button
     // texts in the new language; widths, order and visibility of the columns stay.
@@ -163,8 +165,8 @@ private:
     void MoveSelected(int by);
     void SetCaptions();
     void SetButtonTexts();
-    // The four pages in tab order.
-    std::array<CFormArticlePage*, 4> Pages() const;
+    // The pages in tab order.
+    std::array<CFormArticlePage*, 5> Pages() const;
 
     IWorkspaceHost& m_host;
     QLineEdit* m_pSearch = nullptr;
@@ -190,5 +192,6 @@ private:
     CFromArticles2_20* m_pPage2 = nullptr;
     CFromArticles3_20* m_pPage3 = nullptr;
     CFromArticles4_20* m_pPage4 = nullptr;
+    CFormArticleEpisode* m_pEpisode = nullptr;
     bool m_showTips = false;
 };

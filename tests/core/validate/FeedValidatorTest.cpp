@@ -286,6 +286,17 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
         {Rule::kResourceMissing, ProblemSeverity::kError, Feed("<admin:generatorAgent/>", {kCleanItem}, kModules)},
         {Rule::kDublinCoreTwin, ProblemSeverity::kWarning,
             Feed("<language>de</language><dc:language>de</dc:language>", {kCleanItem}, kModules)},
+        {Rule::kPodcastExplicitOld, ProblemSeverity::kWarning,
+            Feed(kArtwork, {Item("<itunes:explicit>clean</itunes:explicit>")}, kPodcast)},
+        {Rule::kPodcastTypeInvalid, ProblemSeverity::kError,
+            Feed(kArtwork + "<itunes:type>weekly</itunes:type>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastEpisodeTypeInvalid, ProblemSeverity::kError,
+            Feed(kArtwork, {Item("<itunes:episodeType>teaser</itunes:episodeType>")}, kPodcast)},
+        {Rule::kPodcastNumberInvalid, ProblemSeverity::kError,
+            Feed(kArtwork, {Item("<itunes:season>0</itunes:season>")}, kPodcast)},
+        {Rule::kPodcastGuidInvalid, ProblemSeverity::kError,
+            Feed(kArtwork + "<podcast:guid>feed-42</podcast:guid>", {kCleanItem},
+                kPodcast + " xmlns:podcast=\"https://podcastindex.org/namespace/1.0\"")},
     };
     std::set<Rule> covered {Rule::kFileUnreadable};
     for (const Case& c : cases) {
@@ -599,7 +610,7 @@ TEST_F(FeedValidatorTest, ExtensionsAndDuplicatesAreCheckedOnlyOnce)
               "<itunes:category text=\"Documentary\"/></itunes:category>"
               "<itunes:explicit>false</itunes:explicit><dc:creator>x</dc:creator>"
               "<title>Zweiter Titel</title><title>Dritter</title>",
-        {Item("<itunes:duration>1:02:03</itunes:duration><itunes:explicit>no</itunes:explicit>"
+        {Item("<itunes:duration>1:02:03</itunes:duration><itunes:explicit>false</itunes:explicit>"
               "<itunes:image href=\"https://example.org/1.png\"/>")},
         kPodcast + " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"");
     const CValidationReport report = Check(text);
@@ -779,6 +790,13 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
                     "<itunes:duration>1:2:3</itunes:duration><itunes:explicit></itunes:explicit>"
                     "<i:image xmlns:i=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" href=\"ftp://example.org/a\"/>")},
                 kPodcast)},
+        {"podcast fields",
+            Feed(kArtwork
+                    + "<itunes:type>weekly</itunes:type><p:guid>nope</p:guid><itunes:explicit>yes</itunes:explicit>",
+                {Item("<itunes:episode>2a</itunes:episode><itunes:season></itunes:season>"
+                      "<it:episodeType xmlns:it=\"http://www.itunes.com/dtds/podcast-1.0.dtd\">extra</it:episodeType>"
+                      "<itunes:episode>3</itunes:episode><itunes:explicit>true</itunes:explicit>")},
+                kPodcast + " xmlns:p=\"https://podcastindex.org/namespace/1.0\"")},
     };
     using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string, KeptList, size_t>;
     auto findings = [](const CValidationReport& report) {

@@ -19,7 +19,7 @@ TEST(ValidationRulesTest, EveryRuleHasItsIdAndTexts)
         EXPECT_TRUE(ids.insert(rule.m_id).second) << rule.m_id;
         EXPECT_TRUE(keys.insert(rule.m_messageKey).second) << rule.m_id;
         EXPECT_FALSE(CLanguageTexts::German(rule.m_messageKey).empty()) << rule.m_id;
-        EXPECT_FALSE(CLanguageTexts::German(rule.m_messageKey + CValidationRules::kHintKeyOffset).empty()) << rule.m_id;
+        EXPECT_FALSE(CLanguageTexts::German(CValidationRules::HintKey(rule)).empty()) << rule.m_id;
     }
     for (int key : {CValidationRules::kErrorKey, CValidationRules::kWarningKey, CValidationRules::kInfoKey,
              CValidationRules::kHintLabelKey, CValidationRules::kSummaryKey})
@@ -33,7 +33,7 @@ TEST(ValidationRulesTest, BothLanguageFilesHaveEveryRule)
         const auto table = CLanguageTable::Load(std::string(TIDEWRIGHT_SOURCE_DIR "/resources/languages/") + file);
         ASSERT_TRUE(table) << file;
         for (const ValidationRuleInfo& rule : CValidationRules::All()) {
-            for (int key : {rule.m_messageKey, rule.m_messageKey + CValidationRules::kHintKeyOffset}) {
+            for (int key : {rule.m_messageKey, CValidationRules::HintKey(rule)}) {
                 const std::string text = table->LangText(key, std::string());
                 EXPECT_FALSE(text.empty()) << file << " " << key;
                 if (std::string(file) == "de-de.lng") {

@@ -364,9 +364,10 @@ TEST_F(FormFeedArticlesTest, ColumnsHaveTheirCaptionsWidthsAndTheTabsTheirPages)
     EXPECT_EQ(header.sectionSize(8), 20);
 
     const QTabWidget& tabs = *view.Tabs();
-    ASSERT_EQ(tabs.count(), 4);
+    ASSERT_EQ(tabs.count(), 5);
     EXPECT_EQ(tabs.tabText(0), "Artikel (Optional 1)");
     EXPECT_EQ(tabs.tabText(3), "Anhang (Enclosure)");
+    EXPECT_EQ(tabs.tabText(4), "Episode");
     EXPECT_EQ(tabs.widget(1), view.Page2());
     EXPECT_TRUE(view.CanEditHtml());
     view.Tabs()->setCurrentIndex(1);

@@ -151,18 +151,19 @@ protected:
     std::unique_ptr<MarkSpy> marked;
 };
 
-TEST_F(FormFeedTest, TabsHoldTheThreePagesUnderTheirCaptions)
+TEST_F(FormFeedTest, TabsHoldTheFourPagesUnderTheirCaptions)
 {
     AddFeed("Alpha");
     CFormFeed& form = MakeView();
     EXPECT_EQ(ControlId(form.Tabs()), 1019);
-    ASSERT_EQ(form.Tabs()->count(), 3);
+    ASSERT_EQ(form.Tabs()->count(), 4);
     EXPECT_EQ(form.Tabs()->widget(0), form.Page1());
     EXPECT_EQ(form.Tabs()->widget(1), form.Page2());
     EXPECT_EQ(form.Tabs()->widget(2), form.Page3());
     EXPECT_EQ(Str(form.Tabs()->tabText(0)), "Feed");
     EXPECT_EQ(Str(form.Tabs()->tabText(1)), "Feed (Optional)");
     EXPECT_EQ(Str(form.Tabs()->tabText(2)), "Bild");
+    EXPECT_EQ(Str(form.Tabs()->tabText(3)), "Podcast");
     EXPECT_TRUE(form.Page1()->m_bInitialised);
     EXPECT_TRUE(form.Page2()->m_bInitialised);
     EXPECT_TRUE(form.Page3()->m_bInitialised);

@@ -1,15 +1,18 @@
 #include "gui/support/AppFixture.h"
 
 #include "core/feed/FeedDocument.h"
+#include "core/feed/PodcastFields.h"
 #include "core/validate/ValidationRules.h"
 #include "gui/app/MainFrame.h"
 #include "gui/common/DateTimeEdits.h"
 #include "gui/common/DescriptionEdit.h"
 #include "gui/common/FeedHistory.h"
 #include "gui/common/LayoutSettings.h"
+#include "gui/pages/FormArticleEpisode.h"
 #include "gui/pages/FormFeed.h"
 #include "gui/pages/FormFeed2_20.h"
 #include "gui/pages/FormFeedArticles.h"
+#include "gui/pages/FormFeedPodcast.h"
 #include "gui/pages/FromArticles1_20.h"
 #include "gui/pages/FromArticles2_20.h"
 #include "gui/validate/FeedCheckBar.h"
@@ -208,6 +211,35 @@ TEST_F(FeedCheckBarTest, FourProblemsShowWithHintsAndLeadToTheirFields)
         EXPECT_EQ(QApplication::focusWidget(), place.m_control);
         EXPECT_EQ(Bar().FeedIndex(), 0);
     }
+}
+
+// A podcast problem leads to its field on the page "Podcast" or "Episode".
+TEST_F(FeedCheckBarTest, PodcastProblemsLeadToThePodcastFields)
+{
+    const std::string path = feeds.Write("podcast.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" "
+        "xmlns:atom=\"http://www.w3.org/2005/Atom\">\n<channel>\n<title>Hafen</title>\n"
+        "<link>https://example.org/</link>\n<description>Podcast</description>\n"
+        "<atom:link href=\"https://example.org/feed.xml\" rel=\"self\" type=\"application/rss+xml\"/>\n"
+        "<itunes:image href=\"https://example.org/cover.jpg\"/>\n<itunes:type>weekly</itunes:type>\n"
+        "<item>\n<title>Eins</title>\n<guid isPermaLink=\"false\">eins</guid>\n"
+        "<itunes:season>0</itunes:season>\n</item>\n</channel>\n</rss>\n");
+    CMainFrame& frame = OpenFeed(path);
+    PressF7();
+    ASSERT_EQ(Rules(),
+        (std::multiset<ValidationRule> {ValidationRule::kPodcastTypeInvalid, ValidationRule::kPodcastNumberInvalid}));
+
+    DoubleClickRow(RowOf(ValidationRule::kPodcastTypeInvalid));
+    EXPECT_EQ(frame.CurrentViewId(), CDlgLeftTree::kChannelView);
+    EXPECT_EQ(frame.ChannelView()->Tabs()->currentWidget(), frame.ChannelView()->PodcastPage());
+    EXPECT_EQ(QApplication::focusWidget(), frame.ChannelView()->PodcastPage()->FieldWidget(CPodcastFields::kType));
+
+    DoubleClickRow(RowOf(ValidationRule::kPodcastNumberInvalid));
+    EXPECT_EQ(frame.CurrentViewId(), CDlgLeftTree::kArticleView);
+    EXPECT_EQ(frame.ArticleView()->m_currentArticle, 0);
+    EXPECT_EQ(frame.ArticleView()->Tabs()->currentWidget(), frame.ArticleView()->EpisodePage());
+    EXPECT_EQ(QApplication::focusWidget(), frame.ArticleView()->EpisodePage()->FieldWidget(CPodcastFields::kSeason));
 }
 
 TEST_F(FeedCheckBarTest, FixMendsADateAndAMissingGuidAndAsksBeforeDroppingAnElement)
