@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* kFusionProperty = "themeStyleInstalled";
@@ -13,7 +15,7 @@ constexpr const char* kFusionProperty = "themeStyleInstalled";
 // Between two colours: 0 gives the first, 1 the second.
 QColor Mix(const QColor& from, const QColor& to, double share)
 {
-    auto channel = [share](int a, int b) { return static_cast<int>(a + (b - a) * share + 0.5); };
+    auto channel = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
 }
 
