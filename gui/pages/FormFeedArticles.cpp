@@ -181,8 +181,9 @@ CFormFeedArticles::CFormFeedArticles(IWorkspaceHost& host, QWidget* parent)
             m_pPrepareTimer->stop();
     });
     m_pSearch->installEventFilter(this);
+    // Anywhere in the window while the list is on show, the tree's focus included.
     auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
+    find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] {
         m_pSearch->setFocus(Qt::ShortcutFocusReason);
         m_pSearch->selectAll();

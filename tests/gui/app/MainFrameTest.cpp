@@ -339,6 +339,13 @@ TEST_F(MainFrameTest, UndoShowsTheArticleChangedThroughTheSearch)
     MakeFrame();
     Select(Tree().FeedNode(0)->child(CDlgLeftTree::kArticlesNode));
     CFormFeedArticles& view = *Frame().ArticleView();
+    // Ctrl+F finds the search field from the tree too.
+    Frame().show();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Tree().Tree()->setFocus();
+    QTest::keyClick(Tree().Tree(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view.SearchEdit());
     app.History().Editor(news).SetArticleField(
         CFeedDocument::kArticles, birne, FeedField::kTitle, std::string("Birnen"));
     view.SearchEdit()->setText(QStringLiteral("ap"));
