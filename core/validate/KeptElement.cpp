@@ -1,7 +1,7 @@
 #include "core/validate/KeptElement.h"
 
 #include "core/feed/FeedNamespaces.h"
-#include "core/feed/Utf8.h"
+#include "core/feed/KeptXml.h"
 
 #include <cstdint>
 #include <span>
@@ -9,71 +9,6 @@
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
-
-// "amp" -> "&", "#233" and "#xE9" -> "é"; false for what the kept XML never holds.
-bool AppendEntity(std::string& out, std::string_view entity)
-{
-    static constexpr std::pair<std::string_view, char> kNamed[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-    for (const auto& [name, character] : kNamed) {
-        if (entity == name) {
-            out += character;
-            return true;
-        }
-    }
-    if (entity.size() < 2 || entity[0] != '#')
-        return false;
-    const bool hex = entity[1] == 'x' || entity[1] == 'X';
-    const std::string_view digits = entity.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 8)
-        return false;
-    uint32_t code = 0;
-    for (char c : digits) {
-        uint32_t digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<uint32_t>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = static_cast<uint32_t>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = static_cast<uint32_t>(c - 'A' + 10);
-        else
-            return false;
-        code = code * (hex ? 16 : 10) + digit;
-    }
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return false;
-    CUtf8::Append(out, code);
-    return true;
-}
-
-// "&lt;p&gt; caf&#233;" -> "<p> café"
-void AppendUnescaped(std::string& out, std::string_view text)
-{
-    size_t from = 0;
-    for (size_t at = text.find('&'); at != npos; at = text.find('&', from)) {
-        const size_t end = text.find(';', at);
-        if (end == npos)
-            break;
-        out.append(text.substr(from, at - from));
-        if (!AppendEntity(out, text.substr(at + 1, end - at - 1)))
-            out.append(text.substr(at, end + 1 - at));
-        from = end + 1;
-    }
-    out.append(text.substr(from));
-}
-
-std::string Unescaped(std::string_view text)
-{
-    std::string out;
-    AppendUnescaped(out, text);
-    return out;
-}
-
-std::string_view PrefixOf(std::string_view qualifiedName)
-{
-    const size_t colon = qualifiedName.find(':');
-    return colon == npos ? std::string_view() : qualifiedName.substr(0, colon);
-}
 
 // A start tag as written: <name a="1" xmlns:p="u"/>
 struct StartTag {
@@ -128,9 +63,9 @@ public:
     {
         for (const auto& [name, value] : tag.m_attributes) {
             if (name == "xmlns")
-                m_declared.emplace_back(std::string(), Unescaped(value));
+                m_declared.emplace_back(std::string(), CKeptXml::Unescaped(value));
             else if (name.starts_with("xmlns:"))
-                m_declared.emplace_back(std::string(name.substr(6)), Unescaped(value));
+                m_declared.emplace_back(std::string(name.substr(6)), CKeptXml::Unescaped(value));
         }
     }
     size_t Size() const { return m_declared.size(); }
@@ -161,7 +96,7 @@ CKeptElement::Attributes AttributesOf(const StartTag& tag)
     CKeptElement::Attributes attributes;
     for (const auto& [name, value] : tag.m_attributes) {
         if (name.find(':') == npos && name != "xmlns")
-            attributes.emplace_back(std::string(name), Unescaped(value));
+            attributes.emplace_back(std::string(name), CKeptXml::Unescaped(value));
     }
     return attributes;
 }
@@ -184,13 +119,12 @@ std::string CKeptElement::NamespaceOf(const CFeedExtensions::Element& element, c
     const StartTag tag = ReadStartTag(element.m_xml, 0);
     NamespaceScope scope(element.m_namespaces, namespaces);
     scope.Declare(tag);
-    return scope.Resolve(PrefixOf(tag.m_name));
+    return scope.Resolve(CKeptXml::Prefix(tag.m_name));
 }
 
 std::string_view CKeptElement::LocalName(std::string_view qualifiedName)
 {
-    const size_t colon = qualifiedName.find(':');
-    return colon == npos ? qualifiedName : qualifiedName.substr(colon + 1);
+    return CKeptXml::LocalName(qualifiedName);
 }
 
 std::optional<std::string_view> CKeptElement::Find(const Attributes& attributes, std::string_view name)
@@ -215,9 +149,9 @@ CKeptElement::CKeptElement(const CFeedExtensions::Element& element, const CFeedN
             const size_t next = std::min(xml.find('<', pos), xml.size());
             const std::string_view text = xml.substr(pos, next - pos);
             if (!open.empty())
-                AppendUnescaped(m_text, text);
+                m_text += CKeptXml::Unescaped(text);
             if (open.size() >= 2)
-                AppendUnescaped(m_children.back().m_text, text);
+                m_children.back().m_text += CKeptXml::Unescaped(text);
             pos = next;
             continue;
         }
@@ -247,16 +181,17 @@ CKeptElement::CKeptElement(const CFeedExtensions::Element& element, const CFeedN
         open.push_back(scope.Size());
         scope.Declare(tag);
         if (open.size() == 1) {
-            m_uri = scope.Resolve(PrefixOf(tag.m_name));
+            m_uri = scope.Resolve(CKeptXml::Prefix(tag.m_name));
             m_localName = LocalName(tag.m_name);
             m_attributes = AttributesOf(tag);
             for (const auto& [name, value] : tag.m_attributes) {
-                const std::string_view prefix = PrefixOf(name);
+                const std::string_view prefix = CKeptXml::Prefix(name);
                 if (!prefix.empty() && prefix != "xmlns")
-                    m_namespacedAttributes.emplace_back(scope.Resolve(prefix), LocalName(name), Unescaped(value));
+                    m_namespacedAttributes.emplace_back(
+                        scope.Resolve(prefix), LocalName(name), CKeptXml::Unescaped(value));
             }
         } else if (open.size() == 2) {
-            m_children.push_back({scope.Resolve(PrefixOf(tag.m_name)), std::string(LocalName(tag.m_name)),
+            m_children.push_back({scope.Resolve(CKeptXml::Prefix(tag.m_name)), std::string(LocalName(tag.m_name)),
                 std::string(tag.m_name), AttributesOf(tag), std::string()});
         }
         if (tag.m_empty) {
