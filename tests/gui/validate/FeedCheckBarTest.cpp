@@ -291,6 +291,18 @@ TEST_F(FeedCheckBarTest, FixMendsADateAndAMissingGuidAndAsksBeforeDroppingAnElem
     EXPECT_EQ(Bar().Model()->rowCount(), 0);
     EXPECT_EQ(Bar().SummaryLabel()->text(), QStringLiteral("Lindenau: Keine Probleme gefunden."));
     EXPECT_FALSE(Bar().FixButton()->isEnabled());
+
+    // Each fix is a step: Ctrl+Z takes them back one by one, Ctrl+Y makes them again.
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(second.m_extensions.Count(), 1u);
+    EXPECT_TRUE(second.m_guid.empty());
+    EXPECT_EQ(feed.m_articles.At(0).m_pubDate, "Tue, 31 Dec 24 18:00:00 +0100");
+    EXPECT_EQ(feed.m_changed, 0) << "back at the file's state";
+    QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(feed.m_articles.At(0).m_pubDate, "Tue, 31 Dec 2024 18:00:00 +0100");
 }
 
 // Typing checks nothing; a short pause after the last change does, reading no file, and a save
