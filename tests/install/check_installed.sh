@@ -64,6 +64,10 @@ if [ "$gui" = 1 ]; then
   environment=(PATH="$prefix/bin:$PATH" HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
     XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" LC_ALL=C.UTF-8 LANG=C.UTF-8
     QT_QPA_PLATFORM=offscreen)
+  # Under the sanitizers the program keeps their settings (the leak suppressions of the libraries).
+  for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    if [ -n "${!name:-}" ]; then environment+=("$name=${!name}"); fi
+  done
   (exec env -i "${environment[@]}" "$program" >"$home/first.log" 2>&1) &
   first=$!
   for _ in $(seq 600); do
