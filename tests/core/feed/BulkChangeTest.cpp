@@ -7,7 +7,9 @@
 #include "core/feed/FeedEdit.h"
 #include "core/feed/FeedEditObserver.h"
 #include "core/feed/FeedEditor.h"
+#include "support/FeedSnapshot.h"
 #include "support/FilledFeed.h"
+#include "support/StepRecorder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-class Recorder : public IFeedEditObserver {
-public:
-    void FeedChanged(CFeedDocument&, const CFeedChangeNotes& notes) override { m_notes.push_back(notes); }
-    void StepMade(CFeedDocument&, std::unique_ptr<CFeedEdit> step) override { m_steps.push_back(std::move(step)); }
-
-    std::vector<CFeedChangeNotes> m_notes;
-    std::vector<std::unique_ptr<CFeedEdit>> m_steps;
-};
 
 constexpr int kArticles = CFeedDocument::kArticles;
 constexpr int kArchive = CFeedDocument::kArchive;
@@ -54,19 +47,7 @@ public:
     CMasterConfig m_config;
     CAppContext m_context;
     CFeedDocument m_feed {m_context, "Channel", false};
-    Recorder m_recorder;
-};
-
-struct Lists {
-    CFeedChannel channel;
-    std::vector<CFeedArticle> articles;
-    std::vector<CFeedArticle> archive;
-
-    explicit Lists(const CFeedDocument& feed)
-        : channel(feed.m_channel), articles(feed.m_articles.Rows()), archive(feed.m_archive.Rows())
-    {
-    }
-    bool operator==(const Lists&) const = default;
+    StepRecorder m_recorder;
 };
 
 }  // namespace
@@ -136,12 +117,12 @@ TEST_F(BulkChangeTest, EachChangeIsOneStepThatUndoesToTheFeedBeforeAndNeverTouch
         std::vector<uint32_t> ids;
         for (const size_t row : c.rows)
             ids.push_back(Article(c.list, row).m_id);
-        const Lists before(m_feed);
+        const FeedSnapshot before(m_feed);
         CFeedEditor editor = Editor();
         EXPECT_EQ(editor.ChangeArticles(c.list, ids, change), c.rows.size());
         ASSERT_EQ(m_recorder.m_steps.size(), 1u);
         EXPECT_EQ(m_recorder.m_steps.front()->NameKey(), CFeedEditor::kBulkChangeStep);
-        const Lists after(m_feed);
+        const FeedSnapshot after(m_feed);
         const std::vector<CFeedArticle>& rows = c.list == kArticles ? after.articles : after.archive;
         const std::vector<CFeedArticle>& old = c.list == kArticles ? before.articles : before.archive;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -154,11 +135,11 @@ TEST_F(BulkChangeTest, EachChangeIsOneStepThatUndoesToTheFeedBeforeAndNeverTouch
         }
 
         editor.Undo(*m_recorder.m_steps.front());
-        EXPECT_EQ(Lists(m_feed), before);
+        EXPECT_EQ(FeedSnapshot(m_feed), before);
         editor.Redo(*m_recorder.m_steps.front());
-        EXPECT_EQ(Lists(m_feed), after);
+        EXPECT_EQ(FeedSnapshot(m_feed), after);
         editor.Undo(*m_recorder.m_steps.front());
-        EXPECT_EQ(Lists(m_feed), before);
+        EXPECT_EQ(FeedSnapshot(m_feed), before);
     }
 }
 
@@ -187,7 +168,7 @@ TEST_F(BulkChangeTest, UndoFindsRowsThatAnotherStepMovedSince)
     change.m_comments = "c";
     CFeedEditor editor = Editor();
     editor.ChangeArticles(kArticles, Ids(kArticles, {0, 4}), change);
-    const Lists changed(m_feed);
+    const FeedSnapshot changed(m_feed);
     editor.MoveArticle(kArticles, Article(kArticles, 0).m_id, 1);
     editor.DeleteArticles(kArticles, Ids(kArticles, {2}));
     editor.Undo(*m_recorder.m_steps.at(2));
@@ -196,7 +177,7 @@ TEST_F(BulkChangeTest, UndoFindsRowsThatAnotherStepMovedSince)
     for (const CFeedArticle& article : m_feed.m_articles.Rows())
         EXPECT_NE(article.m_comments, "c");
     editor.Redo(*m_recorder.m_steps.at(0));
-    EXPECT_EQ(Lists(m_feed), changed);
+    EXPECT_EQ(FeedSnapshot(m_feed), changed);
 }
 
 TEST(TextReplacerTest, PlainAndRegularReplaceAndCount)

@@ -6,7 +6,9 @@
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEdit.h"
 #include "core/feed/FeedEditObserver.h"
+#include "support/FeedSnapshot.h"
 #include "support/FilledFeed.h"
+#include "support/StepRecorder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Keeps the steps it is handed, as an undo history would, and the notes of every change.
-class Recorder : public IFeedEditObserver {
-public:
-    void FeedChanged(CFeedDocument&, const CFeedChangeNotes& notes) override { m_notes.push_back(notes); }
-    void StepMade(CFeedDocument&, std::unique_ptr<CFeedEdit> step) override { m_steps.push_back(std::move(step)); }
-
-    std::vector<CFeedChangeNotes> m_notes;
-    std::vector<std::unique_ptr<CFeedEdit>> m_steps;
-};
-
-// Everything a step may touch, field by field.
-struct Snapshot {
-    CFeedChannel channel;
-    std::vector<CFeedArticle> articles;
-    std::vector<CFeedArticle> archive;
-
-    explicit Snapshot(const CFeedDocument& feed)
-        : channel(feed.m_channel), articles(feed.m_articles.Rows()), archive(feed.m_archive.Rows())
-    {
-    }
-    bool operator==(const Snapshot&) const = default;
-};
 
 class FeedEditorTest : public ::testing::Test {
 public:
@@ -58,7 +37,7 @@ public:
     CMasterConfig m_config;
     CAppContext m_context;
     CFeedDocument m_feed {m_context, "Channel", false};
-    Recorder m_recorder;
+    StepRecorder m_recorder;
 };
 
 constexpr int kArticles = CFeedDocument::kArticles;
@@ -120,19 +99,19 @@ TEST_F(FeedEditorTest, EveryKindOfStepIsUndoneAndRedoneFieldByField)
     for (const Case& c : cases) {
         m_feed.m_changed = m_feed.m_archiveChanged = 0;
         m_recorder.m_steps.clear();
-        const Snapshot before(m_feed);
+        const FeedSnapshot before(m_feed);
         CFeedEditor editor = Editor();
         c.change(editor, *this);
         ASSERT_EQ(m_recorder.m_steps.size(), 1u) << c.name;
-        const Snapshot after(m_feed);
+        const FeedSnapshot after(m_feed);
         EXPECT_NE(after, before) << c.name;
 
         editor.Undo(*m_recorder.m_steps.front());
-        EXPECT_EQ(Snapshot(m_feed), before) << c.name;
+        EXPECT_EQ(FeedSnapshot(m_feed), before) << c.name;
         editor.Redo(*m_recorder.m_steps.front());
-        EXPECT_EQ(Snapshot(m_feed), after) << c.name;
+        EXPECT_EQ(FeedSnapshot(m_feed), after) << c.name;
         editor.Undo(*m_recorder.m_steps.front());
-        EXPECT_EQ(Snapshot(m_feed), before) << c.name;
+        EXPECT_EQ(FeedSnapshot(m_feed), before) << c.name;
     }
 }
 

@@ -15,6 +15,8 @@
 #include "support/KeptElements.h"
 #include "support/TempFolder.h"
 
+#include "support/StepRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,14 +31,6 @@ using Field = CPodcastFields::Field;
 
 const std::string kData = std::string(TIDEWRIGHT_TEST_DATA) + "/feed/";
 constexpr int kChannel = -1;
-
-class Recorder : public IFeedEditObserver {
-public:
-    void FeedChanged(CFeedDocument&, const CFeedChangeNotes&) override {}
-    void StepMade(CFeedDocument&, std::unique_ptr<CFeedEdit> step) override { m_steps.push_back(std::move(step)); }
-
-    std::vector<std::unique_ptr<CFeedEdit>> m_steps;
-};
 
 size_t Occurrences(const std::string& text, std::string_view what)
 {
@@ -333,7 +327,7 @@ TEST_F(PodcastFieldsTest, FieldStepsUndoAndTypingContinuesThem)
 {
     const auto feed = Open(kData, "podcast-none.xml");
     const CFeedChannel before = feed->m_channel;
-    Recorder recorder;
+    StepRecorder recorder;
     const auto type = [&](Field field, const char* value, int item = kChannel) {
         Write(
             *feed, item, CPodcastFields::Set(Kept(*feed, item), feed->m_channel.m_namespaces, field, value), &recorder);
