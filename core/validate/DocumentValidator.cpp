@@ -1,6 +1,7 @@
 #include "core/validate/DocumentValidator.h"
 
 #include "core/feed/FeedDocument.h"
+#include "core/feed/PodcastFields.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/KeptElement.h"
 #include "core/validate/ModuleElements.h"
@@ -35,7 +36,7 @@ bool ChecksChannelElement(std::string_view uri, std::string_view name)
     if (CFeedChecks::PodcastKindOf(uri, name, false))
         return true;
     if (uri == CFeedChecks::kItunesNamespace)
-        return name == "image" || name == "category" || name == "explicit";
+        return name == "image" || name == "category" || name == "explicit" || name == "owner";
     return uri == CFeedChecks::kContentNamespace && name == "encoded";
 }
 
@@ -49,6 +50,8 @@ bool ChecksItemElement(std::string_view uri, std::string_view name)
         return true;
     if (uri == CFeedChecks::kItunesNamespace)
         return name == "image" || name == "explicit" || name == "duration";
+    if (uri == CPodcastFields::kPodcastNamespace)
+        return name == "transcript" || name == "chapters";
     return uri == CFeedChecks::kContentNamespace && name == "encoded";
 }
 
@@ -90,6 +93,7 @@ public:
         Image();
         Unexpected(m_feed.m_channel.m_imageExtensions, KeptList::kImage, Parent::kImage, kImagePath);
         ChannelExtensions();
+        PodcastElements(m_feed.m_channel.m_extensions, KeptList::kChannel, kChannelPath);
         Unexpected(m_feed.m_channel.m_extensions, KeptList::kChannel, Parent::kChannel, kChannelPath);
         for (size_t i = 0; i < m_feed.m_articles.Count(); ++i)
             Article(static_cast<long>(i), m_feed.m_articles.At(i));
@@ -223,6 +227,7 @@ private:
             !CValueChecks::Trim(article.m_guid).empty(), At(path, {}, FeedField::kNone, index));
         m_checks.ItemIdentity(article.m_guid, guid, article.m_link, link);
         ItemExtensions(index, article.m_extensions, path);
+        PodcastElements(article.m_extensions, KeptList::kItem, path, index);
         Unexpected(article.m_extensions, KeptList::kItem, CRssElements::Parent::kItem, path, index);
     }
 
@@ -291,7 +296,9 @@ private:
             if (CModuleElements::IsModule(element->Uri())) {
                 Module(*element, qualified, place, false);
             } else if (const auto kind = CFeedChecks::PodcastKindOf(element->Uri(), name, false)) {
-                m_checks.PodcastValue(*kind, element->Text(), place);
+                const std::string_view attribute = CFeedChecks::PodcastAttributeOf(*kind);
+                m_checks.PodcastValue(
+                    *kind, element->Text(), place, attribute.empty() ? std::nullopt : element->Attribute(attribute));
             } else if (element->Uri() == CFeedChecks::kAtomNamespace) {
                 const std::optional<std::string_view> href = element->Attribute("href");
                 if (!href)
@@ -309,6 +316,8 @@ private:
                     PodcastCategories(*element, place);
                 } else if (name == "explicit") {
                     m_checks.PodcastExplicit(element->Text(), place);
+                } else if (name == "owner") {
+                    PodcastOwner(*element, place);
                 }
             } else if (name == "encoded") {
                 Encoded(*element, place);
@@ -345,6 +354,11 @@ private:
                     m_checks.PodcastExplicit(element->Text(), place);
                 else
                     m_checks.PodcastDuration(element->Text(), place);
+            } else if (element->Uri() == CPodcastFields::kPodcastNamespace) {
+                if (name == "transcript")
+                    m_checks.PodcastTranscript(element->Attribute("type"), place);
+                else
+                    m_checks.PodcastChapters(element->Attribute("type"), place);
             } else if (name == "encoded") {
                 Encoded(*element, place);
             } else if (name == "enclosure") {
@@ -408,6 +422,33 @@ private:
     {
         if (!CValueChecks::Trim(element.Text()).empty())
             m_checks.Description(element.Text(), place);
+    }
+
+    // The itunes and podcast elements of the channel or an item, each in its place and once.
+    void PodcastElements(const CFeedExtensions& kept, KeptList list, std::string_view path, long article = -1)
+    {
+        std::unordered_map<std::string_view, size_t> seenNames;
+        std::uint32_t seen = 0;
+        for (size_t i = 0; i < kept.Count(); ++i) {
+            const std::string_view name = kept.Name(i);
+            const size_t occurrence = seenNames[name]++;
+            const std::string uri = CKeptElement::NamespaceOf(kept.At(i), m_feed.m_channel.m_namespaces);
+            m_checks.PodcastElement(uri, CKeptElement::LocalName(name), article >= 0, seen,
+                At(path, name, FeedField::kNone, article), list, name, occurrence);
+        }
+    }
+
+    // The owner's first e-mail address.
+    void PodcastOwner(const CKeptElement& element, const Place& place)
+    {
+        const std::string path = std::string(place.m_path) + "/" + std::string(place.m_element);
+        for (const CKeptElement::Child& child : element.Children()) {
+            if (child.m_uri == CFeedChecks::kItunesNamespace && child.m_localName == "email") {
+                m_checks.PodcastOwner(child.m_text, place, At(path, child.m_name, FeedField::kNone));
+                return;
+            }
+        }
+        m_checks.PodcastOwner(std::nullopt, place, place);
     }
 
     void PodcastCategories(const CKeptElement& element, const Place& place)

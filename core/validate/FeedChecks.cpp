@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -59,6 +60,80 @@ ValidationRule RuleOf(CHtmlContentCheck::Kind kind)
 bool IsEmpty(const std::optional<std::string_view>& value)
 {
     return !value || CValueChecks::Trim(*value).empty();
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lowered;
+}
+
+using Field = CPodcastFields::Field;
+constexpr Field kNoField = CPodcastFields::kFieldCount;
+
+// The itunes and podcast elements whose place the directories define: in the channel, in an item
+// or in both, and whether one stands there once; with the field the pages show it in, of the
+// channel and of an episode.
+enum class Level { kChannel, kItem, kBoth };
+struct PodcastElementInfo {
+    bool m_itunes;
+    std::string_view m_name;
+    Level m_level;
+    bool m_once;
+    Field m_channelField;
+    Field m_itemField;
+};
+
+constexpr PodcastElementInfo kPodcastElements[] = {
+    {true, "author", Level::kBoth, true, CPodcastFields::kAuthor, kNoField},
+    {true, "owner", Level::kChannel, true, CPodcastFields::kOwnerName, kNoField},
+    {true, "image", Level::kBoth, true, CPodcastFields::kImage, CPodcastFields::kEpisodeImage},
+    {true, "category", Level::kChannel, false, kNoField, kNoField},
+    {true, "explicit", Level::kBoth, true, CPodcastFields::kExplicit, CPodcastFields::kEpisodeExplicit},
+    {true, "type", Level::kChannel, true, CPodcastFields::kType, kNoField},
+    {true, "title", Level::kBoth, true, kNoField, CPodcastFields::kEpisodeTitle},
+    {true, "subtitle", Level::kBoth, true, CPodcastFields::kSubtitle, kNoField},
+    {true, "summary", Level::kBoth, true, CPodcastFields::kSummary, kNoField},
+    {true, "keywords", Level::kBoth, true, kNoField, kNoField},
+    {true, "new-feed-url", Level::kChannel, true, CPodcastFields::kNewFeedUrl, kNoField},
+    {true, "block", Level::kBoth, true, CPodcastFields::kBlock, kNoField},
+    {true, "complete", Level::kChannel, true, CPodcastFields::kComplete, kNoField},
+    {true, "duration", Level::kItem, true, kNoField, CPodcastFields::kDuration},
+    {true, "episode", Level::kItem, true, kNoField, CPodcastFields::kEpisode},
+    {true, "season", Level::kItem, true, kNoField, CPodcastFields::kSeason},
+    {true, "episodeType", Level::kItem, true, kNoField, CPodcastFields::kEpisodeType},
+    {false, "guid", Level::kChannel, true, CPodcastFields::kGuid, kNoField},
+    {false, "locked", Level::kChannel, true, CPodcastFields::kLocked, kNoField},
+    {false, "funding", Level::kChannel, false, kNoField, kNoField},
+    {false, "transcript", Level::kItem, false, kNoField, kNoField},
+    {false, "chapters", Level::kItem, true, kNoField, CPodcastFields::kChaptersUrl},
+};
+static_assert(std::size(kPodcastElements) <= 32, "one bit of seen each");
+
+std::string PodcastName(bool itunes, std::string_view localName)
+{
+    return std::string(itunes ? "itunes:" : "podcast:") + std::string(localName);
+}
+
+// The lengths the directories show at most, in characters.
+constexpr size_t kSubtitleLength = 255;
+constexpr size_t kSummaryLength = 4000;
+constexpr size_t kKeywordsLength = 255;
+constexpr size_t kFundingLength = 128;
+
+constexpr std::string_view kTranscriptTypes[] = {
+    "text/plain", "text/html", "text/vtt", "application/json", "application/x-subrip", "application/srt"};
+constexpr std::string_view kChaptersType = "application/json+chapters";
+
+// The fix that sets the field to fixed while it holds value.
+void OfferPodcastFix(CFeedProblem& problem, Field field, std::string_view value, std::string fixed)
+{
+    problem.m_podcastField = field;
+    problem.m_fix = FixKind::kSetPodcastField;
+    problem.m_value = CValueChecks::Trim(value);
+    problem.m_fixed = std::move(fixed);
 }
 
 }  // namespace
@@ -443,24 +518,45 @@ void CFeedChecks::PodcastCategory(std::optional<std::string_view> text, std::str
 
 void CFeedChecks::PodcastExplicit(std::string_view text, const Place& place)
 {
-    std::string value(CValueChecks::Trim(text));
-    std::transform(value.begin(), value.end(), value.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    if (!CValueChecks::IsPodcastExplicit(text))
-        ReportForPodcast(ValidationRule::kPodcastExplicitInvalid, place, text);
-    else if (value != "true" && value != "false")
-        ReportForPodcast(ValidationRule::kPodcastExplicitOld, place, text);
+    const std::string value = Lowered(CValueChecks::Trim(text));
+    const Field field = place.m_article >= 0 ? CPodcastFields::kEpisodeExplicit : CPodcastFields::kExplicit;
+    if (!CValueChecks::IsPodcastExplicit(text)) {
+        ReportForPodcast(ValidationRule::kPodcastExplicitInvalid, place, text).m_podcastField = field;
+    } else if (value != "true" && value != "false") {
+        // Each old value says one of the two: yes and explicit true, no and clean false.
+        OfferPodcastFix(ReportForPodcast(ValidationRule::kPodcastExplicitOld, place, text), field, text,
+            value == "yes" || value == "explicit" ? "true" : "false");
+    }
 }
 
 std::optional<CFeedChecks::PodcastKind> CFeedChecks::PodcastKindOf(
     std::string_view uri, std::string_view localName, bool item)
 {
-    if (uri == CPodcastFields::kPodcastNamespace)
-        return !item && localName == "guid" ? std::optional(PodcastKind::kGuid) : std::nullopt;
+    if (uri == CPodcastFields::kPodcastNamespace) {
+        if (item)
+            return std::nullopt;
+        if (localName == "guid")
+            return PodcastKind::kGuid;
+        if (localName == "locked")
+            return PodcastKind::kLocked;
+        return localName == "funding" ? std::optional(PodcastKind::kFunding) : std::nullopt;
+    }
     if (uri != kItunesNamespace)
         return std::nullopt;
-    if (!item)
+    // Those of channel and item alike.
+    if (localName == "block")
+        return PodcastKind::kBlock;
+    if (localName == "subtitle")
+        return PodcastKind::kSubtitle;
+    if (localName == "summary")
+        return PodcastKind::kSummary;
+    if (localName == "keywords")
+        return PodcastKind::kKeywords;
+    if (!item) {
+        if (localName == "complete")
+            return PodcastKind::kComplete;
         return localName == "type" ? std::optional(PodcastKind::kType) : std::nullopt;
+    }
     if (localName == "episodeType")
         return PodcastKind::kEpisodeType;
     if (localName == "episode" || localName == "season")
@@ -468,10 +564,79 @@ std::optional<CFeedChecks::PodcastKind> CFeedChecks::PodcastKindOf(
     return std::nullopt;
 }
 
-void CFeedChecks::PodcastValue(PodcastKind kind, std::string_view text, const Place& place)
+std::string_view CFeedChecks::PodcastAttributeOf(PodcastKind kind)
+{
+    if (kind == PodcastKind::kLocked)
+        return "owner";
+    return kind == PodcastKind::kFunding ? "url" : std::string_view();
+}
+
+void CFeedChecks::PodcastValue(
+    PodcastKind kind, std::string_view text, const Place& place, std::optional<std::string_view> attribute)
 {
     const std::string_view value = CValueChecks::Trim(text);
+    // The text's length in characters against the most the directories show.
+    auto length = [&](std::string_view name, size_t most, Field field) {
+        const size_t characters = CTextEncoding::CharacterCount(value);
+        if (characters <= most)
+            return;
+        CFeedProblem& problem = ReportForPodcast(ValidationRule::kPodcastTextTooLong, place,
+            std::string(name) + " (" + std::to_string(characters) + "/" + std::to_string(most) + ")");
+        if (field != kNoField)
+            problem.m_podcastField = field;
+    };
     switch (kind) {
+    case PodcastKind::kBlock:
+    case PodcastKind::kComplete: {
+        if (value == "Yes")
+            break;
+        const bool block = kind == PodcastKind::kBlock;
+        const std::string name = PodcastName(true, block ? "block" : "complete");
+        CFeedProblem& problem = ReportForPodcast(
+            ValidationRule::kPodcastFlagNoEffect, place, value.empty() ? name : name + ": " + std::string(value));
+        const Field field = block ? CPodcastFields::kBlock : CPodcastFields::kComplete;
+        problem.m_podcastField = field;
+        if (Lowered(value) == "yes")
+            OfferPodcastFix(problem, field, text, "Yes");
+        break;
+    }
+    case PodcastKind::kSubtitle:
+        length("itunes:subtitle", kSubtitleLength, CPodcastFields::kSubtitle);
+        break;
+    case PodcastKind::kSummary:
+        length("itunes:summary", kSummaryLength, CPodcastFields::kSummary);
+        break;
+    case PodcastKind::kKeywords:
+        ReportForPodcast(ValidationRule::kPodcastKeywordsIgnored, place, "itunes:keywords");
+        length("itunes:keywords", kKeywordsLength, kNoField);
+        break;
+    case PodcastKind::kLocked: {
+        const std::string lowered = Lowered(value);
+        if (value != "yes" && value != "no") {
+            CFeedProblem& problem = ReportForPodcast(ValidationRule::kPodcastLockedInvalid, place, text);
+            problem.m_podcastField = CPodcastFields::kLocked;
+            if (lowered == "yes" || lowered == "no")
+                OfferPodcastFix(problem, CPodcastFields::kLocked, text, lowered);
+        }
+        if (!IsEmpty(attribute)) {
+            if (!CValueChecks::IsMailAddress(*attribute))
+                ReportForPodcast(ValidationRule::kPodcastEmailInvalid, place, *attribute).m_podcastField =
+                    CPodcastFields::kLockedOwner;
+        } else if (lowered == "yes") {
+            ReportForPodcast(ValidationRule::kPodcastLockedOwnerMissing, place).m_podcastField =
+                CPodcastFields::kLockedOwner;
+        }
+        break;
+    }
+    case PodcastKind::kFunding: {
+        const CUriCheck::Result uri =
+            IsEmpty(attribute) ? CUriCheck::Result {} : CUriCheck::Check(CValueChecks::Trim(*attribute));
+        if (uri.m_kind != CUriCheck::Kind::kAbsolute || (uri.m_scheme != "http" && uri.m_scheme != "https"))
+            ReportForPodcast(ValidationRule::kPodcastFundingUrlInvalid, place, attribute.value_or(std::string_view()))
+                .m_podcastField = CPodcastFields::kFundingUrl;
+        length("podcast:funding", kFundingLength, CPodcastFields::kFundingText);
+        break;
+    }
     case PodcastKind::kType:
         if (value != "episodic" && value != "serial")
             ReportForPodcast(ValidationRule::kPodcastTypeInvalid, place, text);
@@ -496,6 +661,80 @@ void CFeedChecks::PodcastDuration(std::string_view text, const Place& place)
 {
     if (!CValueChecks::IsPodcastDuration(text))
         ReportForPodcast(ValidationRule::kPodcastDurationInvalid, place, text);
+}
+
+void CFeedChecks::PodcastElement(std::string_view uri, std::string_view localName, bool item, std::uint32_t& seen,
+    const Place& place, KeptList list, std::string_view qualified, size_t occurrence)
+{
+    const bool itunes = uri == kItunesNamespace;
+    if (!itunes && uri != CPodcastFields::kPodcastNamespace)
+        return;
+    for (size_t i = 0; i < std::size(kPodcastElements); ++i) {
+        const PodcastElementInfo& known = kPodcastElements[i];
+        if (known.m_itunes != itunes || known.m_name != localName)
+            continue;
+        const std::string name = PodcastName(itunes, localName);
+        if (known.m_level == Level::kChannel && item) {
+            ReportForPodcast(ValidationRule::kPodcastChannelOnly, place, name);
+            return;
+        }
+        if (known.m_level == Level::kItem && !item) {
+            ReportForPodcast(ValidationRule::kPodcastItemOnly, place, name);
+            return;
+        }
+        const std::uint32_t bit = std::uint32_t {1} << i;
+        if (known.m_once && (seen & bit)) {
+            // The pages and the directories take the first; the second goes.
+            CFeedProblem& problem = ReportForPodcast(ValidationRule::kPodcastElementDuplicate, place, name);
+            const Field field = item ? known.m_itemField : known.m_channelField;
+            if (field != kNoField)
+                problem.m_podcastField = field;
+            if (list != KeptList::kNone) {
+                problem.m_fix = FixKind::kRemoveElement;
+                problem.m_value = qualified;
+                problem.m_kept = list;
+                problem.m_occurrence = occurrence;
+            }
+        }
+        seen |= bit;
+        return;
+    }
+}
+
+void CFeedChecks::PodcastOwner(std::optional<std::string_view> email, const Place& owner, const Place& emailPlace)
+{
+    if (IsEmpty(email))
+        ReportForPodcast(ValidationRule::kPodcastOwnerEmailMissing, owner).m_podcastField = CPodcastFields::kOwnerEmail;
+    else if (!CValueChecks::IsMailAddress(*email))
+        ReportForPodcast(ValidationRule::kPodcastEmailInvalid, emailPlace, *email).m_podcastField =
+            CPodcastFields::kOwnerEmail;
+}
+
+void CFeedChecks::PodcastTranscript(std::optional<std::string_view> type, const Place& place)
+{
+    const std::string_view given = type ? CValueChecks::Trim(*type) : std::string_view();
+    const auto known = [](std::string_view text) {
+        return std::find(std::begin(kTranscriptTypes), std::end(kTranscriptTypes), text) != std::end(kTranscriptTypes);
+    };
+    if (known(given))
+        return;
+    CFeedProblem& problem = ReportForPodcast(ValidationRule::kPodcastTranscriptTypeInvalid, place, given);
+    problem.m_podcastField = CPodcastFields::kTranscriptType;
+    if (known(Lowered(given)))
+        OfferPodcastFix(problem, CPodcastFields::kTranscriptType, given, Lowered(given));
+}
+
+void CFeedChecks::PodcastChapters(std::optional<std::string_view> type, const Place& place)
+{
+    const std::string_view given = type ? CValueChecks::Trim(*type) : std::string_view();
+    if (given == kChaptersType)
+        return;
+    CFeedProblem& problem = ReportForPodcast(ValidationRule::kPodcastChaptersTypeInvalid, place, given);
+    problem.m_podcastField = CPodcastFields::kChaptersType;
+    // A chapters file is JSON of that one kind: the plain JSON type or other capitals mean it.
+    const std::string lowered = Lowered(given);
+    if (lowered == kChaptersType || lowered == "application/json")
+        OfferPodcastFix(problem, CPodcastFields::kChaptersType, given, std::string(kChaptersType));
 }
 
 std::optional<CModuleElements::Value> CFeedChecks::ModuleElement(

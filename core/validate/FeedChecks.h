@@ -89,11 +89,39 @@ public:
     void PodcastExplicit(std::string_view text, const Place& place);
     void PodcastDuration(std::string_view text, const Place& place);
     // The values of podcast elements beside image, category, explicit and duration.
-    enum class PodcastKind { kType, kEpisodeType, kNumber, kGuid };
+    enum class PodcastKind {
+        kType,
+        kEpisodeType,
+        kNumber,
+        kGuid,
+        kBlock,
+        kComplete,
+        kSubtitle,
+        kSummary,
+        kKeywords,
+        kLocked,
+        kFunding,
+    };
     // The kind of value of an itunes or podcast element of the channel (or of an item); none for
     // the others.
     static std::optional<PodcastKind> PodcastKindOf(std::string_view uri, std::string_view localName, bool item);
-    void PodcastValue(PodcastKind kind, std::string_view text, const Place& place);
+    // The attribute the kind's check takes beside the text: podcast:locked's owner, podcast:funding's
+    // url; empty for the others.
+    static std::string_view PodcastAttributeOf(PodcastKind kind);
+    // attribute: PodcastAttributeOf(kind) as written.
+    void PodcastValue(PodcastKind kind, std::string_view text, const Place& place,
+        std::optional<std::string_view> attribute = std::nullopt);
+    // An itunes or podcast element right in the channel or an item (item true): one that belongs to
+    // the other, or a second of one that stands once. seen collects the single ones so far. The
+    // second can be removed as the kept element qualified of the list, the one of occurrence
+    // among those of that name.
+    void PodcastElement(std::string_view uri, std::string_view localName, bool item, std::uint32_t& seen,
+        const Place& place, KeptList list, std::string_view qualified, size_t occurrence);
+    // itunes:owner with its first itunes:email (none when it has none) and where that stands.
+    void PodcastOwner(std::optional<std::string_view> email, const Place& owner, const Place& emailPlace);
+    // The type attributes of an episode's podcast:transcript and podcast:chapters.
+    void PodcastTranscript(std::optional<std::string_view> type, const Place& place);
+    void PodcastChapters(std::optional<std::string_view> type, const Place& place);
 
     // An element of a module (CModuleElements): one its namespace doesn't define is a problem.
     // Gives the kind of value it holds, none when the module has no such element.

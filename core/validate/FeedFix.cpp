@@ -5,6 +5,7 @@
 #include "core/feed/FeedEditor.h"
 #include "core/feed/GuidText.h"
 #include "core/feed/KeptEdit.h"
+#include "core/feed/PodcastFields.h"
 #include "core/feed/XmlStreamWriter.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/KeptElement.h"
@@ -86,6 +87,15 @@ std::optional<size_t> KeptIndex(const CFeedExtensions& kept, const CFeedProblem&
             return i;
     }
     return std::nullopt;
+}
+
+// The kept elements a podcast field of the problem stands in: the channel's or its article's.
+const CFeedExtensions* PodcastElementsOf(const CFeedDocument& feed, const CFeedProblem& problem)
+{
+    if (problem.m_article < 0)
+        return &feed.m_channel.m_extensions;
+    const CFeedArticle* article = ArticleOf(feed, problem);
+    return article ? &article->m_extensions : nullptr;
 }
 
 bool HasSelfLink(const CFeedDocument& feed)
@@ -171,6 +181,12 @@ bool CFeedFix::CanApply(const CFeedDocument& feed, const CFeedProblem& problem)
         const CFeedExtensions* kept = KeptListOf(feed, problem);
         return kept && KeptIndex(*kept, problem);
     }
+    case FixKind::kSetPodcastField: {
+        const CFeedExtensions* kept = PodcastElementsOf(feed, problem);
+        return kept && problem.m_podcastField && !problem.m_fixed.empty()
+            && CValueChecks::Trim(CPodcastFields::Get(*kept, feed.m_channel.m_namespaces, *problem.m_podcastField))
+            == problem.m_value;
+    }
     }
     return false;
 }
@@ -244,6 +260,12 @@ bool CFeedFix::Apply(CFeedEditor& editor, const CFeedProblem& problem)
         }
         break;
     }
+    case FixKind::kSetPodcastField:
+        CPodcastFields::Write(editor, article ? CFeedDocument::kArticles : 0, article ? article->m_id : 0,
+            CFeedEditor::kFixStep,
+            CPodcastFields::Set(*PodcastElementsOf(feed, problem), feed.m_channel.m_namespaces, *problem.m_podcastField,
+                problem.m_fixed));
+        break;
     case FixKind::kNone:
         break;
     }

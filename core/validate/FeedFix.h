@@ -12,7 +12,8 @@ struct CAppContext;
 // added with isPermaLink false, a GUID marked as no permalink, a duplicated element dropped
 // (the document mostly holds the first only: the edit marks the feed changed, and saving writes
 // it without the others; a second enclosure it keeps is removed), the Atom self link added to
-// the channel's kept elements, a kept element RSS doesn't define (or has elsewhere) removed.
+// the channel's kept elements, a kept element RSS doesn't define (or has elsewhere) or a second
+// podcast element removed, a podcast field set to the value its old or misspelt one means.
 // Each applies only while the feed still holds what the check saw.
 class CFeedFix {
 public:

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/feed/FeedField.h"
+#include "core/feed/PodcastFields.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 enum class ProblemSeverity { kError, kWarning, kInfo };
@@ -103,6 +105,19 @@ enum class ValidationRule : int {
     kPodcastEpisodeTypeInvalid,
     kPodcastNumberInvalid,
     kPodcastGuidInvalid,
+    kPodcastFlagNoEffect,
+    kPodcastTextTooLong,
+    kPodcastKeywordsIgnored,
+    kPodcastEmailInvalid,
+    kPodcastOwnerEmailMissing,
+    kPodcastElementDuplicate,
+    kPodcastChannelOnly,
+    kPodcastItemOnly,
+    kPodcastLockedInvalid,
+    kPodcastLockedOwnerMissing,
+    kPodcastTranscriptTypeInvalid,
+    kPodcastChaptersTypeInvalid,
+    kPodcastFundingUrlInvalid,
     kCount
 };
 
@@ -123,6 +138,9 @@ enum class FixKind {
     // A kept element goes with all it holds: of m_kept (an item's: of m_article's), the one of
     // m_occurrence among those of the name m_value.
     kRemoveElement,
+    // The podcast field m_podcastField of the channel (of m_article's item) becomes m_fixed while
+    // it still holds m_value: "yes" of itunes:explicit becomes "true".
+    kSetPodcastField,
 };
 
 // One finding of the validator.
@@ -143,6 +161,8 @@ struct CFeedProblem {
     std::string m_value;
     std::string m_fixed;
     KeptList m_kept = KeptList::kNone;
+    // The podcast field the problem is about, as the pages "Podcast" and "Episode" show it.
+    std::optional<CPodcastFields::Field> m_podcastField;
     size_t m_occurrence = 0;
     // Found in the saved file while the document has changes: the line and article are the file's.
     bool m_fromFile = false;

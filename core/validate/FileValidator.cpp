@@ -1,5 +1,6 @@
 #include "core/validate/FileValidator.h"
 
+#include "core/feed/PodcastFields.h"
 #include "core/feed/XmlEventReader.h"
 #include "core/validate/FeedChecks.h"
 #include "core/validate/RssElements.h"
@@ -52,6 +53,7 @@ enum class Scope {
     kSkipDays,
     kCloud,
     kPodcastCategory,
+    kPodcastOwner,
     kModuleContainer,  // an element of a module that holds others (geo:Point)
     kLeaf,  // an element whose text is checked
     kInLeaf,  // markup inside such an element
@@ -150,6 +152,15 @@ struct ChannelState {
     int m_selfLinks = 0;
     std::string m_selfHref;
     bool m_podcastImage = false;
+    std::uint32_t m_podcastSeen = 0;  // CFeedChecks::PodcastElement's
+};
+
+// The itunes:owner the walk is in: its first itunes:email.
+struct OwnerState {
+    bool m_hasEmail = false;
+    std::string m_email;
+    std::string m_name;  // as written
+    Position m_position;
 };
 
 struct ItemState {
@@ -162,11 +173,13 @@ struct ItemState {
     std::string m_link;
     Position m_guidPosition;
     Position m_linkPosition;
+    std::uint32_t m_podcastSeen = 0;
 
     // Keeps the strings' room for the next item.
     void Clear()
     {
         m_hasTitle = m_hasDescription = m_hasGuid = false;
+        m_podcastSeen = 0;
         m_guid.clear();
         m_link.clear();
         m_twins.clear();
@@ -250,6 +263,10 @@ private:
         case Scope::kRss:
             if (m_channels == 0)
                 m_checks.Report(ValidationRule::kChannelMissing, PlaceOf(frame));
+            break;
+        case Scope::kPodcastOwner:
+            m_checks.PodcastOwner(m_owner.m_hasEmail ? std::optional<std::string_view>(m_owner.m_email) : std::nullopt,
+                PlaceOf(frame), At(m_owner.m_position, m_owner.m_name));
             break;
         default:
             break;
@@ -399,6 +416,10 @@ private:
     Scope Enter(const CXmlEventReader::Element& element, Frame& parent, Frame& frame)
     {
         const Place place = At(element.m_position, {}, FeedField::kNone, m_article);
+        m_qualified.assign(element.m_prefix);
+        if (!m_qualified.empty())
+            m_qualified += ':';
+        m_qualified.append(element.m_localName);
         switch (parent.m_scope) {
         case Scope::kTop:
         case Scope::kIgnored:
@@ -414,6 +435,8 @@ private:
         case Scope::kModuleContainer:
             // Only the module's own elements have a value to check in there.
             return CModuleElements::IsModule(element.m_uri) ? Module(element, parent, frame, place) : Scope::kIgnored;
+        case Scope::kPodcastOwner:
+            return OwnerChild(element, parent, frame);
         default:
             break;
         }
@@ -423,10 +446,10 @@ private:
         // Which of the document's kept elements of its name it is, when the reader keeps it.
         size_t occurrence = 0;
         const KnownChild* known = extension ? nullptr : FindChild(parent.m_scope, element.m_localName);
-        if (list != KeptList::kNone && element.m_prefix.empty() && !known)
-            occurrence = m_keptCounts[static_cast<size_t>(list)][std::string(element.m_localName)]++;
+        if (list != KeptList::kNone && !known)
+            occurrence = m_keptCounts[static_cast<size_t>(list)][m_qualified]++;
         if (extension)
-            return Extension(element, parent, frame, place);
+            return Extension(element, parent, frame, place, list, occurrence);
         NoteNamespaced(element, place);
         if (!known) {
             Unexpected(parent.m_scope, element.m_localName, place, list, occurrence);
@@ -556,11 +579,17 @@ private:
         return m_hasAttribute ? std::optional<std::string_view>(m_attribute) : std::nullopt;
     }
 
-    Scope Extension(const CXmlEventReader::Element& element, const Frame& parent, Frame& frame, const Place& place)
+    // An element in a namespace; list and occurrence tell it among the kept elements.
+    Scope Extension(const CXmlEventReader::Element& element, const Frame& parent, Frame& frame, const Place& place,
+        KeptList list, size_t occurrence)
     {
         const std::string_view name = element.m_localName;
         const bool inChannel = parent.m_scope == Scope::kChannel;
         const bool inItem = parent.m_scope == Scope::kItem;
+        if (inChannel || inItem) {
+            m_checks.PodcastElement(element.m_uri, name, inItem,
+                inItem ? m_item.m_podcastSeen : m_channel.m_podcastSeen, place, list, m_qualified, occurrence);
+        }
         if (element.m_uri == kAtomNamespace && name == "link" && inChannel) {
             AtomLink(element, place);
             return Scope::kIgnored;
@@ -573,11 +602,23 @@ private:
         if (inChannel || inItem) {
             if (const auto kind = CFeedChecks::PodcastKindOf(element.m_uri, name, inItem)) {
                 m_podcastKind = *kind;
+                KeepAttribute(element, CFeedChecks::PodcastAttributeOf(*kind));
                 return ExtensionLeaf(parent, frame, Child::kPodcastValue, PodcastName(name));
             }
         }
+        if (element.m_uri == CPodcastFields::kPodcastNamespace && inItem) {
+            if (name == "transcript")
+                m_checks.PodcastTranscript(AttributeOf(element, "type"), place);
+            else if (name == "chapters")
+                m_checks.PodcastChapters(AttributeOf(element, "type"), place);
+            return Scope::kIgnored;
+        }
         if (element.m_uri != kItunesNamespace)
             return Scope::kIgnored;
+        if (name == "owner" && inChannel) {
+            m_owner = OwnerState();
+            return Scope::kPodcastOwner;
+        }
         if (name == "image" && (inChannel || inItem)) {
             m_checks.PodcastImage(AttributeOf(element, "href"), place);
             m_channel.m_podcastImage = m_channel.m_podcastImage || inChannel;
@@ -625,11 +666,23 @@ private:
         return ExtensionLeaf(parent, frame, Child::kModule, m_moduleName);
     }
 
+    // The first itunes:email of itunes:owner; the owner's other elements have nothing to check.
+    Scope OwnerChild(const CXmlEventReader::Element& element, const Frame& parent, Frame& frame)
+    {
+        if (element.m_uri != kItunesNamespace || element.m_localName != "email" || m_owner.m_hasEmail)
+            return Scope::kIgnored;
+        m_owner.m_hasEmail = true;
+        m_owner.m_name = m_qualified;
+        m_owner.m_position = element.m_position;
+        return ExtensionLeaf(parent, frame, Child::kPodcastValue, "itunes:email");
+    }
+
     // The name a podcast element's problems give it, whatever its prefix.
     static std::string_view PodcastName(std::string_view localName)
     {
-        static constexpr std::string_view kNames[] = {
-            "itunes:type", "itunes:episodeType", "itunes:episode", "itunes:season", "podcast:guid"};
+        static constexpr std::string_view kNames[] = {"itunes:type", "itunes:episodeType", "itunes:episode",
+            "itunes:season", "podcast:guid", "itunes:block", "itunes:complete", "itunes:subtitle", "itunes:summary",
+            "itunes:keywords", "podcast:locked", "podcast:funding"};
         for (const std::string_view name : kNames) {
             if (name.substr(name.find(':') + 1) == localName)
                 return name;
@@ -676,6 +729,10 @@ private:
     void Leaf(const Frame& frame)
     {
         const std::string_view text = m_text;
+        if (frame.m_parent == Scope::kPodcastOwner) {
+            m_owner.m_email = m_text;
+            return;
+        }
         const Place place = PlaceOf(frame, frame.m_field);
         if (CValueChecks::Trim(text).empty()) {
             EmptyLeaf(frame, place);
@@ -778,7 +835,7 @@ private:
             m_checks.PodcastDuration(text, place);
             break;
         case Child::kPodcastValue:
-            m_checks.PodcastValue(m_podcastKind, text, place);
+            m_checks.PodcastValue(m_podcastKind, text, place, Attribute());
             break;
         case Child::kEncoded:
             m_checks.Description(text, place);
@@ -839,7 +896,7 @@ private:
             m_checks.PodcastDuration(m_text, place);
             return;
         case Child::kPodcastValue:
-            m_checks.PodcastValue(m_podcastKind, m_text, place);
+            m_checks.PodcastValue(m_podcastKind, m_text, place, Attribute());
             return;
         case Child::kModule:
             m_checks.ModuleValue(m_moduleValue, m_text, Attribute(), place);
@@ -901,6 +958,8 @@ private:
     ItemState m_item;
     std::uint32_t m_skipSeen = 0;
     std::string m_podcastCategory;
+    OwnerState m_owner;
+    std::string m_qualified;  // the name of the element last started, as written
     // Of the module element whose text is checked.
     std::string m_moduleName;
     CModuleElements::Value m_moduleValue = CModuleElements::Value::kText;

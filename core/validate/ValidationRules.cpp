@@ -101,6 +101,22 @@ constexpr ValidationRuleInfo kRules[] = {
     {ValidationRule::kPodcastEpisodeTypeInvalid, "podcast-episode-type-invalid", ProblemSeverity::kError, 50302, false},
     {ValidationRule::kPodcastNumberInvalid, "podcast-number-invalid", ProblemSeverity::kError, 50303, false},
     {ValidationRule::kPodcastGuidInvalid, "podcast-guid-invalid", ProblemSeverity::kError, 50304, false},
+    {ValidationRule::kPodcastFlagNoEffect, "podcast-flag-no-effect", ProblemSeverity::kWarning, 50405, false},
+    {ValidationRule::kPodcastTextTooLong, "podcast-text-too-long", ProblemSeverity::kWarning, 50406, false},
+    {ValidationRule::kPodcastKeywordsIgnored, "podcast-keywords-ignored", ProblemSeverity::kInfo, 50407, false},
+    {ValidationRule::kPodcastEmailInvalid, "podcast-email-invalid", ProblemSeverity::kError, 50408, false},
+    {ValidationRule::kPodcastOwnerEmailMissing, "podcast-owner-email-missing", ProblemSeverity::kWarning, 50409, false},
+    {ValidationRule::kPodcastElementDuplicate, "podcast-element-duplicate", ProblemSeverity::kWarning, 50410, false},
+    {ValidationRule::kPodcastChannelOnly, "podcast-element-channel-only", ProblemSeverity::kWarning, 50411, false},
+    {ValidationRule::kPodcastItemOnly, "podcast-element-item-only", ProblemSeverity::kWarning, 50412, false},
+    {ValidationRule::kPodcastLockedInvalid, "podcast-locked-invalid", ProblemSeverity::kError, 50413, false},
+    {ValidationRule::kPodcastLockedOwnerMissing, "podcast-locked-owner-missing", ProblemSeverity::kWarning, 50414,
+        false},
+    {ValidationRule::kPodcastTranscriptTypeInvalid, "podcast-transcript-type-invalid", ProblemSeverity::kError, 50415,
+        false},
+    {ValidationRule::kPodcastChaptersTypeInvalid, "podcast-chapters-type-invalid", ProblemSeverity::kError, 50416,
+        false},
+    {ValidationRule::kPodcastFundingUrlInvalid, "podcast-funding-url-invalid", ProblemSeverity::kError, 50417, false},
 };
 
 static_assert(std::size(kRules) == static_cast<size_t>(ValidationRule::kCount));
@@ -155,6 +171,8 @@ int CValidationRules::SeverityKey(ProblemSeverity severity)
 
 int CValidationRules::HintKey(const ValidationRuleInfo& rule)
 {
+    if (rule.m_messageKey >= kPodcastMessageKeys)
+        return rule.m_messageKey + kPodcastHintKeyOffset;
     return rule.m_messageKey + (rule.m_messageKey >= kLaterMessageKeys ? kLaterHintKeyOffset : kHintKeyOffset);
 }
 

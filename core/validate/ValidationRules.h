@@ -24,6 +24,9 @@ public:
     // The rules whose messages start here have their hints kLaterHintKeyOffset above them.
     static constexpr int kLaterMessageKeys = 50300;
     static constexpr int kLaterHintKeyOffset = 100;
+    // The later podcast rules' messages start here, their hints kPodcastHintKeyOffset above them.
+    static constexpr int kPodcastMessageKeys = 50405;
+    static constexpr int kPodcastHintKeyOffset = 50;
     // "Fehler", "Warnung", "Hinweis": the severities as the interface names them.
     static constexpr int kErrorKey = 48901;
     static constexpr int kWarningKey = 48902;

@@ -210,6 +210,11 @@ CValueChecks::Email CValueChecks::CheckEmail(std::string_view text)
     return Email::kInvalid;
 }
 
+bool CValueChecks::IsMailAddress(std::string_view text)
+{
+    return IsAddress(Trim(text));
+}
+
 bool CValueChecks::IsLanguageCode(std::string_view text)
 {
     const std::string code = Lowered(Trim(text));

@@ -20,6 +20,9 @@ public:
     // "name@example.org (Jana Köhler)", "name@example.org" and "mailto:name@example.org" valid;
     // "Jana <name@example.org>" another form; "Jana Köhler" invalid.
     static Email CheckEmail(std::string_view text);
+    // An address alone, "name@example.org", as the directories write to it: no name beside it,
+    // no "mailto:".
+    static bool IsMailAddress(std::string_view text);
     // "de", "de-DE", "en-us", "x-klingon": a language of ISO 639 with optional subtags, a
     // two-letter one a country of ISO 3166 ("de-XX" isn't).
     static bool IsLanguageCode(std::string_view text);

@@ -198,7 +198,11 @@ QWidget* CProblemLocator::PodcastControl(const CFeedProblem& problem) const
         field = CPodcastFields::kGuid;
         break;
     default:
-        return nullptr;
+        // The later rules name their field themselves.
+        if (!problem.m_podcastField)
+            return nullptr;
+        field = *problem.m_podcastField;
+        break;
     }
     if (CPodcastFields::IsEpisodeField(field) != item)
         return nullptr;

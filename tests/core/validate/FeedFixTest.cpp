@@ -2,10 +2,12 @@
 #include "core/app/AppContext.h"
 #include "core/feed/FeedDocument.h"
 #include "core/feed/FeedEditor.h"
+#include "core/feed/PodcastFields.h"
 #include "core/feed/RssReader.h"
 #include "core/feed/RssWriter.h"
 #include "core/validate/DocumentValidator.h"
 #include "core/validate/FeedValidator.h"
+#include "core/validate/ValidationRules.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +318,79 @@ TEST_F(FeedFixTest, RemovesTheKeptElementItNames)
     }
     EXPECT_EQ(left, std::vector<std::string> {"rss/channel/item[1]/categories"});
     EXPECT_EQ(CFeedFix::Question(Found(*feed, Rule::kGuidMissing), m_context), "");
+}
+
+// A podcast value that says one thing in another way is set to it, one step each, as the page's
+// field would set it; a second element goes after the question. Values that leave the meaning to
+// a guess get no fix.
+TEST_F(FeedFixTest, SetsPodcastValuesToWhatTheyMean)
+{
+    const std::string head = "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" "
+                             "xmlns:p=\"https://podcastindex.org/namespace/1.0\"><channel><title>L</title>"
+                             "<link>https://example.org/</link><description>D</description>"
+                             "<itunes:image href=\"https://example.org/c.jpg\"/>";
+    const std::unique_ptr<CFeedDocument> feed = Read("podcast.xml",
+        head
+            + "<itunes:explicit>yes</itunes:explicit><itunes:block>yes</itunes:block>"
+              "<p:locked owner=\"jana@example.org\">NO</p:locked>"
+              "<itunes:author>A</itunes:author><itunes:author>B</itunes:author>"
+              "<item><title>Eins</title><guid isPermaLink=\"false\">1</guid><itunes:explicit>clean</itunes:explicit>"
+              "<p:transcript url=\"https://example.org/1.vtt\" type=\"Text/VTT\"/>"
+              "<p:chapters url=\"https://example.org/1.json\" type=\"application/json\"/></item></channel></rss>");
+    const struct {
+        Rule m_rule;
+        bool m_item;
+        CPodcastFields::Field m_field;
+        std::string m_fixed;
+    } fixes[] = {
+        {Rule::kPodcastExplicitOld, false, CPodcastFields::kExplicit, "true"},
+        {Rule::kPodcastFlagNoEffect, false, CPodcastFields::kBlock, "Yes"},
+        {Rule::kPodcastLockedInvalid, false, CPodcastFields::kLocked, "no"},
+        {Rule::kPodcastExplicitOld, true, CPodcastFields::kEpisodeExplicit, "false"},
+        {Rule::kPodcastTranscriptTypeInvalid, true, CPodcastFields::kTranscriptType, "text/vtt"},
+        {Rule::kPodcastChaptersTypeInvalid, true, CPodcastFields::kChaptersType, "application/json+chapters"},
+    };
+    const CFeedNamespaces& namespaces = feed->m_channel.m_namespaces;
+    for (const auto& fix : fixes) {
+        SCOPED_TRACE(CPodcastFields::kStepNames + fix.m_field);
+        const CFeedProblem problem = Found(*feed, fix.m_rule);
+        ASSERT_EQ(problem.m_fix, FixKind::kSetPodcastField);
+        EXPECT_EQ(problem.m_podcastField, fix.m_field);
+        EXPECT_EQ(CFeedFix::Question(problem, m_context), "");
+        EXPECT_TRUE(Fix(*feed, problem, m_stamp).m_applied);
+        const CFeedExtensions& kept = fix.m_item ? feed->m_articles.At(0).m_extensions : feed->m_channel.m_extensions;
+        EXPECT_EQ(CPodcastFields::Get(kept, namespaces, fix.m_field), fix.m_fixed);
+        EXPECT_FALSE(CFeedFix::CanApply(*feed, problem));
+    }
+    const CFeedProblem second = Found(*feed, Rule::kPodcastElementDuplicate);
+    ASSERT_EQ(second.m_fix, FixKind::kRemoveElement);
+    EXPECT_EQ(second.m_value, "itunes:author");
+    EXPECT_EQ(second.m_occurrence, 1u);
+    EXPECT_TRUE(Fix(*feed, second, m_stamp).m_applied);
+    EXPECT_EQ(CPodcastFields::Get(feed->m_channel.m_extensions, namespaces, CPodcastFields::kAuthor), "A");
+    for (const CFeedProblem& left : CFeedValidator::CheckFeed(*feed).m_problems)
+        EXPECT_FALSE(CValidationRules::Id(left.m_rule).starts_with("podcast-")) << CValidationRules::Id(left.m_rule);
+
+    ASSERT_EQ(CRssWriter::WriteFeed(*feed), 1);
+    const std::string written = TempFolder::Read(feed->FilePath());
+    for (const char* fixed : {"<itunes:explicit>true</itunes:explicit>", "<itunes:block>Yes</itunes:block>",
+             "<p:locked owner=\"jana@example.org\">no</p:locked>", "<itunes:explicit>false</itunes:explicit>",
+             "type=\"text/vtt\"", "type=\"application/json+chapters\""})
+        EXPECT_NE(written.find(fixed), std::string::npos) << fixed;
+    EXPECT_EQ(written.find("<itunes:author>B</itunes:author>"), std::string::npos);
+
+    const std::unique_ptr<CFeedDocument> guesses = Read("guesses.xml",
+        head
+            + "<itunes:block>nein</itunes:block><p:locked owner=\"jana@example.org\">true</p:locked>"
+              "<item><title>Eins</title><guid isPermaLink=\"false\">1</guid>"
+              "<p:transcript url=\"https://example.org/1.srt\" type=\"text/srt\"/>"
+              "<p:chapters url=\"https://example.org/1.json\" type=\"text/json\"/></item></channel></rss>");
+    for (const Rule rule : {Rule::kPodcastFlagNoEffect, Rule::kPodcastLockedInvalid,
+             Rule::kPodcastTranscriptTypeInvalid, Rule::kPodcastChaptersTypeInvalid}) {
+        const CFeedProblem problem = Found(*guesses, rule);
+        EXPECT_EQ(problem.m_rule, rule);
+        EXPECT_EQ(problem.m_fix, FixKind::kNone) << CValidationRules::Id(rule);
+    }
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ const std::string kCleanItem =
     "<title>Eins</title><link>https://example.org/1</link><guid isPermaLink=\"false\">eins</guid>";
 const std::string kPodcast = " xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"";
 const std::string kArtwork = "<itunes:image href=\"https://example.org/cover.jpg\"/>";
+// Both podcast namespaces, declared on rss.
+const std::string kPodcasts = kPodcast + " xmlns:podcast=\"https://podcastindex.org/namespace/1.0\"";
 // The modules' namespaces, declared on rss.
 const std::string kModules =
     " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\""
@@ -295,8 +297,42 @@ TEST_F(FeedValidatorTest, EachRuleHasItsFixture)
         {Rule::kPodcastNumberInvalid, ProblemSeverity::kError,
             Feed(kArtwork, {Item("<itunes:season>0</itunes:season>")}, kPodcast)},
         {Rule::kPodcastGuidInvalid, ProblemSeverity::kError,
-            Feed(kArtwork + "<podcast:guid>feed-42</podcast:guid>", {kCleanItem},
-                kPodcast + " xmlns:podcast=\"https://podcastindex.org/namespace/1.0\"")},
+            Feed(kArtwork + "<podcast:guid>feed-42</podcast:guid>", {kCleanItem}, kPodcasts)},
+        {Rule::kPodcastFlagNoEffect, ProblemSeverity::kWarning,
+            Feed(kArtwork + "<itunes:block>yes</itunes:block>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastTextTooLong, ProblemSeverity::kWarning,
+            Feed(
+                kArtwork + "<itunes:subtitle>" + std::string(256, 'a') + "</itunes:subtitle>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastKeywordsIgnored, ProblemSeverity::kInfo,
+            Feed(kArtwork + "<itunes:keywords>hafen,schiffe</itunes:keywords>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastEmailInvalid, ProblemSeverity::kError,
+            Feed(kArtwork
+                    + "<itunes:owner><itunes:name>Jana</itunes:name>"
+                      "<itunes:email>Jana &lt;jana@example.org&gt;</itunes:email></itunes:owner>",
+                {kCleanItem}, kPodcast)},
+        {Rule::kPodcastOwnerEmailMissing, ProblemSeverity::kWarning,
+            Feed(kArtwork + "<itunes:owner><itunes:name>Jana</itunes:name></itunes:owner>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastElementDuplicate, ProblemSeverity::kWarning,
+            Feed(kArtwork + "<itunes:author>Jana</itunes:author><itunes:author>Tom</itunes:author>", {kCleanItem},
+                kPodcast)},
+        {Rule::kPodcastChannelOnly, ProblemSeverity::kWarning,
+            Feed(kArtwork, {Item("<itunes:type>serial</itunes:type>")}, kPodcast)},
+        {Rule::kPodcastItemOnly, ProblemSeverity::kWarning,
+            Feed(kArtwork + "<itunes:duration>60</itunes:duration>", {kCleanItem}, kPodcast)},
+        {Rule::kPodcastLockedInvalid, ProblemSeverity::kError,
+            Feed(kArtwork + "<podcast:locked owner=\"jana@example.org\">true</podcast:locked>", {kCleanItem},
+                kPodcasts)},
+        {Rule::kPodcastLockedOwnerMissing, ProblemSeverity::kWarning,
+            Feed(kArtwork + "<podcast:locked>yes</podcast:locked>", {kCleanItem}, kPodcasts)},
+        {Rule::kPodcastTranscriptTypeInvalid, ProblemSeverity::kError,
+            Feed(kArtwork, {Item("<podcast:transcript url=\"https://example.org/1.srt\" type=\"text/srt\"/>")},
+                kPodcasts)},
+        {Rule::kPodcastChaptersTypeInvalid, ProblemSeverity::kError,
+            Feed(kArtwork, {Item("<podcast:chapters url=\"https://example.org/1.json\" type=\"text/json\"/>")},
+                kPodcasts)},
+        {Rule::kPodcastFundingUrlInvalid, ProblemSeverity::kError,
+            Feed(kArtwork + "<podcast:funding url=\"/spenden\">Unterstützen</podcast:funding>", {kCleanItem},
+                kPodcasts)},
     };
     std::set<Rule> covered {Rule::kFileUnreadable};
     for (const Case& c : cases) {
@@ -737,6 +773,125 @@ TEST_F(FeedValidatorTest, FourProblemsEachWithHintAndFixOrPlace)
 // What the document keeps without modelling it (extensions, cloud, textInput, a second category
 // or enclosure) is checked in memory as in the file: the list follows a changed feed without
 // losing or doubling a problem, and a fix of a kept element shows at once.
+// The podcast elements beside their values: each in its place and once, the flags, lengths in
+// characters, the owner's address, the lock, the transcript's and chapters' types, the funding.
+TEST_F(FeedValidatorTest, PodcastElementsRightAndWrong)
+{
+    auto channel = [](const std::string& extra) { return Feed(kArtwork + extra, {kCleanItem}, kPodcasts); };
+    auto episode = [](const std::string& extra) { return Feed(kArtwork, {Item(extra)}, kPodcasts); };
+    auto repeated = [](const std::string& text, size_t times) {
+        std::string all;
+        for (size_t i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
+    const std::string owner = "<itunes:owner><itunes:name>Jana</itunes:name>";
+    const std::string transcript = "<podcast:transcript url=\"https://example.org/1.t\" type=\"";
+    const std::string it = " xmlns:it=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"";
+    const struct {
+        std::string m_name;
+        std::string m_feed;
+        std::multiset<Rule> m_rules;
+    } cases[] = {
+        {"block Yes", channel("<itunes:block>Yes</itunes:block>"), {}},
+        {"block Yes with blanks", episode("<itunes:block> Yes </itunes:block>"), {}},
+        {"block no", channel("<itunes:block>no</itunes:block>"), {Rule::kPodcastFlagNoEffect}},
+        {"block in an item, YES", episode("<itunes:block>YES</itunes:block>"), {Rule::kPodcastFlagNoEffect}},
+        {"complete empty", channel("<itunes:complete/>"), {Rule::kPodcastFlagNoEffect}},
+        {"complete true", channel("<itunes:complete>true</itunes:complete>"), {Rule::kPodcastFlagNoEffect}},
+        // 255 letters of two bytes each are 255 characters.
+        {"subtitle of 255 characters", channel("<itunes:subtitle>" + repeated("ä", 255) + "</itunes:subtitle>"), {}},
+        {"subtitle of 256 characters", channel("<itunes:subtitle>" + repeated("ä", 256) + "</itunes:subtitle>"),
+            {Rule::kPodcastTextTooLong}},
+        {"summary of 4000 characters", channel("<itunes:summary>" + repeated("€", 4000) + "</itunes:summary>"), {}},
+        {"summary of 4001 characters in an item",
+            episode("<itunes:summary>" + std::string(4001, 's') + "</itunes:summary>"), {Rule::kPodcastTextTooLong}},
+        {"keywords too long", channel("<itunes:keywords>" + std::string(256, 'k') + "</itunes:keywords>"),
+            {Rule::kPodcastKeywordsIgnored, Rule::kPodcastTextTooLong}},
+        {"owner's address", channel(owner + "<itunes:email> jana@example.org </itunes:email></itunes:owner>"), {}},
+        {"owner's address as mailto",
+            channel(owner + "<itunes:email>mailto:jana@example.org</itunes:email></itunes:owner>"),
+            {Rule::kPodcastEmailInvalid}},
+        {"owner's address with a name",
+            channel(owner + "<itunes:email>jana@example.org (Jana)</itunes:email></itunes:owner>"),
+            {Rule::kPodcastEmailInvalid}},
+        {"owner's empty address", channel(owner + "<itunes:email/></itunes:owner>"), {Rule::kPodcastOwnerEmailMissing}},
+        {"owner's second address",
+            channel(owner
+                + "<itunes:email>jana@example.org</itunes:email>"
+                  "<itunes:email>nein</itunes:email></itunes:owner>"),
+            {}},
+        {"owner in an item", episode(owner + "</itunes:owner>"), {Rule::kPodcastChannelOnly}},
+        {"second image in an item",
+            episode(
+                "<itunes:image href=\"https://example.org/a.jpg\"/><itunes:image href=\"https://example.org/b.jpg\"/>"),
+            {Rule::kPodcastElementDuplicate}},
+        {"second author under another prefix",
+            channel("<itunes:author>Jana</itunes:author><it:author" + it + ">Tom</it:author>"),
+            {Rule::kPodcastElementDuplicate}},
+        {"second explicit, both wrong",
+            channel("<itunes:explicit>nie</itunes:explicit><itunes:explicit>nie</itunes:explicit>"),
+            {Rule::kPodcastExplicitInvalid, Rule::kPodcastExplicitInvalid, Rule::kPodcastElementDuplicate}},
+        {"author in channel and item",
+            Feed(kArtwork + "<itunes:author>Jana</itunes:author>", {Item("<itunes:author>Tom</itunes:author>")},
+                kPodcasts),
+            {}},
+        {"the same in two items",
+            Feed(kArtwork,
+                {Item("<itunes:episode>1</itunes:episode>"),
+                    "<title>Zwei</title><guid isPermaLink=\"false\">zwei</guid>"
+                    "<itunes:episode>2</itunes:episode>"},
+                kPodcasts),
+            {}},
+        {"repeating elements",
+            Feed(kArtwork
+                    + "<itunes:category text=\"Arts\"/><itunes:category text=\"Comedy\"/>"
+                      "<podcast:funding url=\"https://example.org/a\">A</podcast:funding>"
+                      "<podcast:funding url=\"https://example.org/b\">B</podcast:funding>"
+                      "<podcast:person>Jana</podcast:person><podcast:person>Tom</podcast:person>",
+                {Item(transcript + "text/vtt\"/>" + transcript + "application/srt\"/>")}, kPodcasts),
+            {}},
+        {"episode number in channel", channel("<itunes:episode>3</itunes:episode>"), {Rule::kPodcastItemOnly}},
+        {"chapters in channel",
+            channel("<podcast:chapters url=\"https://example.org/c.json\" type=\"application/json+chapters\"/>"),
+            {Rule::kPodcastItemOnly}},
+        {"new-feed-url in an item", episode("<itunes:new-feed-url>https://example.org/n</itunes:new-feed-url>"),
+            {Rule::kPodcastChannelOnly}},
+        {"lock in an item", episode("<podcast:locked>no</podcast:locked>"), {Rule::kPodcastChannelOnly}},
+        {"locked no without owner", channel("<podcast:locked>no</podcast:locked>"), {}},
+        {"locked yes with owner", channel("<podcast:locked owner=\"jana@example.org\">yes</podcast:locked>"), {}},
+        {"locked Yes without owner", channel("<podcast:locked>Yes</podcast:locked>"),
+            {Rule::kPodcastLockedInvalid, Rule::kPodcastLockedOwnerMissing}},
+        {"locked owner no address", channel("<podcast:locked owner=\"Jana\">yes</podcast:locked>"),
+            {Rule::kPodcastEmailInvalid}},
+        {"each transcript type",
+            episode(transcript + "text/plain\"/>" + transcript + "text/html\"/>" + transcript + "text/vtt\"/>"
+                + transcript + "application/json\"/>" + transcript + "application/x-subrip\"/>"),
+            {}},
+        {"transcript type in capitals", episode(transcript + "Text/VTT\"/>"), {Rule::kPodcastTranscriptTypeInvalid}},
+        {"transcript without type", episode("<podcast:transcript url=\"https://example.org/1.vtt\"/>"),
+            {Rule::kPodcastTranscriptTypeInvalid}},
+        {"chapters",
+            episode("<podcast:chapters url=\"https://example.org/c.json\" type=\"application/json+chapters\"/>"), {}},
+        {"chapters as JSON",
+            episode("<podcast:chapters url=\"https://example.org/c.json\" type=\"application/json\"/>"),
+            {Rule::kPodcastChaptersTypeInvalid}},
+        {"funding of 128 characters",
+            channel("<podcast:funding url=\"http://example.org/s\">" + repeated("ü", 128) + "</podcast:funding>"), {}},
+        {"funding of 129 characters",
+            channel("<podcast:funding url=\"https://example.org/s\">" + repeated("ü", 129) + "</podcast:funding>"),
+            {Rule::kPodcastTextTooLong}},
+        {"funding without url", channel("<podcast:funding>Unterstützen</podcast:funding>"),
+            {Rule::kPodcastFundingUrlInvalid}},
+        {"funding by ftp", channel("<podcast:funding url=\"ftp://example.org/s\"/>"),
+            {Rule::kPodcastFundingUrlInvalid}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        EXPECT_EQ(Rules(Check(c.m_feed)), c.m_rules);
+    }
+}
+
 TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
 {
     std::string withoutSelfLink = Feed();
@@ -790,6 +945,28 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
                     "<itunes:duration>1:2:3</itunes:duration><itunes:explicit></itunes:explicit>"
                     "<i:image xmlns:i=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" href=\"ftp://example.org/a\"/>")},
                 kPodcast)},
+        {"podcast places, doubles and values",
+            Feed(kArtwork
+                    + "<itunes:block>yes</itunes:block><itunes:duration>5</itunes:duration><p:locked>Yes</p:locked>"
+                      "<itunes:owner><itunes:email>Jana</itunes:email></itunes:owner><itunes:keywords>k</"
+                      "itunes:keywords>"
+                      "<p:funding url=\"ftp://example.org/s\">"
+                    + std::string(130, 'f')
+                    + "</p:funding>"
+                      "<itunes:author>A</itunes:author><it:author "
+                      "xmlns:it=\"http://www.itunes.com/dtds/podcast-1.0.dtd\">"
+                      "B</it:author><itunes:author>C</itunes:author><itunes:owner/>",
+                {Item("<itunes:type>serial</itunes:type><p:transcript url=\"https://example.org/t.vtt\" "
+                      "type=\"Text/VTT\"/>"
+                      "<p:chapters url=\"https://example.org/c.json\" type=\"application/json\"/>"
+                      "<itunes:subtitle>"
+                     + std::string(256, 's')
+                     + "</itunes:subtitle><itunes:block>nein</itunes:block>"
+                       "<itunes:image href=\"https://example.org/a.jpg\"/><itunes:image "
+                       "href=\"https://example.org/b.jpg\"/>"),
+                    kCleanItem
+                        + "<itunes:image href=\"https://example.org/c.jpg\"/><itunes:explicit>Clean</itunes:explicit>"},
+                kPodcast + " xmlns:p=\"https://podcastindex.org/namespace/1.0\"")},
         {"podcast fields",
             Feed(kArtwork
                     + "<itunes:type>weekly</itunes:type><p:guid>nope</p:guid><itunes:explicit>yes</itunes:explicit>",
@@ -798,14 +975,15 @@ TEST_F(FeedValidatorTest, KeptElementsAreCheckedInTheDocumentAsInTheFile)
                       "<itunes:episode>3</itunes:episode><itunes:explicit>true</itunes:explicit>")},
                 kPodcast + " xmlns:p=\"https://podcastindex.org/namespace/1.0\"")},
     };
-    using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string, KeptList, size_t>;
+    using Finding = std::tuple<Rule, std::string, long, FeedField, FixKind, std::string, KeptList, size_t,
+        std::optional<CPodcastFields::Field>>;
     auto findings = [](const CValidationReport& report) {
         std::multiset<Finding> found;
         for (const CFeedProblem& problem : report.m_problems) {
             EXPECT_FALSE(problem.m_fromFile) << CValidationRules::Id(problem.m_rule);
             found.emplace(problem.m_rule, problem.m_path, problem.m_article, problem.m_field, problem.m_fix,
                 problem.m_fix == FixKind::kAddSelfLink ? problem.m_fixed : problem.m_value, problem.m_kept,
-                problem.m_occurrence);
+                problem.m_occurrence, problem.m_podcastField);
         }
         return found;
     };

@@ -21,6 +21,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -240,6 +241,64 @@ TEST_F(FeedCheckBarTest, PodcastProblemsLeadToThePodcastFields)
     EXPECT_EQ(frame.ArticleView()->m_currentArticle, 0);
     EXPECT_EQ(frame.ArticleView()->Tabs()->currentWidget(), frame.ArticleView()->EpisodePage());
     EXPECT_EQ(QApplication::focusWidget(), frame.ArticleView()->EpisodePage()->FieldWidget(CPodcastFields::kSeason));
+}
+
+// The later podcast rules lead to their fields too; a fix writes the field the page shows, as one
+// step Ctrl+Z takes back.
+TEST_F(FeedCheckBarTest, LaterPodcastProblemsLeadToTheirFieldsAndAreFixedInOneStep)
+{
+    const std::string path = feeds.Write("podcast.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" "
+        "xmlns:podcast=\"https://podcastindex.org/namespace/1.0\" "
+        "xmlns:atom=\"http://www.w3.org/2005/Atom\">\n<channel>\n<title>Hafen</title>\n"
+        "<link>https://example.org/</link>\n<description>Podcast</description>\n"
+        "<atom:link href=\"https://example.org/feed.xml\" rel=\"self\" type=\"application/rss+xml\"/>\n"
+        "<itunes:image href=\"https://example.org/cover.jpg\"/>\n<itunes:block>yes</itunes:block>\n"
+        "<itunes:owner><itunes:email>Jana</itunes:email></itunes:owner>\n<podcast:locked>yes</podcast:locked>\n"
+        "<itunes:author>Jana</itunes:author>\n<itunes:author>Tom</itunes:author>\n"
+        "<item>\n<title>Eins</title>\n<guid isPermaLink=\"false\">eins</guid>\n"
+        "<podcast:transcript url=\"https://example.org/1.srt\" type=\"text/srt\"/>\n</item>\n</channel>\n</rss>\n");
+    CMainFrame& frame = OpenFeed(path);
+    PressF7();
+    ASSERT_EQ(Rules(),
+        (std::multiset<ValidationRule> {ValidationRule::kPodcastFlagNoEffect, ValidationRule::kPodcastEmailInvalid,
+            ValidationRule::kPodcastLockedOwnerMissing, ValidationRule::kPodcastElementDuplicate,
+            ValidationRule::kPodcastTranscriptTypeInvalid}));
+    const struct {
+        ValidationRule m_rule;
+        CPodcastFields::Field m_field;
+    } places[] = {
+        {ValidationRule::kPodcastFlagNoEffect, CPodcastFields::kBlock},
+        {ValidationRule::kPodcastEmailInvalid, CPodcastFields::kOwnerEmail},
+        {ValidationRule::kPodcastLockedOwnerMissing, CPodcastFields::kLockedOwner},
+        {ValidationRule::kPodcastElementDuplicate, CPodcastFields::kAuthor},
+        {ValidationRule::kPodcastTranscriptTypeInvalid, CPodcastFields::kTranscriptType},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(std::string(CValidationRules::Id(place.m_rule)));
+        DoubleClickRow(RowOf(place.m_rule));
+        QWidget* control = CPodcastFields::IsEpisodeField(place.m_field)
+            ? frame.ArticleView()->EpisodePage()->FieldWidget(place.m_field)
+            : frame.ChannelView()->PodcastPage()->FieldWidget(place.m_field);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+
+    const CFeedDocument& feed = Feed(0);
+    auto block = [&feed] {
+        return CPodcastFields::Get(feed.m_channel.m_extensions, feed.m_channel.m_namespaces, CPodcastFields::kBlock);
+    };
+    Fix(ValidationRule::kPodcastFlagNoEffect);
+    EXPECT_EQ(block(), "Yes");
+    EXPECT_EQ(Rules().count(ValidationRule::kPodcastFlagNoEffect), 0u);
+    EXPECT_TRUE(
+        qobject_cast<QCheckBox*>(frame.ChannelView()->PodcastPage()->FieldWidget(CPodcastFields::kBlock))->isChecked());
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(block(), "yes");
+    EXPECT_EQ(feed.m_changed, 0);
 }
 
 TEST_F(FeedCheckBarTest, FixMendsADateAndAMissingGuidAndAsksBeforeDroppingAnElement)
