@@ -13,7 +13,9 @@
 #include "core/publish/FTPConnection.h"
 #include "core/publish/FTPTransfer.h"
 #include "core/publish/ImageCollector.h"
+#include "core/publish/MediaCollector.h"
 #include "core/publish/TemplateExport.h"
+#include "core/publish/TransferText.h"
 
 #include "core/validate/FeedValidator.h"
 #include "core/validate/ValidationRules.h"
@@ -54,7 +56,7 @@ Commands:
                         check the feed file against RSS 2.0, its best practices and the
                         podcast directories' rules: every problem with its line, column,
                         element, message and hint, in the language of the locale
-  upload FEED --url ADDRESS [--user USER] [--images]
+  upload FEED --url ADDRESS [--user USER] [--images] [--media]
                         send the feed file to the folder of ADDRESS:
                           ftp://host[:port]/folder/   FTP, passive (--active: active)
                           ftps://host[:port]/folder/  FTP with explicit TLS (AUTH TLS)
@@ -62,12 +64,17 @@ Commands:
                         The password comes from the environment variable TIDEWRIGHT_PASSWORD,
                         else from the first line of standard input; never from an argument.
                         A server that takes no data or answers nothing for 60 seconds ends
-                        the upload as timed out.
+                        the upload as timed out. Pictures and media files go first, the feed
+                        last, each to its place relative to the feed; an address outside
+                        the feed's folder (or the image folder) is named and not sent.
 
 Options:
   -o, --output OUT      where repair writes the feed (default: over FEED)
       --json            validate prints {"valid": ..., "problems": [...]} instead of lines
-      --images          upload also the local images the feed's descriptions use
+      --images          upload also the local images the feed's descriptions use, its
+                        podcast cover and its episodes' pictures
+      --media           upload also the media files the articles' enclosures name by an
+                        address relative to the feed ("media/ep1.mp3")
       --image-folder DIR  where those images are (default: the feed's folder)
       --user USER       log on as USER (default: anonymous FTP)
       --key FILE        SFTP: log on with this private key (the password unlocks it)
@@ -115,6 +122,7 @@ const CommandOption kOptions[] = {
     {"upload", "", "--fingerprint", &CCliTool::Arguments::fingerprint, nullptr, "fingerprint"},
     {"upload", "", "--image-folder", &CCliTool::Arguments::imageFolder, nullptr, "folder"},
     {"upload", "", "--images", nullptr, &CCliTool::Arguments::images, ""},
+    {"upload", "", "--media", nullptr, &CCliTool::Arguments::media, ""},
     {"upload", "", "--active", nullptr, &CCliTool::Arguments::active, ""},
     {"validate", "", "--json", nullptr, &CCliTool::Arguments::json, ""},
 };
@@ -366,16 +374,26 @@ int CCliTool::Upload(const Arguments& arguments)
     const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
     if (!feed)
         return kExitNotRead;
-    std::vector<std::string> folders {feed->m_location.m_folder};
-    std::vector<std::string> names {feed->m_location.m_fileName};
+    std::vector<std::string> folders;
+    std::vector<std::string> names;
+    std::string imageFolder;
     if (arguments.images) {
-        std::string imageFolder =
-            arguments.imageFolder ? Absolute(*arguments.imageFolder).string() : feed->m_location.m_folder;
+        imageFolder = arguments.imageFolder ? Absolute(*arguments.imageFolder).string() : feed->m_location.m_folder;
         for (const std::string* text : {&feed->m_channel.m_description, &feed->m_channel.m_imageDescription})
             CImageCollector::CollectImages(*text, imageFolder, folders, names);
         for (const CFeedArticle& article : feed->m_articles.Rows())
             CImageCollector::CollectImages(article.m_description, imageFolder, folders, names);
     }
+    std::vector<std::string> refused;
+    if (arguments.images)
+        CMediaCollector::CollectPictures(*feed, imageFolder, folders, names, refused);
+    if (arguments.media)
+        CMediaCollector::CollectEnclosures(*feed, folders, names, refused);
+    for (const std::string& address : refused)
+        Error("not sent, no file inside its folder: " + OneLine(address));
+    // The feed last: an upload that ends early leaves the published feed as it was.
+    folders.push_back(feed->m_location.m_folder);
+    names.push_back(feed->m_location.m_fileName);
     if (!connection.m_user.empty())
         connection.m_password = ReadPassword();
 
@@ -389,16 +407,28 @@ int CCliTool::Upload(const Arguments& arguments)
     }
 
     bool failed = false;
-    std::set<std::string> seen;
+    // A picture used twice is sent once, and a file of the feed's name not at all: the feed takes
+    // that place.
+    std::set<std::string> seen {CFTPTransfer::RemotePath(folder, names.back())};
+    // On a terminal each file shows how much of it is sent, on one line it keeps rewriting.
+    const bool showProgress = m_err.rdbuf() == std::cerr.rdbuf() && isatty(STDERR_FILENO);
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string local = folders[i] + names[i];
         const std::string remote = CFTPTransfer::RemotePath(folder, names[i]);
-        // A picture used twice is sent once.
-        if (!seen.insert(remote).second)
+        if (i + 1 < names.size() && !seen.insert(remote).second)
             continue;
         CFTPTransfer transfer(connection, local, remote);
-        transfer.Start(nullptr);
+        bool shown = false;
+        transfer.Start([&](const CFTPTransfer::Event& event) {
+            if (!showProgress || event.m_kind != CFTPTransfer::Event::kPercentage)
+                return;
+            m_err << '\r' << remote << ": " << CTransferText(m_context).Sent(event.m_bytesSent, event.m_totalBytes)
+                  << std::flush;
+            shown = true;
+        });
         const CFTPTransfer::Result result = transfer.Wait();
+        if (shown)
+            m_err << '\n';
         if (result.m_outcome == CFTPTransfer::Result::kSent) {
             m_out << "uploaded " << remote << '\n';
             continue;

@@ -31,6 +31,7 @@ public:
         std::optional<std::string> fingerprint;
         std::optional<std::string> imageFolder;
         bool images = false;
+        bool media = false;
         bool active = false;
         bool json = false;
         bool help = false;

@@ -12,6 +12,7 @@
 #include "core/app/WorkspaceObserver.h"
 #include "core/feed/ArchiveFile.h"
 #include "core/publish/ImageCollector.h"
+#include "core/publish/MediaCollector.h"
 #include "core/publish/RelativePath.h"
 #include "core/validate/FeedValidator.h"
 #include "core/validate/ValidationRules.h"
@@ -447,7 +448,10 @@ void CWorkspace::StripImageFolder(int index)
     const std::string& imageFolder = m_context.m_pConfig ? m_context.m_pConfig->m_imageReplPath : std::string();
     // A step of its own that marks the feed without a stamp; the edit observer shows it.
     CFeedEditor editor(*LiveFeed(index), {false, m_context.m_zoneSuffix}, m_pEditObserver);
+    const CFeedEditor::CStep step(
+        editor, CFeedEditor::kFieldStepNames + static_cast<int>(FeedField::kDescription), CFeedDocument::kArticles);
     CImageCollector::StripImageFolder(editor, imageFolder);
+    CMediaCollector::StripImageFolder(editor, imageFolder);
 }
 
 void CWorkspace::SaveFeedFileFor(int index)
@@ -493,10 +497,6 @@ std::optional<CWorkspace::UploadFiles> CWorkspace::PrepareUpload(const std::vect
     if (!feeds.empty() && uploaded.empty())
         return std::nullopt;
     UploadFiles files;
-    for (int index : uploaded) {
-        files.m_fileNames.push_back(LiveFeed(index)->m_location.m_fileName);
-        files.m_folders.push_back(LiveFeed(index)->m_location.m_folder);
-    }
     if (!allFeeds) {
         // Archive files stay local, and so do the images of archived articles.
         const CFeedDocument& feed = *LiveFeed(uploaded.front());
@@ -506,6 +506,22 @@ std::optional<CWorkspace::UploadFiles> CWorkspace::PrepareUpload(const std::vect
             feed.m_channel.m_imageDescription, imageFolder, files.m_folders, files.m_fileNames);
         for (const CFeedArticle& article : feed.m_articles.Rows())
             CImageCollector::CollectImages(article.m_description, imageFolder, files.m_folders, files.m_fileNames);
+        std::vector<std::string> refused;
+        CMediaCollector::CollectPictures(feed, imageFolder, files.m_folders, files.m_fileNames, refused);
+        CMediaCollector::CollectEnclosures(feed, files.m_folders, files.m_fileNames, refused);
+        for (const std::string& address : refused)
+            m_context.Log("Upload : not sent, no file inside its folder : " + address);
+        // The feed takes the place of a file of its name.
+        for (size_t i = files.m_fileNames.size(); i-- > 0;) {
+            if (files.m_fileNames[i] == feed.m_location.m_fileName) {
+                files.m_fileNames.erase(files.m_fileNames.begin() + static_cast<std::ptrdiff_t>(i));
+                files.m_folders.erase(files.m_folders.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+    for (int index : uploaded) {
+        files.m_fileNames.push_back(LiveFeed(index)->m_location.m_fileName);
+        files.m_folders.push_back(LiveFeed(index)->m_location.m_folder);
     }
     return files;
 }

@@ -49,8 +49,10 @@ public:
         bool m_archiveRead = true;
     };
 
-    // The files an upload sends: the feed files, then the local images of one feed's
-    // descriptions, each with the folder it lies in.
+    // The files an upload sends, in order, each with the folder it lies in: one feed's local
+    // pictures (its descriptions', its cover and its episodes') and the media files its
+    // enclosures name relative to it, then the feed files. The feeds go last: an upload stopped
+    // before them leaves the server's feeds as they were, never naming files that aren't there.
     struct UploadFiles {
         std::vector<std::string> m_fileNames;
         std::vector<std::string> m_folders;
@@ -135,9 +137,11 @@ public:
     void Discard(int index);
 
     // An upload of these feeds (every live feed when allFeeds): the image folder is removed from
-    // their descriptions, a changed feed is offered to be saved first (Aktion für alle Feeds
-    // durchführen carries the first answer on), and a feed whose file has errors goes along only
-    // when the user wants it so. Nothing when a prompt was cancelled or every feed was refused.
+    // their descriptions and picture addresses, a changed feed is offered to be saved first
+    // (Aktion für alle Feeds durchführen carries the first answer on), and a feed whose file has
+    // errors goes along only when the user wants it so. An address that would send a file from
+    // outside its folder is logged and left out. Nothing when a prompt was cancelled or every
+    // feed was refused.
     std::optional<UploadFiles> PrepareUpload(const std::vector<int>& feeds, bool allFeeds);
     // Offers to save the changed feed before its preview; false when cancelled.
     bool PreparePreview(int index);

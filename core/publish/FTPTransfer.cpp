@@ -657,6 +657,8 @@ void CFTPTransfer::Worker::Progress()
         Event event;
         event.m_kind = Event::kPercentage;
         event.m_percent = update.m_percent;
+        event.m_bytesSent = m_sent;
+        event.m_totalBytes = m_total;
         Notify(event);
     }
     if (update.m_rateDue) {

@@ -33,7 +33,7 @@ public:
         enum Kind {
             kStatus,  // m_textKey and m_detail: "Löse Namen auf" and the server, and so on
             kLoggedOn,  // the log-on succeeded: the connection animation starts
-            kPercentage,  // m_percent changed
+            kPercentage,  // m_percent of this file changed; m_bytesSent and m_totalBytes of it
             kRate,  // m_kilobytesPerSecond, m_secondsLeft, m_bytesSent, m_totalBytes
             kFinished,  // the worker is done: Wait() returns at once
         };

@@ -2,7 +2,9 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/TextKeys.h"
+#include "core/validate/ValidationRules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -58,6 +60,24 @@ std::string CTransferText::Caption(int percent, const std::string& remotePath) c
 {
     return std::to_string(percent) + " " + m_context.LangText(TextKey::kPercentOf) + " " + remotePath + " "
         + m_context.LangText(TextKey::kCompleted);
+}
+
+std::string CTransferText::Sent(uint64_t bytesSoFar, uint64_t totalBytes) const
+{
+    const uint64_t sent = std::min(bytesSoFar, totalBytes);
+    // An empty file is whole at once.
+    const int percent = totalBytes == 0 ? 100
+        : sent <= std::numeric_limits<uint64_t>::max() / 100
+        ? static_cast<int>(sent * 100 / totalBytes)
+        : static_cast<int>(static_cast<double>(sent) / static_cast<double>(totalBytes) * 100.0);
+    const std::string values[] = {Size(bytesSoFar), Size(totalBytes), std::to_string(percent)};
+    return CValidationRules::Fill(m_context.LangText(kSentKey), values);
+}
+
+std::string CTransferText::FileNumber(int number, int count) const
+{
+    const std::string values[] = {std::to_string(number), std::to_string(count)};
+    return CValidationRules::Fill(m_context.LangText(kFileNumberKey), values);
 }
 
 std::string CTransferText::FileLine(const std::string& remotePath, const std::string& server) const

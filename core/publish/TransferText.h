@@ -11,6 +11,11 @@ struct CAppContext;
 //   Rate(0.5) "512 Byte/Sec"   Rate(5.25) "5.25 KB/Sec"   Rate(42.4) "42 KB/Sec"
 class CTransferText {
 public:
+    static constexpr int kFileNumberKey = 50650;
+    static constexpr int kSentKey = 50651;
+    static constexpr int kFileProgressKey = 50652;
+    static constexpr int kOverallProgressKey = 50653;
+
     explicit CTransferText(const CAppContext& context) : m_context(context) {}
 
     // Up to 1023 "%d Bytes", below 1 MiB "%0.1f KB" of KiB, else "%0.2f MB" of MiB.
@@ -24,6 +29,10 @@ public:
     std::string Rate(double kilobytesPerSecond) const;
     // The caption while sending: "42 von /html/feed.xml fertig gestellt".
     std::string Caption(int percent, const std::string& remotePath) const;
+    // How much of a file or upload is sent: "3.50 MB von 20.00 MB gesendet (17 %)".
+    std::string Sent(uint64_t bytesSoFar, uint64_t totalBytes) const;
+    // Which of the upload's files is on its way: "Datei 2 von 4".
+    std::string FileNumber(int number, int count) const;
     // The file line: "/html/feed.xml bis ftp.example.org".
     std::string FileLine(const std::string& remotePath, const std::string& server) const;
     // A status text key (39014 and its fellows) and what follows it, joined by a blank.

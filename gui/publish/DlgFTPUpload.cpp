@@ -23,9 +23,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 QString WindowText(int id)
 {
@@ -164,6 +170,11 @@ CFTPConnection CDlgFTPUpload::Connection() const
     return connection;
 }
 
+std::string CDlgFTPUpload::LocalPath(int index) const
+{
+    return m_folders.value(index).toStdString() + m_fileNames.value(index).toStdString();
+}
+
 std::string CDlgFTPUpload::RemotePath(int index) const
 {
     return CFTPTransfer::RemotePath(
@@ -186,11 +197,21 @@ void CDlgFTPUpload::Upload()
             return;
         }
     }
+    std::vector<uint64_t> sizes;
+    uint64_t bytesAll = 0;
+    for (int i = 0; i < m_fileNames.size(); ++i) {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(LocalPath(i), error);
+        sizes.push_back(error ? 0 : static_cast<uint64_t>(size));
+        bytesAll += sizes.back();
+    }
     bool allSent = true;
+    uint64_t bytesBefore = 0;
     for (int i = 0; i < m_fileNames.size(); ++i) {
         const CFTPConnection connection = Connection();
-        const std::string local = m_folders.value(i).toStdString() + m_fileNames[i].toStdString();
-        CFTPTransferDlg transfer(context, connection, local, RemotePath(i), this);
+        CFTPTransferDlg transfer(context, connection, LocalPath(i), RemotePath(i), this);
+        transfer.SetBatch(i + 1, static_cast<int>(m_fileNames.size()), bytesBefore, bytesAll);
+        bytesBefore += sizes[static_cast<size_t>(i)];
         if (transfer.exec() == QDialog::Accepted)
             m_pClose->setText(Q(context.LangText(TextKey::kClose)));
         else
@@ -198,6 +219,10 @@ void CDlgFTPUpload::Upload()
         // The files after it go to the same server.
         if (!transfer.AcceptedFingerprint().empty())
             m_accepted = {connection.m_server, connection.m_kind, connection.m_port, transfer.AcceptedFingerprint()};
+        // Abbrechen stops the whole upload: the feeds, which go last, stay as they are on the
+        // server rather than name a file that did not arrive.
+        if (transfer.Outcome() == CFTPTransfer::Result::kAborted)
+            break;
     }
     if (allSent)
         context.m_pPrompts->Message(context.LangText(TextKey::kUploadFinished), IPrompts::Information);

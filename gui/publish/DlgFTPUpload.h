@@ -16,9 +16,10 @@ class QCheckBox;
 class QPushButton;
 class QTabWidget;
 
-// Uploads a list of files, one transfer dialog after the other: the feeds and the pictures their
-// descriptions use. The fields show a single feed's own connection data when it has its own
-// server, else the program-wide defaults; "FTP Einstellungen speichern" keeps them in the feed.
+// Uploads a list of files, one transfer dialog after the other: the pictures and media files of
+// a feed, then the feeds. The fields show a single feed's own connection data when it has its
+// own server, else the program-wide defaults; "FTP Einstellungen speichern" keeps them in the
+// feed.
 //
 // The dialog is in single-feed mode when the host's current feed is a live feed, else (the root
 // was selected) in all-feeds mode, which stores nothing in a feed.
@@ -42,11 +43,14 @@ public:
     // The connection the fields describe. A scheme typed before the server ("ftp://") is left
     // out; the user and password only go along with a user name.
     CFTPConnection Connection() const;
+    // Where file i lies: its folder and its name.
+    std::string LocalPath(int index) const;
     // Where file i goes on the server: the target folder and the file name.
     std::string RemotePath(int index) const;
-    // Sends every file through its own transfer dialog, then says that the upload is over and
-    // whether a file was not sent. Nothing is sent when the transfer would refuse the connection
-    // or a remote path (CFTPTransfer::Refusal): that is said instead.
+    // Sends every file through its own transfer dialog, in order, then says that the upload is
+    // over and whether a file was not sent. A file that fails leaves the others to go; Abbrechen
+    // in a transfer stops the upload with that file. Nothing is sent when the transfer would
+    // refuse the connection or a remote path (CFTPTransfer::Refusal): that is said instead.
     void Upload();
 
     CDlgFTPServerPage* ServerPage() const { return m_pServerPage; }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,7 +34,8 @@ CFTPTransferDlg::CFTPTransferDlg(const CAppContext& context, CFTPConnection conn
     std::string remotePath, QWidget* parent)
     : QDialog(parent), m_context(context), m_connection(std::move(connection)), m_localPath(std::move(localPath)),
       m_remotePath(std::move(remotePath)), m_pAnimation(new CAviAnimationCtrl(this)), m_pStatus(new QLabel(this)),
-      m_pFile(new QLabel(this)), m_pProgress(new QProgressBar(this)), m_pTime(new QLabel(this)),
+      m_pFile(new QLabel(this)), m_pProgress(new QProgressBar(this)), m_pSent(new QLabel(this)),
+      m_pNumber(new QLabel(this)), m_pOverall(new QProgressBar(this)), m_pTime(new QLabel(this)),
       m_pRate(new QLabel(this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/tidewright.svg")));
@@ -46,8 +48,15 @@ CFTPTransferDlg::CFTPTransferDlg(const CAppContext& context, CFTPConnection conn
     SetControlId(m_pRate, kRateId);
     for (QLabel* line : {m_pStatus, m_pFile})
         PlainLabel(line)->setWordWrap(true);
-    m_pProgress->setRange(0, 100);
-    m_pProgress->setValue(0);
+    PlainLabel(m_pSent);
+    PlainLabel(m_pNumber);
+    for (QProgressBar* bar : {m_pProgress, m_pOverall}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+    }
+    // Shown for an upload of several files.
+    m_pNumber->hide();
+    m_pOverall->hide();
     m_pFile->setText(Q(CTransferText(m_context).FileLine(m_remotePath, m_connection.m_server)));
 
     auto* timeCaption = PlainLabel(new QLabel(WindowText(kTimeCaptionId), this));
@@ -69,7 +78,10 @@ CFTPTransferDlg::CFTPTransferDlg(const CAppContext& context, CFTPConnection conn
     layout->addWidget(m_pAnimation, 0, Qt::AlignHCenter);
     layout->addWidget(m_pStatus);
     layout->addWidget(m_pFile);
+    layout->addWidget(m_pNumber);
     layout->addWidget(m_pProgress);
+    layout->addWidget(m_pSent);
+    layout->addWidget(m_pOverall);
     layout->addLayout(figures);
     layout->addStretch(1);
     layout->addWidget(buttons);
@@ -79,6 +91,20 @@ CFTPTransferDlg::CFTPTransferDlg(const CAppContext& context, CFTPConnection conn
     setWindowTitle(WindowText(0));
     TranslateWindow(this, kLanguageSection, m_context.m_pLanguageTable);
     setWindowTitle(Q(m_context.LangText(TextKey::kFileUpload)));
+    m_pProgress->setAccessibleName(Q(m_context.LangText(CTransferText::kFileProgressKey)));
+    m_pOverall->setAccessibleName(Q(m_context.LangText(CTransferText::kOverallProgressKey)));
+}
+
+void CFTPTransferDlg::SetBatch(int number, int count, uint64_t bytesBefore, uint64_t bytesAll)
+{
+    m_count = count;
+    m_bytesBefore = bytesBefore;
+    m_bytesAll = bytesAll;
+    const bool several = count > 1;
+    m_pNumber->setVisible(several);
+    m_pOverall->setVisible(several);
+    m_pNumber->setText(Q(CTransferText(m_context).FileNumber(number, count)));
+    ShowOverall(0);
 }
 
 // The worker is stopped and waited for before anything it reports to is gone.
@@ -116,6 +142,7 @@ void CFTPTransferDlg::OnEvent(const CFTPTransfer::Event& event)
         m_pAnimation->Play(false);
         break;
     case CFTPTransfer::Event::kPercentage:
+        SetSent(event.m_bytesSent, event.m_totalBytes);
         SetPercentage(event.m_percent);
         break;
     case CFTPTransfer::Event::kRate:
@@ -131,6 +158,7 @@ void CFTPTransferDlg::OnEvent(const CFTPTransfer::Event& event)
 void CFTPTransferDlg::OnFinished()
 {
     const CFTPTransfer::Result result = m_transfer->Wait();
+    m_outcome = result.m_outcome;
     m_pAnimation->Stop(false);
     if (result.m_outcome == CFTPTransfer::Result::kSent) {
         m_safeToClose = true;
@@ -185,6 +213,23 @@ void CFTPTransferDlg::SetPercentage(int percent)
 {
     m_pProgress->setValue(percent);
     setWindowTitle(Q(CTransferText(m_context).Caption(percent, m_remotePath)));
+}
+
+void CFTPTransferDlg::SetSent(uint64_t bytesSoFar, uint64_t totalBytes)
+{
+    const CTransferText text(m_context);
+    m_pSent->setText(Q(text.Sent(bytesSoFar, totalBytes)));
+    if (m_count > 1)
+        ShowOverall(bytesSoFar);
+}
+
+void CFTPTransferDlg::ShowOverall(uint64_t bytesSoFar)
+{
+    // The sizes were counted when the upload began: a file that grew since counts no further.
+    const uint64_t done = std::min(m_bytesBefore + bytesSoFar, m_bytesAll);
+    const double share = m_bytesAll == 0 ? 0.0 : static_cast<double>(done) / static_cast<double>(m_bytesAll);
+    m_pOverall->setValue(static_cast<int>(share * 100.0));
+    m_pOverall->setFormat(Q(CTransferText(m_context).Sent(done, m_bytesAll)));
 }
 
 void CFTPTransferDlg::SetTimeLeft(long seconds, uint64_t bytesSoFar, uint64_t totalBytes)

@@ -17,9 +17,11 @@ class QPushButton;
 struct CAppContext;
 
 // Uploads one file and shows how it goes: the connection animation, the status, the file line,
-// the progress with its percentage in the caption, the time left and the rate. "Abbrechen"
-// stops the transfer after the current block; the dialog closes when the transfer has ended,
-// Accepted when the file arrived whole. A failure is reported in a message before it closes.
+// the progress with its percentage in the caption and the bytes of the file sent, the time left
+// and the rate; as one file of several, also which one it is and the progress of them all.
+// "Abbrechen" stops the transfer after the current block, in the middle of the file; the dialog
+// closes when the transfer has ended, Accepted when the file arrived whole. A failure is
+// reported in a message before it closes.
 //
 // A certificate or host key that nothing vouches for is offered to be trusted for this server;
 // when the user agrees, the upload starts again accepting exactly that one.
@@ -45,15 +47,27 @@ public:
 
     // The fingerprint the user trusted during the run; empty when none was asked for.
     const std::string& AcceptedFingerprint() const { return m_acceptedFingerprint; }
+    // How the transfer ended; kFailed until it has.
+    CFTPTransfer::Result::Outcome Outcome() const { return m_outcome; }
+
+    // Before it shows: the file is the number-th of count files, bytesAll bytes together, of
+    // which bytesBefore went before it. With more than one file, the dialog shows which one
+    // is on its way and the progress of the whole upload.
+    void SetBatch(int number, int count, uint64_t bytesBefore, uint64_t bytesAll);
 
     void SetStatus(const QString& text);
     void SetPercentage(int percent);
     void SetTimeLeft(long seconds, uint64_t bytesSoFar, uint64_t totalBytes);
     void SetTransferRate(double kilobytesPerSecond);
+    // bytesSoFar of the file's totalBytes are sent.
+    void SetSent(uint64_t bytesSoFar, uint64_t totalBytes);
 
     CAviAnimationCtrl* Animation() const { return m_pAnimation; }
     QLabel* StatusLine() const { return m_pStatus; }
     QProgressBar* Progress() const { return m_pProgress; }
+    QLabel* SentLine() const { return m_pSent; }
+    QLabel* NumberLine() const { return m_pNumber; }
+    QProgressBar* OverallProgress() const { return m_pOverall; }
     QPushButton* CancelButton() const { return m_pCancel; }
 
     // Escape and the close box stop the transfer first, as "Abbrechen" does.
@@ -67,6 +81,8 @@ private:
     void OnEvent(const CFTPTransfer::Event& event);
     void OnFinished();
     void OnCancel();
+    // The whole upload's progress, bytesSoFar of this file sent.
+    void ShowOverall(uint64_t bytesSoFar);
     // Whether the user trusts the server's certificate or key the transfer refused.
     bool TrustFingerprint(const CFTPTransfer::Result& result);
 
@@ -79,11 +95,18 @@ private:
     bool m_started = false;
     bool m_safeToClose = false;
     bool m_aborting = false;
+    CFTPTransfer::Result::Outcome m_outcome = CFTPTransfer::Result::kFailed;
+    int m_count = 1;
+    uint64_t m_bytesBefore = 0;
+    uint64_t m_bytesAll = 0;
 
     CAviAnimationCtrl* m_pAnimation;
     QLabel* m_pStatus;
     QLabel* m_pFile;
     QProgressBar* m_pProgress;
+    QLabel* m_pSent;
+    QLabel* m_pNumber;
+    QProgressBar* m_pOverall;
     QLabel* m_pTime;
     QLabel* m_pRate;
     QPushButton* m_pCancel;

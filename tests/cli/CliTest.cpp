@@ -713,13 +713,51 @@ TEST_F(CliUpload, FeedAndItsPicturesArriveAndAMissingOneIsReportedInPassing)
             {"TIDEWRIGHT_PASSWORD=Anker&Kette", "no_proxy=*"});
 
     EXPECT_EQ(result.status, 2) << result.err;
-    EXPECT_EQ(result.out, "uploaded /html/news.xml\nuploaded /html/pics/eins.jpg\n");
+    EXPECT_EQ(result.out, "uploaded /html/pics/eins.jpg\nuploaded /html/news.xml\n");
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(
         result.err.find(m_folder.Path() + "fehlt.png: Ein Fehler trat beim Öffnen der Datei auf"), std::string::npos)
         << result.err;
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/news.xml"), TempFolder::Read(m_feed));
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/pics/eins.jpg"), std::string(100000, 'j'));
+}
+
+// --media sends the enclosures relative to the feed, --images also its cover; the feed goes last,
+// and an enclosure outside the feed's folder is named and stays.
+TEST_F(CliUpload, PodcastMediaGoFirstAndNothingFromOutsideTheFeedsFolder)
+{
+    const FtpServer server({"anna", "Anker&Kette"});
+    TempFolder folder;
+    const std::string feed = folder.Write("cast/podcast.xml",
+        "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"><channel>"
+        "<title>Hafenfunk</title><itunes:image href=\"cover.jpg\"/>"
+        "<item><title>Eins</title><enclosure url=\"media/ep1.mp3\" length=\"1\" type=\"audio/mpeg\"/></item>"
+        "<item><title>Zwei</title><enclosure url=\"https://cdn.example.org/2.mp3\" length=\"1\" type=\"audio/mpeg\"/>"
+        "</item><item><title>Drei</title><enclosure url=\"../x.mp3\" length=\"1\" type=\"audio/mpeg\"/></item>"
+        "</channel></rss>");
+    folder.Write("cast/cover.jpg", "cover");
+    const std::string episode = folder.Write("cast/media/ep1.mp3", std::string(300000, 'm'));
+    folder.Write("x.mp3", "outside");
+    const std::vector<std::string> environment {"TIDEWRIGHT_PASSWORD=Anker&Kette", "no_proxy=*"};
+    const std::string url = Url("ftp", server.Port(), "/");
+
+    Result result = RunCli({"upload", feed, "--media", "--url", url, "--user", "anna"}, "", environment);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "uploaded /media/ep1.mp3\nuploaded /podcast.xml\n");
+    EXPECT_EQ(result.err, "tidewright-cli: not sent, no file inside its folder: ../x.mp3\n");
+
+    result = RunCli({"upload", feed, "--images", "--media", "--url", url, "--user", "anna"}, "", environment);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "uploaded /cover.jpg\nuploaded /media/ep1.mp3\nuploaded /podcast.xml\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(server.Root())) {
+        if (entry.is_regular_file())
+            names.push_back(fs::relative(entry.path(), server.Root()).string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> {"cover.jpg", "media/ep1.mp3", "podcast.xml"}));
+    EXPECT_EQ(TempFolder::Read(server.Root() + "media/ep1.mp3"), TempFolder::Read(episode));
+    EXPECT_EQ(TempFolder::Read(server.Root() + "podcast.xml"), TempFolder::Read(feed));
 }
 
 TEST_F(CliUpload, PasswordFromStandardInputNeverShown)

@@ -29,6 +29,15 @@ TEST_F(TransferTextTest, SizesDurationsAndTheTimeLine)
     EXPECT_EQ(m_text.TimeLeft(125, 1536, 3145728), "2 Min 5 Sec (1.5 KB bis 3.00 MB kopiert)");
 }
 
+TEST_F(TransferTextTest, SentShareAndFileNumber)
+{
+    EXPECT_EQ(m_text.Sent(3670016, 20971520), "3.50 MB von 20.00 MB gesendet (17 %)");
+    EXPECT_EQ(m_text.Sent(0, 0), "0 Bytes von 0 Bytes gesendet (100 %)");
+    // A file that grew while it was sent stays at its whole.
+    EXPECT_EQ(m_text.Sent(5000000000, 4000000000), "4768.37 MB von 3814.70 MB gesendet (100 %)");
+    EXPECT_EQ(m_text.FileNumber(2, 4), "Datei 2 von 4");
+}
+
 TEST_F(TransferTextTest, Rates)
 {
     const std::pair<double, const char*> rates[] = {{0, "0 Byte/Sec"}, {0.5, "512 Byte/Sec"}, {0.9999, "1024 Byte/Sec"},

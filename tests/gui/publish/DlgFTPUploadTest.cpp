@@ -19,7 +19,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -217,6 +219,60 @@ TEST_F(DlgFTPUploadTest, AbbrechenDuringALargeUploadLeavesTheOldRemoteFile)
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/hafen.xml"), "alt");
     EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"html/hafen.xml"});
     EXPECT_EQ(dialog.CloseButton()->text(), QStringLiteral("Abbrechen"));
+}
+
+// A media file goes before the feed; Abbrechen in the middle of it ends the whole upload, so the
+// server keeps the feed it had, which names no file that did not arrive. The server takes what
+// its socket holds and then no more, so that Abbrechen surely comes in the middle of the file.
+TEST_F(DlgFTPUploadTest, AbbrechenInAMediaFileStopsTheUploadBeforeTheFeed)
+{
+    FtpServer::Options options {"anna", "Geheim&1"};
+    options.stallUploads = true;
+    const FtpServer server(options);
+    app.m_config.m_ftpPort = server.Port();
+    std::ofstream(server.Root() + "hafen.xml") << "alt";
+    const std::string media = local.Write("media/folge.mp3", "");
+    fs::resize_file(media, 20u * 1024 * 1024);
+    feeds.Write("hafen.xml", "<rss version=\"2.0\"/>");
+    CDlgFTPUpload dialog(app, {"media/folge.mp3", "hafen.xml"},
+        {QString::fromStdString(local.Path()), QString::fromStdString(feeds.Path())});
+    dialog.show();
+
+    int transfers = 0;
+    QString number;
+    bool overallShown = false;
+    QString fileSent;
+    QString allSent;
+    const TransferWatch watch([&](CFTPTransferDlg& transfer) {
+        ++transfers;
+        number = transfer.NumberLine()->text();
+        overallShown = transfer.OverallProgress()->isVisibleTo(&transfer);
+        // Abbrechen once the first blocks are on their way.
+        auto* poll = new QTimer(&transfer);
+        QObject::connect(poll, &QTimer::timeout, &transfer, [&transfer, &fileSent, &allSent, poll] {
+            if (transfer.SentLine()->text().isEmpty())
+                return;
+            poll->stop();
+            fileSent = transfer.SentLine()->text();
+            allSent = transfer.OverallProgress()->format();
+            QTest::mouseClick(transfer.CancelButton(), Qt::LeftButton);
+        });
+        poll->start(50);
+    });
+    QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
+
+    EXPECT_EQ(transfers, 1) << "the feed's transfer never starts";
+    EXPECT_EQ(number.toStdString(), "Datei 1 von 2");
+    EXPECT_TRUE(overallShown);
+    // The file's own bytes and share, and those of the whole upload (the feed's 20 bytes besides).
+    const QRegularExpression sent(QStringLiteral(R"(^[0-9.]+ (Bytes|KB|MB) von 20\.00 MB gesendet \(([0-9]+) %\)$)"));
+    const QRegularExpressionMatch fileMatch = sent.match(fileSent);
+    ASSERT_TRUE(fileMatch.hasMatch()) << fileSent.toStdString();
+    EXPECT_LT(fileMatch.captured(2).toInt(), 100);
+    EXPECT_TRUE(sent.match(allSent).hasMatch()) << allSent.toStdString();
+    EXPECT_EQ(Shown(), std::vector<std::string> {German(34009)});
+    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"hafen.xml"}) << "no partial media file either";
+    EXPECT_EQ(TempFolder::Read(server.Root() + "hafen.xml"), "alt");
 }
 
 TEST_F(DlgFTPUploadTest, OfThreeFilesTheSecondFailsAndTheOthersArrive)

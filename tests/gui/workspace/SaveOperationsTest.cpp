@@ -234,10 +234,11 @@ TEST_F(SaveOperationsTest, UploadOfOneFeedStripsTheImageFolderAndListsItsImages)
     EXPECT_FALSE(told.contains(std::pair {0, FeedField::kImageDescription}));
 
     ASSERT_EQ(uploads.count(), 1);
-    EXPECT_EQ(Strings(uploads.at(0).at(0)), (QStringList {"Alpha.xml", "a.gif", "pics/b.png"}));
+    // The feed last: an upload stopped before it leaves the published feed as it was.
+    EXPECT_EQ(Strings(uploads.at(0).at(0)), (QStringList {"a.gif", "pics/b.png", "Alpha.xml"}));
     const QString imageFolder = QString::fromStdString(images);
     EXPECT_EQ(
-        Strings(uploads.at(0).at(1)), (QStringList {QString::fromStdString(feeds.Path()), imageFolder, imageFolder}));
+        Strings(uploads.at(0).at(1)), (QStringList {imageFolder, imageFolder, QString::fromStdString(feeds.Path())}));
 }
 
 TEST_F(SaveOperationsTest, UploadFromTheRootFollowsTheChangePrompts)
