@@ -6,6 +6,7 @@
 #include "core/feed/PodcastCategories.h"
 #include "core/feed/PodcastGuid.h"
 #include "core/validate/ValidationRules.h"
+#include "gui/common/CoverPicture.h"
 #include "gui/common/QtText.h"
 #include "gui/common/ShowText.h"
 #include "gui/pages/PodcastFieldSet.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,8 +33,6 @@ namespace {
 using Field = CPodcastFields::Field;
 using Choice = CPodcastFieldSet::Choice;
 
-constexpr int kMinCoverSide = 1400;
-constexpr int kMaxCoverSide = 3000;
 constexpr int kPersonColumns = 5;
 
 QString View(std::string_view text)
@@ -357,25 +355,15 @@ void CFormFeedPodcast::OnPersonChanged(int row)
 
 QString CFormFeedPodcast::CheckCover(const QString& path) const
 {
-    QImageReader reader(path);
-    // The header tells format and size: the picture itself isn't decoded.
-    const QSize size = reader.canRead() ? reader.size() : QSize();
-    if (!size.isValid())
-        return Q(Filled(Context().LangText(kPictureUnreadableKey), {reader.errorString().toStdString()}));
-    const QByteArray format = reader.format();
-    if (format != "jpeg" && format != "jpg" && format != "png")
-        return Text(kPictureFormatKey);
-    const bool fits = size.width() == size.height() && size.width() >= kMinCoverSide && size.width() <= kMaxCoverSide;
-    return Q(Filled(Context().LangText(fits ? kPictureFitsKey : kPictureSizeKey),
-        {std::to_string(size.width()), std::to_string(size.height())}));
+    return CCoverPicture::Check(Context(), path);
 }
 
 void CFormFeedPodcast::OnBrowseImage()
 {
     if (!Accepting())
         return;
-    const std::vector<IPrompts::FileFilter> filters = {{Context().LangText(kPicturesKey), "*.jpg;*.jpeg;*.png"}};
-    const std::string chosen = Context().m_pPrompts->ChooseOpenFile(filters, CurrentFeed()->m_location.m_folder);
+    const std::string chosen =
+        Context().m_pPrompts->ChooseOpenFile(CCoverPicture::Filters(Context()), CurrentFeed()->m_location.m_folder);
     if (chosen.empty())
         return;
     const QString path = Q(chosen);

@@ -34,11 +34,6 @@ public:
     static constexpr int kCategoryNameKey = 50251;
     static constexpr int kSubcategoryNameKey = 50252;
     static constexpr int kNoneKey = 50253;
-    static constexpr int kPicturesKey = 50254;
-    static constexpr int kPictureFitsKey = 50255;
-    static constexpr int kPictureSizeKey = 50256;
-    static constexpr int kPictureFormatKey = 50257;
-    static constexpr int kPictureUnreadableKey = 50258;
     static constexpr int kNoSelfLinkKey = 50259;
 
     explicit CFormFeedPodcast(IWorkspaceHost& host, QWidget* parent = nullptr);

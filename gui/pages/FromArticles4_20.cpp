@@ -1,6 +1,7 @@
 #include "gui/pages/FromArticles4_20.h"
 
 #include "core/feed/FeedArticle.h"
+#include "core/feed/FeedDocument.h"
 #include "core/feed/TextNumber.h"
 #include "gui/common/QtText.h"
 #include "gui/common/ShowText.h"
@@ -18,7 +19,9 @@
 CFromArticles4_20::CFromArticles4_20(IWorkspaceHost& host, QWidget* parent)
     : CFormArticlePage(host, kLanguageSection, parent), m_pUrl(new QLineEdit(this)), m_pLength(new QLineEdit(this)),
       m_pType(new QComboBox(this)), m_pGroupLabel(MakeLabel(1030)), m_pUrlLabel(MakeLabel(1027, m_pUrl)),
-      m_pLengthLabel(MakeLabel(1028, m_pLength)), m_pTypeLabel(MakeLabel(1029, m_pType))
+      m_pLengthLabel(MakeLabel(1028, m_pLength)), m_pTypeLabel(MakeLabel(1029, m_pType)),
+      m_pCheck(new CEnclosureCheckButton(
+          Context(), m_pUrl, [this] { return CheckedFactsWriter(); }, this))
 {
     SetControlId(m_pUrl, kUrlId);
     SetControlId(m_pLength, kLengthId);
@@ -41,11 +44,16 @@ CFromArticles4_20::CFromArticles4_20(IWorkspaceHost& host, QWidget* parent)
     layout->addWidget(m_pType, 2, 2);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(3, 1);
+    // At the end of the address row, and next after the address in the tab order.
+    layout->addWidget(m_pCheck, 0, layout->columnCount());
+    setTabOrder(m_pUrl, m_pCheck);
+    setTabOrder(m_pCheck, m_pLength);
 
     AddHelpTip(m_pUrlLabel, 32001);
     AddHelpTip(m_pLengthLabel, 32002);
     AddHelpTip(m_pTypeLabel, 32003);
     AddHelpTip(m_pGroupLabel, 32004);
+    AddHelpTip(m_pCheck, CEnclosureCheckButton::kHelpKey);
 
     connect(m_pUrl, &QLineEdit::textEdited, this,
         [this](const QString& text) { WriteText(FeedField::kEnclosureUrl, text); });
@@ -71,6 +79,34 @@ QStringList CFromArticles4_20::MimeTypes()
 void CFromArticles4_20::WriteLength(const QString& text)
 {
     Write(FeedField::kEnclosureLength, std::max(0, CTextNumber::ParseInt(text.toStdString())));
+}
+
+CEnclosureCheckButton::Writer CFromArticles4_20::CheckedFactsWriter()
+{
+    const CFeedArticle* article = EditedArticle();
+    if (!article)
+        return {};
+    // The check takes a while: its facts go to the article it was started for, in the feed
+    // that was shown then, if that is still the one shown.
+    const CFeedDocument* feed = CurrentFeed();
+    const int list = m_listKind;
+    const uint32_t id = article->m_id;
+    return [this, feed, list, id](std::optional<int> length, const std::string& type) {
+        if (!Accepting() || CurrentFeed() != feed)
+            return;
+        CFeedEditor editor = Editor();
+        const CFeedEditor::CStep step(editor, CEnclosureCheckButton::kStepKey);
+        if (length)
+            editor.SetArticleField(list, id, FeedField::kEnclosureLength, *length);
+        if (!type.empty())
+            editor.SetArticleField(list, id, FeedField::kEnclosureType, type);
+    };
+}
+
+void CFromArticles4_20::ApplyLanguage()
+{
+    CFormArticlePage::ApplyLanguage();
+    m_pCheck->ApplyLanguage();
 }
 
 void CFromArticles4_20::SetControlsEnabled(bool enabled)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/LanguageTexts.h"
+#include "gui/pages/EnclosureCheckButton.h"
 #include "gui/pages/FormArticlePage.h"
 
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
     QLineEdit* UrlEdit() const { return m_pUrl; }
     QLineEdit* LengthEdit() const { return m_pLength; }
     QComboBox* TypeBox() const { return m_pType; }
+    CEnclosureCheckButton* CheckButton() const { return m_pCheck; }
+
+    void ApplyLanguage() override;
 
 protected:
     void SetControlsEnabled(bool enabled) override;
@@ -31,6 +35,9 @@ protected:
 
 private:
     void WriteLength(const QString& text);
+    // What writes the server's facts about the enclosure into the article shown now, as one
+    // step; none while the page takes no edits.
+    CEnclosureCheckButton::Writer CheckedFactsWriter();
 
     QLineEdit* m_pUrl;
     QLineEdit* m_pLength;
@@ -39,4 +46,5 @@ private:
     QLabel* m_pUrlLabel;
     QLabel* m_pLengthLabel;
     QLabel* m_pTypeLabel;
+    CEnclosureCheckButton* m_pCheck;
 };

@@ -61,8 +61,19 @@ CFeedDocument& CWizardPageBase::Feed() const
 
 QLabel* CWizardPageBase::AddText(int id)
 {
-    auto* label = PlainLabel(new QLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))), this));
+    QLabel* label = AddTextLabel(Q(std::string(CLanguageTexts::WindowGerman(m_section, id))));
     SetControlId(label, id);
+    return label;
+}
+
+QLabel* CWizardPageBase::AddLanguageText(int key)
+{
+    return AddTextLabel(Q(Context().LangText(key)));
+}
+
+QLabel* CWizardPageBase::AddTextLabel(const QString& text)
+{
+    auto* label = PlainLabel(new QLabel(text, this));
     label->setWordWrap(true);
     m_pLayout->addWidget(label);
     m_pLayout->addSpacing(12);

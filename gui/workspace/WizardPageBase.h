@@ -37,6 +37,10 @@ protected:
 
     // The page's text of this id, word-wrapped, with its built-in German text.
     QLabel* AddText(int id);
+    // A text of the language file's text section, word-wrapped as the page's own.
+    QLabel* AddLanguageText(int key);
+    // Where the page's controls go, top to bottom.
+    QVBoxLayout* Layout() const { return m_pLayout; }
     // An edit box for the field the subtitle names, which also is its accessible name.
     QLineEdit* AddLineEdit(int id);
     QPlainTextEdit* AddTextEdit(int id);
@@ -50,6 +54,8 @@ protected:
     void FinishPage();
 
 private:
+    QLabel* AddTextLabel(const QString& text);
+
     CXPropertySheet& m_sheet;
     int m_section;
     QVBoxLayout* m_pLayout;

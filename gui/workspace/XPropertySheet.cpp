@@ -15,6 +15,7 @@
 #include "gui/workspace/WizardPage6.h"
 #include "gui/workspace/WizardPage7.h"
 #include "gui/workspace/WizardPage8.h"
+#include "gui/workspace/WizardPagePodcast.h"
 
 #include <QIcon>
 
@@ -93,6 +94,11 @@ QString CXPropertySheet::CounterText() const
     return QStringLiteral("%1 %2/%3").arg(Q(Context().LangText(kCounterKey))).arg(m_wizardArticles).arg(count);
 }
 
+bool CXPropertySheet::IsPodcast() const
+{
+    return field(QLatin1String(CWizardPage1::kPodcastField)).toBool();
+}
+
 int CXPropertySheet::PageNumber(int id)
 {
     if (id < kFirstRoundId)
@@ -102,12 +108,15 @@ int CXPropertySheet::PageNumber(int id)
 
 CWizardPageBase* CXPropertySheet::WizardPage(int id)
 {
-    if (id < 1)
+    if (id < 0)
         return nullptr;
     if (auto* existing = qobject_cast<CWizardPageBase*>(page(id)))
         return existing;
     CWizardPageBase* made = nullptr;
     switch (PageNumber(id)) {
+    case 0:
+        made = new CWizardPagePodcast(*this);
+        break;
     case 1:
         made = new CWizardPage1(*this);
         break;
@@ -137,16 +146,22 @@ CWizardPageBase* CXPropertySheet::WizardPage(int id)
     return made;
 }
 
-// Every page goes on to the next id: the ids of the article rounds follow each other.
+// Every page goes on to the next id: the ids of the article rounds follow each other. A podcast
+// goes from the feed's link to the podcast page and from there on to page 5.
 int CXPropertySheet::nextId() const
 {
-    return currentId() < 0 ? -1 : currentId() + 1;
+    const int id = currentId();
+    if (id == kPodcastPageId)
+        return 5;
+    if (id == 4 && IsPodcast())
+        return kPodcastPageId;
+    return id < 0 ? -1 : id + 1;
 }
 
 bool CXPropertySheet::validateCurrentPage()
 {
     if (!m_ending)
-        WizardPage(currentId() + 1);
+        WizardPage(nextId());
     return QWizard::validateCurrentPage();
 }
 
@@ -174,5 +189,10 @@ void CXPropertySheet::done(int result)
     // Back from page 6 and then Finish: the article begun last was taken back.
     if (m_wizardArticles < static_cast<int>(feed->m_articles.Count()))
         Editor().DeleteArticles(CFeedDocument::kArticles, {feed->m_articles.At(0).m_id});
+    // Ticked off again after the podcast page was filled, the feed is no podcast.
+    if (IsPodcast()) {
+        if (auto* podcast = qobject_cast<CWizardPagePodcast*>(page(kPodcastPageId)))
+            podcast->Store();
+    }
     emit FeedFinished(m_feedIndex);
 }

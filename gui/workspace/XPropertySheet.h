@@ -20,12 +20,15 @@ struct CAppContext;
 //
 // The pages go 1 to 5, then round after round 6, 7, 8 and 5 again for every article begun. Each
 // round has pages of its own under ids that only grow (1..5, then 6..9 for the first article,
-// 10..13 for the second...), so that Back retraces exactly the way the user came.
+// 10..13 for the second...), so that Back retraces exactly the way the user came. When page 1
+// says the feed is a podcast, the podcast page (id 0, apart from the growing ones) comes between
+// 4 and 5, and Finish writes its fields into the feed.
 class CXPropertySheet : public QWizard {
     Q_OBJECT
 public:
     static constexpr int kTitleKey = 23001;  // window and header title
     static constexpr int kCounterKey = 23008;  // "Artikel:"
+    static constexpr int kPodcastPageId = 0;
 
     explicit CXPropertySheet(IWorkspaceHost& host, QWidget* parent = nullptr);
 
@@ -49,7 +52,10 @@ public:
     // While the sheet closes, the pages store nothing more.
     bool Ending() const { return m_ending; }
 
-    // Which of the eight pages an id shows: 1 to 8.
+    // Page 1 says the feed is a podcast.
+    bool IsPodcast() const;
+
+    // Which of the eight pages an id shows: 1 to 8; 0 for the podcast page.
     static int PageNumber(int id);
 
     int nextId() const override;

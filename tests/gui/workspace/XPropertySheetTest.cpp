@@ -2,10 +2,19 @@
 #include "gui/support/WizardDriver.h"
 
 #include "core/app/MasterConfig.h"
+#include "core/feed/PodcastFields.h"
+#include "core/validate/FeedValidator.h"
+#include "gui/workspace/WizardPage1.h"
 #include "gui/workspace/WizardPage2.h"
+#include "gui/workspace/WizardPagePodcast.h"
 #include "gui/workspace/XPropertySheet.h"
+#include "support/TempFolder.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QWizardPage>
 
@@ -226,4 +235,102 @@ TEST_F(XPropertySheetTest, TitleIsNeededAndALinkThatIsNoAddressIsWarnedOf)
     EXPECT_EQ(Feed().m_channel.m_title, "Nachrichten");
     EXPECT_EQ(Feed().m_channel.m_link, "keine url");
     EXPECT_EQ(Feed().m_articles.At(0).m_link, "https://example.org/1");
+}
+
+TEST_F(XPropertySheetTest, APodcastIsAskedForWhatTheDirectoriesNeed)
+{
+    WizardDriver& wizard = Open();
+    QCheckBox* box = qobject_cast<CWizardPage1*>(sheet->currentPage())->PodcastBox();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), "Dieser Feed ist ein Podcast");
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    QTest::keyClick(sheet.get(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(box->isChecked()) << "Alt+P ticks the box";
+    wizard.Fill("Gespräche", "Jede Woche ein Gespräch", "https://example.org/");
+
+    // The podcast page stands between the feed's link and page 5.
+    ASSERT_EQ(wizard.Page(), 0);
+    auto* page = qobject_cast<CWizardPagePodcast*>(sheet->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->subTitle(), "Podcast-Angaben");
+    EXPECT_TRUE(wizard.Enabled(QWizard::BackButton));
+    EXPECT_FALSE(wizard.Enabled(QWizard::FinishButton));
+    const std::pair<QWidget*, const char*> named[] = {{page->AuthorEdit(), "Podcast-Autor"},
+        {page->CategoryBox(), "Kategorie"}, {page->SubcategoryBox(), "Unterkategorie"},
+        {page->ImageEdit(), "Cover-Bild"}, {page->ExplicitBox(), "Der Podcast hat explizite Inhalte"}};
+    for (const auto& [widget, name] : named)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
+    // Tab goes down the page.
+    EXPECT_EQ(page->AuthorEdit()->nextInFocusChain(), page->CategoryBox());
+    EXPECT_EQ(page->ImageEdit()->nextInFocusChain(), page->BrowseButton());
+    EXPECT_FALSE(page->SubcategoryBox()->isEnabled()) << "no category, no subcategory";
+
+    wizard.Type(QStringLiteral("Anna Autorin"));
+    page->CategoryBox()->setCurrentIndex(page->CategoryBox()->findData(QStringLiteral("Arts")));
+    ASSERT_TRUE(page->SubcategoryBox()->isEnabled());
+    page->SubcategoryBox()->setCurrentIndex(page->SubcategoryBox()->findData(QStringLiteral("Books")));
+    EXPECT_EQ(page->SubcategoryBox()->currentText(), "Bücher");
+
+    // "Suchen..." takes a picture from the disk and tells how it fits.
+    TempFolder pictures;
+    const std::string square = pictures.Path() + "cover.png";
+    ASSERT_TRUE(QImage(1400, 1400, QImage::Format_RGB32).save(QString::fromStdString(square)));
+    prompts.SetNextPath(square);
+    QTest::mouseClick(page->BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(page->ImageEdit()->text().toStdString(), "file://" + square);
+    EXPECT_EQ(page->ImageCheck()->text(), "Das Bild hat 1400 × 1400 Pixel und passt.");
+    page->ImageEdit()->selectAll();
+    QTest::keyClicks(page->ImageEdit(), QStringLiteral("https://example.org/cover.jpg"));
+    page->ExplicitBox()->setFocus();
+    QTest::keyClick(page->ExplicitBox(), Qt::Key_Space);
+
+    // Nothing is written before Finish; back and forth keeps what was entered.
+    EXPECT_TRUE(Feed().m_channel.m_extensions.Empty());
+    wizard.Next();
+    ASSERT_EQ(wizard.Page(), 5);
+    wizard.Back();
+    ASSERT_EQ(wizard.Page(), 0);
+    EXPECT_EQ(page->AuthorEdit()->text(), "Anna Autorin");
+    wizard.Next();
+    wizard.Finish();
+
+    const CFeedExtensions& kept = Feed().m_channel.m_extensions;
+    const CFeedNamespaces& namespaces = Feed().m_channel.m_namespaces;
+    EXPECT_EQ(CPodcastFields::Get(kept, namespaces, CPodcastFields::kAuthor), "Anna Autorin");
+    EXPECT_EQ(
+        CPodcastFields::Categories(kept, namespaces), (std::vector<CPodcastFields::Category> {{"Arts", "Books"}}));
+    EXPECT_EQ(CPodcastFields::Get(kept, namespaces, CPodcastFields::kImage), "https://example.org/cover.jpg");
+    EXPECT_EQ(CPodcastFields::Get(kept, namespaces, CPodcastFields::kExplicit), "true");
+    size_t itunes = 0;
+    for (const uint32_t id : namespaces.RootDeclarations())
+        itunes += namespaces.At(id).m_uri == CPodcastFields::kItunesNamespace ? 1 : 0;
+    EXPECT_EQ(itunes, 1u) << "declared once, on rss";
+
+    // The validator takes it for a podcast and finds nothing wrong with these fields.
+    const CValidationReport report = CFeedValidator::CheckDocument(Feed());
+    for (const CFeedProblem& problem : report.m_problems) {
+        for (const ValidationRule rule :
+            {ValidationRule::kPodcastImageMissing, ValidationRule::kPodcastImageHrefMissing,
+                ValidationRule::kPodcastImageNotHttps, ValidationRule::kPodcastCategoryInvalid,
+                ValidationRule::kPodcastExplicitInvalid, ValidationRule::kPodcastExplicitOld})
+            EXPECT_NE(problem.m_rule, rule) << problem.m_detail;
+    }
+}
+
+TEST_F(XPropertySheetTest, UntickedAgainTheFeedIsNoPodcast)
+{
+    WizardDriver& wizard = Open();
+    QCheckBox* box = qobject_cast<CWizardPage1*>(sheet->currentPage())->PodcastBox();
+    box->click();
+    wizard.Fill("Nachrichten", "", "https://example.org/");
+    ASSERT_EQ(wizard.Page(), 0);
+    wizard.Type(QStringLiteral("Anna Autorin"));
+    while (wizard.Page() != 1)
+        wizard.Back();
+    box->click();
+    wizard.Fill("Nachrichten", "", "https://example.org/");
+    EXPECT_EQ(wizard.Page(), 5) << "the link leads straight to page 5";
+    wizard.Finish();
+    EXPECT_TRUE(Feed().m_channel.m_extensions.Empty());
+    EXPECT_EQ(Feed().m_channel.m_namespaces.Count(), 0u);
 }
