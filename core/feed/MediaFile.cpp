@@ -153,7 +153,7 @@ CMediaFile CMediaFile::Read(const std::string& path)
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        file.Fail(kUnreadableKey, std::strerror(S_ISDIR(status.st_mode) ? EISDIR : EINVAL));
+        file.Fail(kUnreadableKey, S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     } else if (status.st_size > INT_MAX) {
         file.Fail(kTooLargeKey, std::to_string(status.st_size));
     } else {
