@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,6 +145,41 @@ TEST_F(MediaFileTest, FilesThatAreNoMediaAreRefusedWithTheirReason)
         EXPECT_EQ(file.Length(), 0);
     }
     EXPECT_NE(CMediaFile::Read(folder.Path() + "none.mp3").Detail(), "");
+}
+
+// The bytes this process has read so far, as the kernel counts them.
+long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+TEST_F(MediaFileTest, LargeFilesAreNotReadWhole)
+{
+    const TempFolder folder;
+    // An MP3 followed by a gigabyte of silence the file system need not store.
+    const std::string large = folder.Path() + "large.mp3";
+    fs::copy_file(Path("tone.mp3"), large);
+    fs::resize_file(large, 1LL << 30);
+    const long long before = BytesRead();
+    const CMediaFile file = CMediaFile::Read(large);
+    const long long read = BytesRead() - before;
+    ASSERT_TRUE(file.Ok()) << file.Detail();
+    EXPECT_EQ(file.Length(), 1LL << 30);
+    EXPECT_EQ(file.Type(), "audio/mpeg");
+    EXPECT_LT(read, 16LL << 20);
+
+    // Past what an enclosure's length holds.
+    fs::resize_file(large, 3LL << 30);
+    const CMediaFile tooLarge = CMediaFile::Read(large);
+    EXPECT_EQ(tooLarge.ErrorKey(), CMediaFile::kTooLargeKey);
+    EXPECT_EQ(tooLarge.Length(), 0);
 }
 
 TEST(MediaFileAddress, RelativeInsideTheFolderAndEmptyElsewhere)
