@@ -7,7 +7,10 @@
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageTable.h"
 #include "core/app/TextKeys.h"
+#include "core/feed/DateText.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/FeedEditor.h"
+#include "core/feed/MediaFile.h"
 #include "core/feed/RssReader.h"
 #include "core/feed/RssWriter.h"
 #include "core/publish/FTPConnection.h"
@@ -56,6 +59,11 @@ Commands:
                         check the feed file against RSS 2.0, its best practices and the
                         podcast directories' rules: every problem with its line, column,
                         element, message and hint, in the language of the locale
+  enclosure FEED ITEM FILE [--url URL]
+                        fill the enclosure of the item (ITEM: its position from 1, or its
+                        GUID) from the media file FILE: its length, its type read from the
+                        content and the episode's itunes:duration; the address is URL, else
+                        FILE's path relative to the feed's folder, which must then hold it
   upload FEED --url ADDRESS [--user USER] [--images] [--media]
                         send the feed file to the folder of ADDRESS:
                           ftp://host[:port]/folder/   FTP, passive (--active: active)
@@ -70,6 +78,7 @@ Commands:
 
 Options:
   -o, --output OUT      where repair writes the feed (default: over FEED)
+      --url URL         enclosure: the web address the media file will be served from
       --json            validate prints {"valid": ..., "problems": [...]} instead of lines
       --images          upload also the local images the feed's descriptions use, its
                         podcast cover and its episodes' pictures
@@ -85,10 +94,11 @@ Options:
   -h, --help            show this help and exit
       --version         show the version and exit
 
-Exit status of dump, repair, export and upload:
+Exit status of dump, repair, export, enclosure and upload:
   0   done
-  1   the feed or the template could not be read (missing, not a feed: dump prints
-      {"accepted": false}), or was read only in part (nothing is written)
+  1   the feed, the template or the media file could not be read (missing, not a feed:
+      dump prints {"accepted": false}; no media file the program knows), or the feed was
+      read only in part (nothing is written)
   2   the feed or the output could not be written, the target is left as it was; or a
       file could not be uploaded or timed out (the others were)
 Exit status of validate:
@@ -97,7 +107,9 @@ Exit status of validate:
   2   the file can't be read as a feed
   74  the output could not be written
 Always:
-  64  wrong usage; for upload also a line break or NUL in the user name or password, a
+  64  wrong usage; for enclosure also an item the feed lacks, or a media file outside the
+      feed's folder without --url; for upload also a line break or NUL in the user name or
+      password, a
       control character in the folder (encoded ones such as %0A included) or a key file
       that is no regular file of at most 64 KB: nothing is sent then
   70  internal error
@@ -125,6 +137,7 @@ const CommandOption kOptions[] = {
     {"upload", "", "--media", nullptr, &CCliTool::Arguments::media, ""},
     {"upload", "", "--active", nullptr, &CCliTool::Arguments::active, ""},
     {"validate", "", "--json", nullptr, &CCliTool::Arguments::json, ""},
+    {"enclosure", "", "--url", &CCliTool::Arguments::url, nullptr, "web address"},
 };
 
 // Error texts may hold a server's multi-line response; stderr gets one line per message.
@@ -204,7 +217,8 @@ int CCliTool::Run(const std::vector<std::string>& args)
         m_out << kProgram << ' ' << kTidewrightVersion << '\n';
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
-    if (command != "dump" && command != "repair" && command != "validate" && command != "export" && command != "upload")
+    if (command != "dump" && command != "repair" && command != "validate" && command != "export" && command != "upload"
+        && command != "enclosure")
         return UsageError("unknown command '" + command + "'");
 
     Arguments arguments;
@@ -263,6 +277,11 @@ int CCliTool::Run(const std::vector<std::string>& args)
             return UsageError("export takes a template, a feed file and an output file");
         return Export(arguments);
     }
+    if (command == "enclosure") {
+        if (arguments.files.size() != 3)
+            return UsageError("enclosure takes a feed file, an item and a media file");
+        return Enclosure(arguments);
+    }
     if (arguments.files.size() != 1)
         return UsageError(command + " takes exactly one feed file");
     if (command == "upload")
@@ -296,9 +315,13 @@ int CCliTool::Repair(const Arguments& arguments)
         Error(source + ": the feed was read only in part; nothing written");
         return kExitNotRead;
     }
+    return Save(*feed, arguments.output.value_or(source));
+}
 
-    // Through a symbolic link the file it points to is repaired, and the link stays a link.
-    fs::path target = Absolute(arguments.output.value_or(source));
+int CCliTool::Save(CFeedDocument& feed, const std::string& path)
+{
+    // Through a symbolic link the file it points to is written, and the link stays a link.
+    fs::path target = Absolute(path);
     std::error_code error;
     const fs::path resolved = fs::weakly_canonical(target, error);
     if (!error)
@@ -308,15 +331,67 @@ int CCliTool::Repair(const Arguments& arguments)
         Error(saveError + " (a folder)");
         return kExitNotWritten;
     }
-    SplitInto(target, *feed);
+    SplitInto(target, feed);
     std::string cause;
-    const int written = CRssWriter::WriteFeed(*feed, &cause);
+    const int written = CRssWriter::WriteFeed(feed, &cause);
     ReportLogged(target.string());
     if (!written) {
         Error(saveError + (cause.empty() ? std::string() : ": " + cause));
         return kExitNotWritten;
     }
     return kExitOk;
+}
+
+int CCliTool::Enclosure(const Arguments& arguments)
+{
+    const std::string& source = arguments.files[0];
+    const std::string& item = arguments.files[1];
+    const std::string& media = arguments.files[2];
+    bool complete = true;
+    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    if (!feed)
+        return kExitNotRead;
+    if (!complete) {
+        Error(source + ": the feed was read only in part; nothing written");
+        return kExitNotRead;
+    }
+    const std::optional<uint32_t> id = FindItem(*feed, item);
+    if (!id) {
+        Error(source + ": no item " + item + " (give its position from 1 or its GUID)");
+        return kExitUsage;
+    }
+    const CMediaFile file = CMediaFile::Read(media);
+    if (!file.Ok()) {
+        Error(media + ": " + m_context.LangText(file.ErrorKey())
+            + (file.Detail().empty() ? std::string() : " (" + file.Detail() + ")"));
+        return kExitNotRead;
+    }
+    // Without --url the address is always the relative one, so a file elsewhere has none.
+    std::string address = arguments.url.value_or(CMediaFile::RelativeAddress(media, feed->m_location.m_folder));
+    if (address.empty()) {
+        Error(media + ": not in the feed's folder " + feed->m_location.m_folder
+            + "; give the address it will be served from with --url");
+        return kExitUsage;
+    }
+    CFeedEditor editor(*feed, CFeedChange::Stamp {true, CDateText::LocalZoneSuffix()});
+    file.TakeInto(editor, CFeedDocument::kArticles, *id, address);
+    return Save(*feed, source);
+}
+
+std::optional<uint32_t> CCliTool::FindItem(const CFeedDocument& feed, const std::string& item)
+{
+    const std::vector<CFeedArticle>& rows = feed.m_articles.Rows();
+    // A number from 1 to the count is a position, anything else a GUID.
+    if (!item.empty() && item.size() < 10 && item.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t position = std::stoul(item);
+        if (position >= 1 && position <= rows.size())
+            return rows[position - 1].m_id;
+    }
+    for (const CFeedArticle& article : rows) {
+        if (article.m_guid == item)
+            return article.m_id;
+    }
+    return std::nullopt;
 }
 
 int CCliTool::Export(const Arguments& arguments)

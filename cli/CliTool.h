@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -50,6 +51,11 @@ private:
     int Dump(const Arguments& arguments);
     int Repair(const Arguments& arguments);
     int Export(const Arguments& arguments);
+    int Enclosure(const Arguments& arguments);
+    // The id of the feed's item at a position from 1, else of the item with that GUID.
+    static std::optional<uint32_t> FindItem(const CFeedDocument& feed, const std::string& item);
+    // Writes the feed as RSS 2.0 to path (through a link to the file it points to); the exit status.
+    int Save(CFeedDocument& feed, const std::string& path);
     int Upload(const Arguments& arguments);
     int Validate(const Arguments& arguments);
     void PrintProblems(const std::string& path, const CValidationReport& report) const;

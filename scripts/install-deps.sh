@@ -5,7 +5,8 @@
 #   build  the developer's extras: ccache, make (for folders configured with it), clang-format,
 #          clang-tidy
 #   test   GoogleTest and Google Benchmark, the test servers (pyftpdlib, OpenSSH's sshd,
-#          openssl, curl), clang with its fuzzer and sanitizer runtimes, GCC's sanitizer runtimes
+#          openssl, curl), ffmpeg (makes the media files of the enclosure tests), clang with its
+#          fuzzer and sanitizer runtimes, GCC's sanitizer runtimes
 #   package the manual pages (scdoc), the Debian package (dpkg-dev computes its dependencies) and
 #          the checks of scripts/check-package.sh
 # Idempotent: when everything is present it only checks and returns.
@@ -17,13 +18,14 @@ RUN=(
   qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   libxml2-dev libcurl4-openssl-dev libssl-dev libsodium-dev libsecret-1-dev libpcre2-dev nlohmann-json3-dev
+  libavformat-dev
   xdg-utils libglib2.0-bin
   adwaita-icon-theme fonts-dejavu-core
 )
 BUILD=(ccache make clang-format clang-tidy)
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib python3-openssl openssh-server openssh-client openssl curl
+  python3 python3-pyftpdlib python3-openssl openssh-server openssh-client openssl curl ffmpeg
   clang libclang-rt-14-dev libasan8 libubsan1
 )
 PACKAGE=(

@@ -28,7 +28,7 @@ _tidewright_cli()
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
         else
-            COMPREPLY=($(compgen -W 'dump repair validate export upload help' -- "$cur"))
+            COMPREPLY=($(compgen -W 'dump repair validate export upload enclosure help' -- "$cur"))
         fi
         return
     fi
@@ -43,7 +43,11 @@ _tidewright_cli()
             return
             ;;
         --url)
-            COMPREPLY=($(compgen -W 'ftp:// ftps:// sftp://' -- "$cur"))
+            if [[ $command == enclosure ]]; then
+                COMPREPLY=($(compgen -W 'https:// http://' -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W 'ftp:// ftps:// sftp://' -- "$cur"))
+            fi
             compopt -o nospace
             return
             ;;
@@ -58,6 +62,7 @@ _tidewright_cli()
             repair) options+=' -o --output' ;;
             validate) options+=' --json' ;;
             upload) options+=' --url --user --images --image-folder --key --fingerprint --active' ;;
+            enclosure) options+=' --url' ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

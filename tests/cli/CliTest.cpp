@@ -2,6 +2,7 @@
 #include "support/FtpServer.h"
 #include "support/SshServer.h"
 #include "support/TempFolder.h"
+#include "support/TestMedia.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -419,7 +420,85 @@ TEST(CliUsage, HelpListsEveryCommand)
         EXPECT_NE(result.out.find("repair FEED"), std::string::npos);
         EXPECT_NE(result.out.find("export TEMPLATE FEED OUT"), std::string::npos);
         EXPECT_NE(result.out.find("upload FEED --url"), std::string::npos);
+        EXPECT_NE(result.out.find("enclosure FEED ITEM FILE [--url URL]"), std::string::npos);
         EXPECT_NE(result.out.find("validate FEED [--json]"), std::string::npos);
+    }
+}
+
+const char kTwoEpisodes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rss version="2.0"><channel><title>Cast</title><link>https://example.org/</link><description>d</description>
+<item><title>One</title><guid isPermaLink="false">ep-1</guid></item>
+<item><title>Two</title><guid isPermaLink="false">ep-2</guid></item>
+</channel></rss>
+)";
+
+// The item's enclosure address, length and type and its kept elements, as dump prints them.
+std::string EnclosureOf(const json& item)
+{
+    return item["enclosureUrl"].get<std::string>() + " " + std::to_string(item["enclosureLength"].get<int>()) + " "
+        + item["enclosureType"].get<std::string>() + " " + item["extensions"].dump();
+}
+
+TEST(CliEnclosure, FillsTheItemByPositionOrGuid)
+{
+    TempFolder folder;
+    const std::string feed = folder.Write("cast/feed.xml", kTwoEpisodes);
+    const TempFolder media;
+    fs::create_directory(folder.Path() + "cast/Folgen");
+    const std::string mp3 = TestMedia::Make(folder, "cast/Folgen/eins zwei.mp3", TestMedia::Tone());
+    const std::string opus = TestMedia::Make(media, "two.opus", TestMedia::Tone());
+    const std::string mp3Length = std::to_string(fs::file_size(mp3));
+    const std::string opusLength = std::to_string(fs::file_size(opus));
+
+    Result result = RunCli({"enclosure", feed, "2", mp3});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    json items = Dump(feed)["items"];
+    EXPECT_EQ(EnclosureOf(items[0]), " 0  []");
+    EXPECT_EQ(EnclosureOf(items[1]).substr(0, EnclosureOf(items[1]).find('[')),
+        "Folgen/eins%20zwei.mp3 " + mp3Length + " audio/mpeg ");
+    EXPECT_NE(items[1]["extensions"].dump().find(">0:00:03</itunes:duration>"), std::string::npos);
+
+    // By GUID, from elsewhere with the address given; the other item keeps its file.
+    result = RunCli({"enclosure", "--url", "https://cdn.example.org/two.opus", feed, "ep-1", opus});
+    ASSERT_EQ(result.status, 0) << result.err;
+    items = Dump(feed)["items"];
+    EXPECT_EQ(EnclosureOf(items[0]).substr(0, EnclosureOf(items[0]).find('[')),
+        "https://cdn.example.org/two.opus " + opusLength + " audio/ogg ");
+    EXPECT_NE(items[0]["extensions"].dump().find(">0:00:03</itunes:duration>"), std::string::npos);
+    EXPECT_EQ(items[1]["enclosureUrl"], "Folgen/eins%20zwei.mp3");
+}
+
+TEST(CliEnclosure, ErrorsLeaveTheFeedAsItWas)
+{
+    TempFolder folder;
+    const std::string feed = folder.Write("feed.xml", kTwoEpisodes);
+    const TempFolder elsewhere;
+    const std::string outside = TestMedia::Make(elsewhere, "tone.mp3", TestMedia::Tone());
+    const std::string inside = TestMedia::Make(folder, "tone.mp3", TestMedia::Tone());
+    const std::string text = folder.Write("notes.mp3", "not audio at all\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"enclosure", feed, "1", outside}, 64, "not in the feed's folder " + folder.Path() + "; give the address"},
+        {{"enclosure", feed, "3", inside}, 64, "no item 3"},
+        {{"enclosure", feed, "ep-9", inside}, 64, "no item ep-9"},
+        {{"enclosure", feed, "0", inside}, 64, "no item 0"},
+        {{"enclosure", feed, "1", text}, 1, text + ": Die Datei ist keine Audio-, Video-, PDF- oder EPUB-Datei"},
+        {{"enclosure", feed, "1", folder.Path() + "none.mp3"}, 1, "Die Datei lässt sich nicht lesen."},
+        {{"enclosure", feed, "1"}, 64, "enclosure takes a feed file, an item and a media file"},
+        {{"enclosure", feed, "1", inside, "--url"}, 64, "--url needs a web address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Result result = RunCli(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+        EXPECT_EQ(TempFolder::Read(feed), kTwoEpisodes);
     }
 }
 

@@ -63,7 +63,7 @@ completion="$(PATH="$root/usr/bin:$PATH" bash -c '
   complete_words tidewright-cli export HTML
   complete_words tidewright-cli upload feed.xml --im
 ' _ "$root/usr/share/bash-completion/completions/tidewright-cli")"
-expected='dump|repair|validate|export|upload|help|
+expected='dump|repair|validate|export|upload|enclosure|help|
 HTML Tabelle|HTML Webseite|
 --images|--image-folder|'
 [ "$completion" = "$expected" ] || fail "bash completion offered: $completion"
