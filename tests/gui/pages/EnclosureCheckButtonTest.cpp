@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
 
@@ -130,7 +131,7 @@ TEST_F(EnclosureCheckButtonTest, CancelEndsTheCheckAndLeavesTheArticle)
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_NE(button->Progress(), nullptr);
     QTest::qWait(200);
-    button->Progress()->cancel();
+    QTest::mouseClick(button->Progress()->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([button] { return !button->Progress(); }, 3000));
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(Article().m_enclosureLength, 7);

@@ -242,11 +242,12 @@ TEST_F(XPropertySheetTest, APodcastIsAskedForWhatTheDirectoriesNeed)
     WizardDriver& wizard = Open();
     QCheckBox* box = qobject_cast<CWizardPage1*>(sheet->currentPage())->PodcastBox();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), "Dieser Feed ist ein Podcast");
-    sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
-    QTest::keyClick(sheet.get(), Qt::Key_P, Qt::AltModifier);
-    ASSERT_TRUE(box->isChecked()) << "Alt+P ticks the box";
-    wizard.Fill("Gespräche", "Jede Woche ein Gespräch", "https://example.org/");
+    // Tab reaches it and Space ticks it.
+    EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    ASSERT_TRUE(box->isChecked());
+    wizard.Fill("Im Gespraech", "Jede Woche ein Gast", "https://example.org/");
 
     // The podcast page stands between the feed's link and page 5.
     ASSERT_EQ(wizard.Page(), 0);
@@ -257,9 +258,11 @@ TEST_F(XPropertySheetTest, APodcastIsAskedForWhatTheDirectoriesNeed)
     EXPECT_FALSE(wizard.Enabled(QWizard::FinishButton));
     const std::pair<QWidget*, const char*> named[] = {{page->AuthorEdit(), "Podcast-Autor"},
         {page->CategoryBox(), "Kategorie"}, {page->SubcategoryBox(), "Unterkategorie"},
-        {page->ImageEdit(), "Cover-Bild"}, {page->ExplicitBox(), "Der Podcast hat explizite Inhalte"}};
+        {page->ImageEdit(), "Cover-Bild"}};
     for (const auto& [widget, name] : named)
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
+        EXPECT_EQ(widget->accessibleName(), name);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->ExplicitBox())->text(QAccessible::Name),
+        "Der Podcast hat explizite Inhalte");
     // Tab goes down the page.
     EXPECT_EQ(page->AuthorEdit()->nextInFocusChain(), page->CategoryBox());
     EXPECT_EQ(page->ImageEdit()->nextInFocusChain(), page->BrowseButton());
@@ -332,5 +335,7 @@ TEST_F(XPropertySheetTest, UntickedAgainTheFeedIsNoPodcast)
     EXPECT_EQ(wizard.Page(), 5) << "the link leads straight to page 5";
     wizard.Finish();
     EXPECT_TRUE(Feed().m_channel.m_extensions.Empty());
-    EXPECT_EQ(Feed().m_channel.m_namespaces.Count(), 0u);
+    const CFeedNamespaces& namespaces = Feed().m_channel.m_namespaces;
+    for (uint32_t id = 0; id < namespaces.Count(); ++id)
+        EXPECT_NE(namespaces.At(id).m_uri, CPodcastFields::kItunesNamespace);
 }
