@@ -2,11 +2,11 @@
 
 #include "core/feed/AtomicFile.h"
 #include "core/feed/FeedDocument.h"
+#include "core/feed/HtmlText.h"
 #include "core/feed/KeptXml.h"
 #include "core/feed/PodcastFields.h"
 #include "core/feed/PodcastGuid.h"
-#include "core/publish/TextEscape.h"
-#include "core/validate/Rfc822Date.h"
+#include "core/feed/Rfc822Date.h"
 
 #include <chrono>
 #include <cstdio>
@@ -201,7 +201,7 @@ std::string CFeedConversion::EntryId(const CFeedArticle& article, const std::str
 std::string CFeedConversion::PlainText(std::string_view html)
 {
     std::string text;
-    CTextEscape::AppendPlainText(text, html);
+    CHtmlText::AppendPlainText(text, html);
     return text;
 }
 
