@@ -180,7 +180,7 @@ std::string CFeedConversion::FeedId(const CFeedDocument& feed)
     const std::string_view link = Trimmed(feed.m_channel.m_link);
     if (IsAbsoluteIri(link))
         return std::string(link);
-    const std::string self(Trimmed(SelfLink(feed.m_channel)));
+    std::string self(Trimmed(SelfLink(feed.m_channel)));
     if (IsAbsoluteIri(self))
         return self;
     const std::string_view title = Trimmed(feed.m_channel.m_title);
