@@ -13,6 +13,7 @@
 #include "core/feed/MediaFile.h"
 #include "core/feed/RssReader.h"
 #include "core/feed/RssWriter.h"
+#include "core/publish/BuiltInExport.h"
 #include "core/publish/FTPConnection.h"
 #include "core/publish/FTPTransfer.h"
 #include "core/publish/ImageCollector.h"
@@ -51,6 +52,9 @@ Commands:
   dump FEED             print the feed as read, as one JSON object
   repair FEED [-o OUT]  read the feed (RSS 0.91, 0.92 or 2.0) and write it as RSS 2.0,
                         to OUT or over FEED
+  convert FEED --to FORMAT -o OUT
+                        write the feed as FORMAT to OUT (UTF-8): atom (Atom 1.0) or
+                        jsonfeed (JSON Feed 1.1); FEED is left as it is
   export TEMPLATE FEED OUT
                         fill an export template with the feed's articles and write the
                         result to OUT (UTF-8); TEMPLATE is a file, or the name of a template
@@ -77,7 +81,9 @@ Commands:
                         the feed's folder (or the image folder) is named and not sent.
 
 Options:
-  -o, --output OUT      where repair writes the feed (default: over FEED)
+  -o, --output OUT      where repair writes the feed (default: over FEED); where convert
+                        writes it (required)
+      --to FORMAT       convert: atom or jsonfeed
       --url URL         enclosure: the web address the media file will be served from
       --json            validate prints {"valid": ..., "problems": [...]} instead of lines
       --images          upload also the local images the feed's descriptions use, its
@@ -94,7 +100,7 @@ Options:
   -h, --help            show this help and exit
       --version         show the version and exit
 
-Exit status of dump, repair, export, enclosure and upload:
+Exit status of dump, repair, convert, export, enclosure and upload:
   0   done
   1   the feed, the template or the media file could not be read (missing, not a feed:
       dump prints {"accepted": false}; no media file the program knows), or the feed was
@@ -128,6 +134,8 @@ struct CommandOption {
 
 const CommandOption kOptions[] = {
     {"repair", "-o", "--output", &CCliTool::Arguments::output, nullptr, "file name"},
+    {"convert", "-o", "--output", &CCliTool::Arguments::output, nullptr, "file name"},
+    {"convert", "", "--to", &CCliTool::Arguments::format, nullptr, "format (atom or jsonfeed)"},
     {"upload", "", "--url", &CCliTool::Arguments::url, nullptr, "server address"},
     {"upload", "", "--user", &CCliTool::Arguments::user, nullptr, "user name"},
     {"upload", "", "--key", &CCliTool::Arguments::keyFile, nullptr, "key file"},
@@ -218,7 +226,7 @@ int CCliTool::Run(const std::vector<std::string>& args)
         return OutputFlushed() ? kExitOk : kExitNotWritten;
     }
     if (command != "dump" && command != "repair" && command != "validate" && command != "export" && command != "upload"
-        && command != "enclosure")
+        && command != "enclosure" && command != "convert")
         return UsageError("unknown command '" + command + "'");
 
     Arguments arguments;
@@ -286,6 +294,8 @@ int CCliTool::Run(const std::vector<std::string>& args)
         return UsageError(command + " takes exactly one feed file");
     if (command == "upload")
         return Upload(arguments);
+    if (command == "convert")
+        return Convert(arguments);
     if (command == "validate")
         return Validate(arguments);
     return command == "dump" ? Dump(arguments) : Repair(arguments);
@@ -392,6 +402,33 @@ std::optional<uint32_t> CCliTool::FindItem(const CFeedDocument& feed, const std:
             return article.m_id;
     }
     return std::nullopt;
+}
+
+int CCliTool::Convert(const Arguments& arguments)
+{
+    if (!arguments.format)
+        return UsageError("convert needs --to atom or --to jsonfeed");
+    const std::optional<CBuiltInExport::Format> format = CBuiltInExport::FromId(*arguments.format);
+    if (!format)
+        return UsageError("'" + *arguments.format + "' is not atom or jsonfeed");
+    if (!arguments.output)
+        return UsageError("convert needs -o OUT, the file to write");
+    const std::string& source = arguments.files[0];
+    bool complete = true;
+    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    if (!feed)
+        return kExitNotRead;
+    if (!complete) {
+        Error(source + ": the feed was read only in part; nothing written");
+        return kExitNotRead;
+    }
+    const std::string target = Absolute(*arguments.output).string();
+    std::string cause;
+    const CTemplateExport::Result result = CBuiltInExport::Export(*feed, *format, target, &cause);
+    if (result == CTemplateExport::kExported)
+        return kExitOk;
+    Error(target + ": " + FirstLine(m_context.LangText(result)) + (cause.empty() ? std::string() : " (" + cause + ")"));
+    return kExitNotWritten;
 }
 
 int CCliTool::Export(const Arguments& arguments)

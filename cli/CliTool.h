@@ -14,9 +14,9 @@ class CLanguageTable;
 struct CFTPConnection;
 struct CValidationReport;
 
-// The command-line tool: reads feeds through the core and prints, repairs, checks, exports or
-// uploads them, for scripts, cron and CI. Never writes archives, the configuration or the user's
-// log: the core's log lines go to stderr.
+// The command-line tool: reads feeds through the core and prints, repairs, converts, checks,
+// exports or uploads them, for scripts, cron and CI. Never writes archives, the configuration
+// or the user's log: the core's log lines go to stderr.
 class CCliTool {
 public:
     enum ExitCode { kExitOk = 0, kExitNotRead = 1, kExitNotWritten = 2, kExitUsage = 64, kExitInternal = 70 };
@@ -26,6 +26,8 @@ public:
     struct Arguments {
         std::vector<std::string> files;
         std::optional<std::string> output;
+        std::optional<std::string> format;  // convert's --to
+        std::optional<std::string> format;  // convert's --to
         std::optional<std::string> url;
         std::optional<std::string> user;
         std::optional<std::string> keyFile;
@@ -50,6 +52,8 @@ public:
 private:
     int Dump(const Arguments& arguments);
     int Repair(const Arguments& arguments);
+    int Convert(const Arguments& arguments);
+    int Convert(const Arguments& arguments);
     int Export(const Arguments& arguments);
     int Enclosure(const Arguments& arguments);
     // The id of the feed's item at a position from 1, else of the item with that GUID.

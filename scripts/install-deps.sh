@@ -5,8 +5,9 @@
 #   build  the developer's extras: ccache, make (for folders configured with it), clang-format,
 #          clang-tidy
 #   test   GoogleTest and Google Benchmark, the test servers (pyftpdlib, OpenSSH's sshd,
-#          openssl, curl), ffmpeg (makes the media files of the enclosure tests), clang with its
-#          fuzzer and sanitizer runtimes, GCC's sanitizer runtimes
+#          openssl, curl), ffmpeg (makes the media files of the enclosure tests), jsonschema for
+#          the JSON Feed export's schema, clang with its fuzzer and sanitizer runtimes, GCC's
+#          sanitizer runtimes
 #   package the manual pages (scdoc), the Debian package (dpkg-dev computes its dependencies) and
 #          the checks of scripts/check-package.sh
 # Idempotent: when everything is present it only checks and returns.
@@ -25,7 +26,8 @@ RUN=(
 BUILD=(ccache make clang-format clang-tidy)
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib python3-openssl openssh-server openssh-client openssl curl ffmpeg
+  python3 python3-pyftpdlib python3-openssl python3-jsonschema openssh-server openssh-client openssl
+  curl ffmpeg
   clang libclang-rt-14-dev libasan8 libubsan1
 )
 PACKAGE=(

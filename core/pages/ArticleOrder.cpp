@@ -1,8 +1,8 @@
 #include "core/pages/ArticleOrder.h"
 
 #include "core/feed/FeedArticleList.h"
+#include "core/feed/Rfc822Date.h"
 #include "core/pages/ArticleSearch.h"
-#include "core/validate/Rfc822Date.h"
 
 #include <algorithm>
 #include <limits>

@@ -23,9 +23,6 @@ public:
     static void AppendXml(std::string& out, std::string_view text);
     // One RFC 4180 field: always quoted, quotes doubled: say "hi" -> "say ""hi"""
     static void AppendCsv(std::string& out, std::string_view text);
-    // HTML reduced to its text: tags and comments removed, script and style content dropped,
-    // character references decoded: <b>Fish</b> &amp; Chips -> Fish & Chips. Paragraphs, list
-    // items, headings, table rows and other blocks start a new line, and so does each <br>; the
-    // white space of the source around such a break goes, elsewhere it stays as written.
+    // HTML reduced to its text, as CHtmlText::AppendPlainText does it.
     static void AppendPlainText(std::string& out, std::string_view html);
 };

@@ -3,7 +3,7 @@
 #include "core/app/TextEncoding.h"
 #include "core/feed/PodcastFields.h"
 #include "core/feed/PodcastGuid.h"
-#include "core/validate/Rfc822Date.h"
+#include "core/feed/Rfc822Date.h"
 #include "core/validate/UriCheck.h"
 #include "core/validate/ValidationRules.h"
 #include "core/validate/ValueChecks.h"

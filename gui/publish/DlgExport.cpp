@@ -77,22 +77,26 @@ CDlgExport::CDlgExport(IWorkspaceHost& host, const CFeedDocument& feed, QWidget*
 
     const CAppContext& context = m_host.Context();
     m_templates = CTemplateExport::List(context.m_programFolder + "templates/");
-    for (const CTemplateExport::TemplateFile& file : m_templates)
+    for (const CTemplateExport::TemplateFile& file : m_templates) {
         m_pTemplates->addItem(Q(CTemplateExport::NameWithoutExtension(file.m_fileName)));
-    if (!m_templates.empty()) {
-        // The template of the last export, this run or an earlier one.
-        size_t chosen = 0;
-        for (size_t i = 0; i < m_templates.size(); ++i) {
-            if (m_templates[i].m_fileName == m_host.Config().m_exportTemplate)
-                chosen = i;
-        }
-        m_pTemplates->setCurrentIndex(static_cast<int>(chosen));
-        m_templateExtension = CTemplateExport::Extension(m_templates[chosen].m_fileName);
-    } else {
-        for (QWidget* control :
-            {static_cast<QWidget*>(m_pTemplates), static_cast<QWidget*>(m_pTarget), static_cast<QWidget*>(m_pBrowse)})
-            control->setEnabled(false);
+        m_choices.push_back({&file, std::nullopt, file.m_fileName, CTemplateExport::Extension(file.m_fileName)});
     }
+    if (!m_templates.empty()) {
+        m_pTemplates->insertSeparator(m_pTemplates->count());
+        m_choices.emplace_back();
+    }
+    for (const CBuiltInExport::Info& info : CBuiltInExport::Formats()) {
+        m_pTemplates->addItem(Q(context.LangText(info.m_nameKey)));
+        m_choices.push_back({nullptr, info.m_format, std::string(info.m_configName), std::string(info.m_extension)});
+    }
+    // The template or format of the last export, this run or an earlier one; else the first.
+    int chosen = 0;
+    for (int i = 0; i < m_pTemplates->count(); ++i) {
+        if (const Choice* choice = ChoiceAt(i); choice && choice->m_configName == m_host.Config().m_exportTemplate)
+            chosen = i;
+    }
+    m_pTemplates->setCurrentIndex(chosen);
+    m_templateExtension = m_choices[static_cast<size_t>(chosen)].m_extension;
     UpdateExportButton();
 
     TranslateWindow(this, kLanguageSection, context.m_pLanguageTable);
@@ -124,13 +128,21 @@ void CDlgExport::showEvent(QShowEvent* event)
     }
 }
 
+const CDlgExport::Choice* CDlgExport::ChoiceAt(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_choices.size())
+        return nullptr;
+    const Choice& choice = m_choices[static_cast<size_t>(index)];
+    return choice.m_configName.empty() ? nullptr : &choice;
+}
+
 void CDlgExport::OnTemplateActivated(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_templates.size())
+    const Choice* choice = ChoiceAt(index);
+    if (!choice)
         return;
-    const std::string& fileName = m_templates[static_cast<size_t>(index)].m_fileName;
-    m_host.Config().m_exportTemplate = fileName;
-    m_templateExtension = CTemplateExport::Extension(fileName);
+    m_host.Config().m_exportTemplate = choice->m_configName;
+    m_templateExtension = choice->m_extension;
     const std::string target = m_pTarget->text().toStdString();
     if (!target.empty())
         m_pTarget->setText(Q(CTemplateExport::SwitchExtension(target, m_templateExtension)));
@@ -139,14 +151,12 @@ void CDlgExport::OnTemplateActivated(int index)
 
 void CDlgExport::UpdateExportButton()
 {
-    const int index = m_pTemplates->currentIndex();
-    m_pExport->setEnabled(
-        index >= 0 && static_cast<size_t>(index) < m_templates.size() && !m_pTarget->text().trimmed().isEmpty());
+    m_pExport->setEnabled(ChoiceAt(m_pTemplates->currentIndex()) && !m_pTarget->text().trimmed().isEmpty());
 }
 
 void CDlgExport::OnBrowse()
 {
-    if (m_pTemplates->currentIndex() < 0)
+    if (!ChoiceAt(m_pTemplates->currentIndex()))
         return;
     const CAppContext& context = m_host.Context();
     const std::string chosen = context.m_pPrompts->ChooseSaveFile({{context.LangText(TextKey::kAllFiles), "*"}},
@@ -157,19 +167,20 @@ void CDlgExport::OnBrowse()
 
 void CDlgExport::OnExport()
 {
-    const int index = m_pTemplates->currentIndex();
+    const Choice* chosen = ChoiceAt(m_pTemplates->currentIndex());
     const std::string target = m_pTarget->text().trimmed().toStdString();
-    if (target.empty() || index < 0 || static_cast<size_t>(index) >= m_templates.size())
+    if (target.empty() || !chosen)
         return;
-    const CTemplateExport::TemplateFile& chosen = m_templates[static_cast<size_t>(index)];
     const CAppContext& context = m_host.Context();
     std::string cause;
-    const CTemplateExport::Result result = CTemplateExport::Export(m_feed, chosen.m_path, target, &cause);
+    const CTemplateExport::Result result = chosen->m_format
+        ? CBuiltInExport::Export(m_feed, *chosen->m_format, target, &cause)
+        : CTemplateExport::Export(m_feed, chosen->m_template->m_path, target, &cause);
     if (result != CTemplateExport::kExported) {
         context.m_pPrompts->Message(
             context.LangText(result) + (cause.empty() ? "" : "\n\n" + cause), IPrompts::Warning);
         return;
     }
-    m_host.Config().m_exportTemplate = chosen.m_fileName;
+    m_host.Config().m_exportTemplate = chosen->m_configName;
     context.m_pPrompts->Message(context.LangText(TextKey::kExported) + "\n\n" + target, IPrompts::Information);
 }

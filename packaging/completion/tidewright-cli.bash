@@ -28,7 +28,7 @@ _tidewright_cli()
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
         else
-            COMPREPLY=($(compgen -W 'dump repair validate export upload enclosure help' -- "$cur"))
+            COMPREPLY=($(compgen -W 'dump repair convert validate export upload enclosure help' -- "$cur"))
         fi
         return
     fi
@@ -40,6 +40,10 @@ _tidewright_cli()
             ;;
         --image-folder)
             _filedir -d
+            return
+            ;;
+        --to)
+            COMPREPLY=($(compgen -W 'atom jsonfeed' -- "$cur"))
             return
             ;;
         --url)
@@ -60,6 +64,7 @@ _tidewright_cli()
         local options='--help'
         case $command in
             repair) options+=' -o --output' ;;
+            convert) options+=' --to -o --output' ;;
             validate) options+=' --json' ;;
             upload) options+=' --url --user --images --image-folder --key --fingerprint --active' ;;
             enclosure) options+=' --url' ;;

@@ -419,6 +419,7 @@ TEST(CliUsage, HelpListsEveryCommand)
         EXPECT_NE(result.out.find("dump FEED"), std::string::npos);
         EXPECT_NE(result.out.find("repair FEED"), std::string::npos);
         EXPECT_NE(result.out.find("export TEMPLATE FEED OUT"), std::string::npos);
+        EXPECT_NE(result.out.find("convert FEED --to FORMAT -o OUT"), std::string::npos);
         EXPECT_NE(result.out.find("upload FEED --url"), std::string::npos);
         EXPECT_NE(result.out.find("enclosure FEED ITEM FILE [--url URL]"), std::string::npos);
         EXPECT_NE(result.out.find("validate FEED [--json]"), std::string::npos);
@@ -705,6 +706,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput,
         BadInput {"ExportTakesThreeFiles", {"export", "HTML Tabelle", "@"}, "rss091.xml", 64, "export takes"},
         BadInput {"NoSuchTemplate", {"export", "Keine", "@", "x.html"}, "rss091.xml", 1, "Keine: no such template"},
         BadInput {"ExportFeedMissing", {"export", "HTML Tabelle", "@", "x.html"}, "", 1, "no such file"},
+        BadInput {"ConvertWithoutFormat", {"convert", "@", "-o", "x.atom"}, "rss091.xml", 64, "convert needs --to"},
+        BadInput {"ConvertToUnknownFormat", {"convert", "@", "--to", "rss", "-o", "x.atom"}, "rss091.xml", 64,
+            "'rss' is not atom or jsonfeed"},
+        BadInput {"ConvertWithoutOutput", {"convert", "@", "--to", "atom"}, "rss091.xml", 64, "convert needs -o OUT"},
+        BadInput {"ConvertNotAFeed", {"convert", "@", "--to", "jsonfeed", "-o", "x.json"}, "not-xml.txt", 1, kRefused},
         BadInput {"UploadWithoutAddress", {"upload", "@"}, "rss091.xml", 64, "upload needs --url"},
         BadInput {"PasswordInAddress", {"upload", "@", "--url", "ftp://anna:geheim@127.0.0.1/"}, "rss091.xml", 64,
             "no password in the address"},
@@ -753,6 +759,35 @@ TEST(CliExport, FailuresExitTwoWithTheirCauseAndLeaveTheTarget)
 
     const std::string missing = folder.Path() + "fehlt/tabelle.html";
     result = RunCli({"export", "HTML Tabelle", feed, missing}, "", {}, "C.UTF-8");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+        "tidewright-cli: " + missing + ": Error while creating the export file. (missing folder for " + missing
+            + ": No such file or directory)\n");
+}
+
+TEST(CliConvert, WritesAtomOrJsonFeedAndLeavesTheFeed)
+{
+    TempFolder folder;
+    const std::string feed = Copy(folder, "full-latin1.xml", "koeln.xml");
+    const std::string original = TempFolder::Read(feed);
+
+    Result result = RunCli({"convert", feed, "--to", "atom", "-o", folder.Path() + "koeln.atom"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string atom = TempFolder::Read(folder.Path() + "koeln.atom");
+    EXPECT_NE(atom.find("<feed xmlns=\"http://www.w3.org/2005/Atom\""), std::string::npos) << atom;
+    EXPECT_NE(atom.find("Rhein über die Ufer"), std::string::npos) << "UTF-8, from a Latin-1 feed";
+
+    result = RunCli({"convert", "--to=jsonfeed", feed, "--output", folder.Path() + "koeln.json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const json converted = json::parse(TempFolder::Read(folder.Path() + "koeln.json"));
+    EXPECT_EQ(converted["version"], "https://jsonfeed.org/version/1.1");
+    EXPECT_EQ(converted["items"].size(), Dump(feed)["items"].size());
+    EXPECT_NE(converted.dump().find("Rhein über die Ufer"), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(feed), original);
+
+    const std::string missing = folder.Path() + "fehlt/koeln.atom";
+    result = RunCli({"convert", feed, "--to", "atom", "-o", missing}, "", {}, "C.UTF-8");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
         "tidewright-cli: " + missing + ": Error while creating the export file. (missing folder for " + missing

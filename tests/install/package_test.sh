@@ -50,7 +50,8 @@ grep -qx ' rss application/rss+xml' "$mime/mime/XMLnamespaces" || fail "no root 
 type="$(XDG_DATA_HOME="$root/none" XDG_DATA_DIRS="$mime" content_type "$feed")"
 [ "$type" = application/rss+xml ] || fail "a feed without extension is taken for $type"
 
-# The bash completion offers the commands and, for export, the installed templates by name.
+# The bash completion offers the commands, for export the installed templates by name, and the
+# formats of convert.
 completion="$(PATH="$root/usr/bin:$PATH" bash -c '
   source /usr/share/bash-completion/bash_completion
   source "$1"
@@ -62,10 +63,12 @@ completion="$(PATH="$root/usr/bin:$PATH" bash -c '
   complete_words tidewright-cli ""
   complete_words tidewright-cli export HTML
   complete_words tidewright-cli upload feed.xml --im
+  complete_words tidewright-cli convert feed.xml --to ""
 ' _ "$root/usr/share/bash-completion/completions/tidewright-cli")"
-expected='dump|repair|validate|export|upload|enclosure|help|
+expected='dump|repair|convert|validate|export|upload|enclosure|help|
 HTML Tabelle|HTML Webseite|
---images|--image-folder|'
+--images|--image-folder|
+atom|jsonfeed|'
 [ "$completion" = "$expected" ] || fail "bash completion offered: $completion"
 
 if [ "$system" = 1 ]; then

@@ -1,6 +1,7 @@
 #include "gui/support/PageFixture.h"
 
 #include "core/app/LanguageTexts.h"
+#include "core/feed/JsonFeedWriter.h"
 #include "core/publish/TemplateExport.h"
 #include "core/publish/TemplateSubstitution.h"
 #include "gui/publish/DlgExport.h"
@@ -62,10 +63,11 @@ TEST_F(DlgExportTest, ExportsThroughEveryShippedTemplateAndSaysWhereOrWhyNot)
     CDlgExport dialog(app, m_feed);
     dialog.show();
     QComboBox* list = dialog.TemplateList();
-    ASSERT_EQ(list->count(), 4);
-    const char* names[] = {"CSV Datei", "HTML Tabelle", "HTML Webseite", "Text Datei"};
+    // The templates, a separator, the built-in formats.
+    ASSERT_EQ(list->count(), 7);
+    const char* names[] = {"CSV Datei", "HTML Tabelle", "HTML Webseite", "Text Datei", "", "Atom 1.0", "JSON Feed 1.1"};
     const char* files[] = {"CSV Datei.csv", "HTML Tabelle.html", "HTML Webseite.html", "Text Datei.txt"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(list->itemText(i).toStdString(), names[i]);
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_TRUE(dialog.Target()->text().isEmpty());
@@ -136,6 +138,10 @@ TEST_F(DlgExportTest, ExportNeedsATemplateAndATargetAndTheTemplateIsKeptForNextT
         dialog.Target()->clear();
         dialog.TemplateList()->setFocus();
         QTest::keyClick(dialog.TemplateList(), Qt::Key_End);
+        EXPECT_EQ(dialog.TemplateList()->currentText(), QStringLiteral("JSON Feed 1.1"));
+        // Up past Atom and over the separator to the last template.
+        QTest::keyClick(dialog.TemplateList(), Qt::Key_Up);
+        QTest::keyClick(dialog.TemplateList(), Qt::Key_Up);
         EXPECT_EQ(dialog.TemplateList()->currentText(), QStringLiteral("Text Datei"));
         EXPECT_FALSE(dialog.ExportButton()->isEnabled()) << "no target";
     }
@@ -150,16 +156,62 @@ TEST_F(DlgExportTest, ExportNeedsATemplateAndATargetAndTheTemplateIsKeptForNextT
     EXPECT_EQ(gone.TemplateList()->currentIndex(), 0);
 }
 
-TEST_F(DlgExportTest, WithoutTemplatesSaysSoAndOffersNothing)
+TEST_F(DlgExportTest, ExportsAtomAndJsonFeedThroughTheCoreAndKeepsTheChoice)
+{
+    {
+        CDlgExport dialog(app, m_feed);
+        dialog.show();
+        QComboBox* list = dialog.TemplateList();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QTest::keyClick(list, Qt::Key_Up);
+        ASSERT_EQ(list->currentText(), QStringLiteral("Atom 1.0"));
+        EXPECT_EQ(dialog.TemplateExtension(), ".atom");
+        // The chooser proposes the feed's name with the format's extension, never the feed itself.
+        prompts.SetNextPath(out.Path() + "hafen.atom");
+        QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+        ASSERT_EQ(prompts.Log().size(), 1u);
+        EXPECT_EQ(prompts.Log()[0].detail, "hafen.atom");
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+        const std::string atom = TempFolder::Read(out.Path() + "hafen.atom");
+        EXPECT_NE(atom.find("<feed xmlns=\"http://www.w3.org/2005/Atom\""), std::string::npos) << atom;
+        EXPECT_NE(atom.find("<title>Hafen &amp; Co</title>"), std::string::npos) << atom;
+        EXPECT_EQ(Messages(16030, out.Path() + "hafen.atom"), 1);
+
+        // The extension follows the format; a failure names its cause.
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentText(), QStringLiteral("JSON Feed 1.1"));
+        EXPECT_EQ(dialog.Target()->text().toStdString(), out.Path() + "hafen.json");
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+        EXPECT_EQ(TempFolder::Read(out.Path() + "hafen.json"), CJsonFeedWriter::Text(m_feed));
+        const std::string missing = out.Path() + "fehlt/hafen.json";
+        dialog.Target()->setText(QString::fromStdString(missing));
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+        EXPECT_EQ(Messages(16026, "missing folder for " + missing + ": No such file or directory"), 1);
+        QTest::keyClick(list, Qt::Key_Up);
+    }
+    EXPECT_EQ(app.m_config.m_exportTemplate, ".atom");
+    CDlgExport again(app, m_feed);
+    EXPECT_EQ(again.TemplateList()->currentText(), QStringLiteral("Atom 1.0"));
+    EXPECT_EQ(again.TemplateExtension(), ".atom");
+}
+
+TEST_F(DlgExportTest, WithoutTemplatesSaysSoAndOffersTheBuiltInFormats)
 {
     TempFolder program;
     app.m_context.m_programFolder = program.Path();
     CDlgExport dialog(app, m_feed);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Messages(16016) == 1; }));
+    ASSERT_EQ(dialog.TemplateList()->count(), 2);
+    EXPECT_EQ(dialog.TemplateList()->currentText(), QStringLiteral("Atom 1.0"));
     for (QWidget* control : {static_cast<QWidget*>(dialog.TemplateList()), static_cast<QWidget*>(dialog.Target()),
-             static_cast<QWidget*>(dialog.BrowseButton()), static_cast<QWidget*>(dialog.ExportButton())})
-        EXPECT_FALSE(control->isEnabled());
+             static_cast<QWidget*>(dialog.BrowseButton())})
+        EXPECT_TRUE(control->isEnabled());
+    EXPECT_FALSE(dialog.ExportButton()->isEnabled()) << "no target yet";
+    QTest::keyClicks(dialog.Target(), QString::fromStdString(out.Path() + "hafen.atom"));
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    EXPECT_TRUE(fs::exists(out.Path() + "hafen.atom"));
     EXPECT_TRUE(dialog.OkButton()->isEnabled());
 }
 

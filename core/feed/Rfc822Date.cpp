@@ -1,4 +1,4 @@
-#include "core/validate/Rfc822Date.h"
+#include "core/feed/Rfc822Date.h"
 
 #include <array>
 #include <cstdio>
@@ -349,6 +349,7 @@ CRfc822Date::Result CRfc822Date::Check(std::string_view text)
     if (date.m_zoneMinutes) {
         const int seconds = date.m_hour * 3600 + date.m_minute * 60 + date.m_second;
         result.m_utc = days * 86400 + seconds - static_cast<long long>(*date.m_zoneMinutes) * 60;
+        result.m_zoneMinutes = date.m_zoneMinutes;
         // Only a date with something to mend needs its mended form.
         if (!result.m_valid || result.m_twoDigitYear || result.m_nonstandardZone || result.m_weekdayWrong)
             result.m_normalised = Normalised(date, weekday);

@@ -17,6 +17,8 @@ public:
         bool m_weekdayWrong = false;
         // Seconds since 1970-01-01 UTC, when date, time and zone leave no doubt.
         std::optional<long long> m_utc;
+        // The zone's offset east of UTC in minutes, whenever m_utc is set: the moment as written.
+        std::optional<int> m_zoneMinutes;
         // For a date that isn't valid or is problematic: the same moment as "Sun, 12 Dec 2004
         // 18:05:00 +0100", when date, time and zone leave no doubt (ISO 8601, full names and
         // "+01:00" included). Empty otherwise.

@@ -1,4 +1,4 @@
-#include "core/validate/Rfc822Date.h"
+#include "core/feed/Rfc822Date.h"
 
 #include <gtest/gtest.h>
 
