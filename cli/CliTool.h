@@ -27,7 +27,6 @@ public:
         std::vector<std::string> files;
         std::optional<std::string> output;
         std::optional<std::string> format;  // convert's --to
-        std::optional<std::string> format;  // convert's --to
         std::optional<std::string> url;
         std::optional<std::string> user;
         std::optional<std::string> keyFile;
@@ -52,7 +51,6 @@ public:
 private:
     int Dump(const Arguments& arguments);
     int Repair(const Arguments& arguments);
-    int Convert(const Arguments& arguments);
     int Convert(const Arguments& arguments);
     int Export(const Arguments& arguments);
     int Enclosure(const Arguments& arguments);

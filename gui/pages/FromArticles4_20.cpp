@@ -40,9 +40,8 @@ CFromArticles4_20::CFromArticles4_20(IWorkspaceHost& host, QWidget* parent)
     : CFormArticlePage(host, kLanguageSection, parent), m_pUrl(new QLineEdit(this)), m_pLength(new QLineEdit(this)),
       m_pType(new QComboBox(this)), m_pMedia(new QPushButton(this)), m_pGroupLabel(MakeLabel(1030)),
       m_pUrlLabel(MakeLabel(1027, m_pUrl)), m_pLengthLabel(MakeLabel(1028, m_pLength)),
-      m_pTypeLabel(MakeLabel(1029, m_pType)),
-      m_pCheck(new CEnclosureCheckButton(
-          Context(), m_pUrl, [this] { return CheckedFactsWriter(); }, this))
+      m_pTypeLabel(MakeLabel(1029, m_pType)), m_pCheck(new CEnclosureCheckButton(
+                                                  Context(), m_pUrl, [this] { return CheckedFactsWriter(); }, this))
 {
     SetControlId(m_pUrl, kUrlId);
     SetControlId(m_pLength, kLengthId);
