@@ -316,15 +316,9 @@ int CCliTool::Dump(const Arguments& arguments)
 int CCliTool::Repair(const Arguments& arguments)
 {
     const std::string& source = arguments.files[0];
-    bool complete = true;
-    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    const std::unique_ptr<CFeedDocument> feed = LoadWhole(source);
     if (!feed)
         return kExitNotRead;
-    if (!complete) {
-        // Writing what was read would replace a whole feed by a part of it.
-        Error(source + ": the feed was read only in part; nothing written");
-        return kExitNotRead;
-    }
     return Save(*feed, arguments.output.value_or(source));
 }
 
@@ -357,14 +351,9 @@ int CCliTool::Enclosure(const Arguments& arguments)
     const std::string& source = arguments.files[0];
     const std::string& item = arguments.files[1];
     const std::string& media = arguments.files[2];
-    bool complete = true;
-    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    const std::unique_ptr<CFeedDocument> feed = LoadWhole(source);
     if (!feed)
         return kExitNotRead;
-    if (!complete) {
-        Error(source + ": the feed was read only in part; nothing written");
-        return kExitNotRead;
-    }
     const std::optional<uint32_t> id = FindItem(*feed, item);
     if (!id) {
         Error(source + ": no item " + item + " (give its position from 1 or its GUID)");
@@ -414,14 +403,9 @@ int CCliTool::Convert(const Arguments& arguments)
     if (!arguments.output)
         return UsageError("convert needs -o OUT, the file to write");
     const std::string& source = arguments.files[0];
-    bool complete = true;
-    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    const std::unique_ptr<CFeedDocument> feed = LoadWhole(source);
     if (!feed)
         return kExitNotRead;
-    if (!complete) {
-        Error(source + ": the feed was read only in part; nothing written");
-        return kExitNotRead;
-    }
     const std::string target = Absolute(*arguments.output).string();
     std::string cause;
     const CTemplateExport::Result result = CBuiltInExport::Export(*feed, *format, target, &cause);
@@ -440,14 +424,9 @@ int CCliTool::Export(const Arguments& arguments)
         Error(templateName + ": no such template");
         return kExitNotRead;
     }
-    bool complete = true;
-    const std::unique_ptr<CFeedDocument> feed = Load(source, complete);
+    const std::unique_ptr<CFeedDocument> feed = LoadWhole(source);
     if (!feed)
         return kExitNotRead;
-    if (!complete) {
-        Error(source + ": the feed was read only in part; nothing written");
-        return kExitNotRead;
-    }
     const std::string target = Absolute(arguments.files[2]).string();
     std::string cause;
     const CTemplateExport::Result result = CTemplateExport::Export(*feed, templatePath, target, &cause);
@@ -730,6 +709,18 @@ std::unique_ptr<CFeedDocument> CCliTool::Load(const std::string& path, bool& com
     complete = result.Complete();
     if (!complete)
         Error(path + ": " + result.m_detail);
+    return feed;
+}
+
+std::unique_ptr<CFeedDocument> CCliTool::LoadWhole(const std::string& path)
+{
+    bool complete = true;
+    std::unique_ptr<CFeedDocument> feed = Load(path, complete);
+    if (feed && !complete) {
+        // Writing what was read would replace a whole feed by a part of it.
+        Error(path + ": the feed was read only in part; nothing written");
+        return nullptr;
+    }
     return feed;
 }
 

@@ -81,6 +81,9 @@ private:
     // Reads the feed at path; null, with one line on stderr, when it can't be read. complete is
     // false when the read failed part of the way and the feed holds only what it had by then.
     std::unique_ptr<CFeedDocument> Load(const std::string& path, bool& complete);
+    // The feed read whole, for a command that writes from it; null, reported, when it was
+    // refused or read only in part.
+    std::unique_ptr<CFeedDocument> LoadWhole(const std::string& path);
     // Why the file at path can't hold a feed at all (missing, a folder, unreadable, empty); empty when none.
     static std::string InputProblem(const std::string& path);
     // Passes what the core logged since the last call on to stderr.

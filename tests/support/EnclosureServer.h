@@ -1,9 +1,9 @@
 #pragma once
 
+#include "support/SpawnedServer.h"
 #include "support/TempFolder.h"
 
-#include <sys/types.h>
-
+#include <optional>
 #include <string>
 
 // tests/support/enclosure_server.py on 127.0.0.1: web servers of every kind an enclosure check
@@ -12,9 +12,6 @@
 class EnclosureServer {
 public:
     EnclosureServer();
-    ~EnclosureServer();
-    EnclosureServer(const EnclosureServer&) = delete;
-    EnclosureServer& operator=(const EnclosureServer&) = delete;
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     // The same paths over TLS, with a self-signed certificate that nothing vouches for.
@@ -27,8 +24,7 @@ public:
 
 private:
     TempFolder m_folder;
-    pid_t m_pid = 0;
+    std::optional<SpawnedServer> m_server;
     int m_port = 0;
     int m_tlsPort = 0;
-    int m_output = -1;
 };

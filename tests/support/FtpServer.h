@@ -1,9 +1,9 @@
 #pragma once
 
+#include "support/SpawnedServer.h"
 #include "support/TempFolder.h"
 
-#include <sys/types.h>
-
+#include <optional>
 #include <string>
 
 // pyftpdlib on 127.0.0.1 (tests/support/ftp_server.py), serving a fresh folder; stopped with the
@@ -20,9 +20,6 @@ public:
 
     explicit FtpServer(const Options& options);
     FtpServer() : FtpServer(Options {}) {}
-    ~FtpServer();
-    FtpServer(const FtpServer&) = delete;
-    FtpServer& operator=(const FtpServer&) = delete;
 
     int Port() const { return m_port; }
     // The folder the server shows as "/", ending in "/".
@@ -32,7 +29,6 @@ public:
 
 private:
     TempFolder m_folder;
-    pid_t m_pid = 0;
+    std::optional<SpawnedServer> m_server;
     int m_port = 0;
-    int m_output = -1;
 };

@@ -4,75 +4,41 @@
 #include "core/app/LanguageTable.h"
 #include "core/app/LanguageTexts.h"
 #include "support/LoopbackPort.h"
+#include "support/SpawnedServer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
 using Outcome = CUpdateCheck::Outcome;
 
-// Python's static file server on 127.0.0.1, serving a folder; stopped with the object. It binds
-// port 0 and reports the port the system gave it, so parallel tests never race for one.
+// Python's static file server on 127.0.0.1, serving a folder; stopped with the object.
 class HttpServer {
 public:
     explicit HttpServer(const std::string& folder)
+        : m_server({"/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", folder},
+            "/dev/null")
     {
-        int output[2];
-        if (pipe(output) != 0)
-            throw std::runtime_error("no pipe");
-        const char* argv[] = {"/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory",
-            folder.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        if (spawned != 0) {
-            close(output[0]);
-            throw std::runtime_error("python3 did not start");
-        }
         // "Serving HTTP on 127.0.0.1 port 41234 (http://127.0.0.1:41234/) ..."
-        // The read end stays open while the server runs: a write into a closed pipe would end it.
-        m_output = output[0];
-        std::string line;
-        char c = 0;
-        while (line.find('\n') == std::string::npos && read(m_output, &c, 1) == 1)
-            line += c;
+        const std::string& line = m_server.FirstLine();
         const size_t at = line.find(" port ");
         if (at == std::string::npos)
             throw std::runtime_error("http.server gave no port: " + line);
         m_port = std::atoi(line.c_str() + at + 6);
     }
-    ~HttpServer()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        close(m_output);
-    }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
 private:
-    pid_t m_pid = 0;
+    SpawnedServer m_server;
     int m_port = 0;
-    int m_output = -1;
 };
 
 std::string VersionFile(const std::string& products)

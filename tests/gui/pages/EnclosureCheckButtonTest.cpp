@@ -155,9 +155,10 @@ TEST_F(EnclosureCheckButtonTest, EnabledForWebAddressesOfAnArticleOnly)
         QTest::keyClicks(page.UrlEdit(), address.typed);
         EXPECT_EQ(button->isEnabled(), address.enabled) << address.typed;
     }
-    // The address is typed, then Tab reaches the button.
+    // The address is typed, then Tab reaches "Datei..." and this button.
     page.UrlEdit()->setFocus();
-    EXPECT_EQ(page.UrlEdit()->nextInFocusChain(), button);
+    EXPECT_EQ(page.UrlEdit()->nextInFocusChain(), page.MediaButton());
+    EXPECT_EQ(page.MediaButton()->nextInFocusChain(), button);
 
     // Without an article the page's fields are off, and the button with them.
     AddFeedWith({});
