@@ -4,7 +4,8 @@
 # sources that differ from the commit BASE (a changed header through the source beside it).
 #
 # The compile commands come from build-tidy/, configured without precompiled headers: clang
-# can't read GCC's, and a source must compile with the includes it names.
+# can't read GCC's, and a source must compile with the includes it names; and with GCC's
+# variable tracking on, since clang doesn't know the flag that turns it off.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -31,7 +32,7 @@ else
 fi
 
 cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTIDEWRIGHT_VAR_TRACKING=ON >/dev/null
 cmake --build build-tidy --target tidewright_generated >/dev/null
 echo "clang-tidy: ${#files[@]} files"
 printf '%s\n' "${files[@]}" | xargs -P"$(nproc)" -n4 clang-tidy -p build-tidy --quiet
