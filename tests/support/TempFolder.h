@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -16,6 +17,8 @@ public:
     std::string Write(const std::string& relative, const std::string& content) const;
     // Reads a whole file; empty when missing.
     static std::string Read(const std::string& path);
+    // The regular files below root (temporary names included), relative to it and sorted.
+    static std::vector<std::string> FilesBelow(const std::string& root);
 
 private:
     std::string m_path;

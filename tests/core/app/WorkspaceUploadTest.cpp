@@ -13,20 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WorkspaceUploadTest : public WorkspaceFixture {
-protected:
-    // Nothing but these files below root, temporary names included.
-    static std::vector<std::string> Files(const std::string& root)
-    {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file())
-                files.push_back(fs::relative(entry.path(), root).string());
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-};
+using WorkspaceUploadTest = WorkspaceFixture;
 
 // A podcast with its cover chosen from the image folder, an episode beside the feed, one on the
 // web and one that would reach out of the feed's folder: the server gets the cover, the episode
@@ -91,7 +78,7 @@ TEST_F(WorkspaceUploadTest, PodcastSendsItsCoverAndRelativeMediaAndNothingOutsid
         EXPECT_EQ(transfer.Wait().m_outcome, CFTPTransfer::Result::kSent) << name;
     }
 
-    EXPECT_EQ(Files(server.Root()),
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()),
         (std::vector<std::string> {"podcast/cover.jpg", "podcast/media/folge 1.mp3", "podcast/podcast.xml"}));
     EXPECT_EQ(TempFolder::Read(server.Root() + "podcast/cover.jpg"), TempFolder::Read(cover));
     EXPECT_EQ(TempFolder::Read(server.Root() + "podcast/media/folge 1.mp3"), TempFolder::Read(episode));

@@ -92,18 +92,6 @@ protected:
         return text;
     }
 
-    // Nothing but these files below root, temporary names included.
-    static std::vector<std::string> Files(const std::string& root)
-    {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file())
-                files.push_back(fs::relative(entry.path(), root).string());
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
     TempFolder m_local;
     CAppContext m_context;
 };
@@ -132,7 +120,7 @@ TEST_F(FTPTransferTest, FilesArriveInFoldersThatDidNotExistActiveAndPassive)
         EXPECT_EQ(Upload(connection, picture, "\\html\\neu\\pics\\a.gif").result.m_outcome, Result::kSent);
         EXPECT_EQ(Upload(connection, empty, "/html/neu/leer.txt").result.m_outcome, Result::kSent);
 
-        EXPECT_EQ(Files(server.Root()),
+        EXPECT_EQ(TempFolder::FilesBelow(server.Root()),
             (std::vector<std::string> {"html/neu/feed.xml", "html/neu/leer.txt", "html/neu/pics/a.gif"}));
         EXPECT_EQ(TempFolder::Read(server.Root() + "html/neu/feed.xml"), TempFolder::Read(feed));
         EXPECT_EQ(TempFolder::Read(server.Root() + "html/neu/pics/a.gif"), TempFolder::Read(picture));
@@ -174,7 +162,7 @@ TEST_F(FTPTransferTest, WrongPasswordGivesTheServersResponseAndNoPassword)
         run.result.ErrorText(m_context), "Ein Fehler trat beim Verbinden zum Server auf.\n530 Authentication failed.");
     for (const Event& event : run.events)
         EXPECT_EQ(event.m_detail.find("Geheim"), std::string::npos);
-    EXPECT_TRUE(Files(server.Root()).empty());
+    EXPECT_TRUE(TempFolder::FilesBelow(server.Root()).empty());
 }
 
 TEST_F(FTPTransferTest, SilentServerTimesOut)
@@ -215,7 +203,8 @@ TEST_F(FTPTransferTest, ServerThatStopsTakingDataTimesOut)
     EXPECT_TRUE(run.result.ErrorText(m_context).starts_with(German(39046) + "\nOperation too slow."))
         << run.result.ErrorText(m_context);
     EXPECT_EQ(TempFolder::Read(server.Root() + "feed.xml"), "alt");
-    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"feed.xml"}) << "the partial file is removed";
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), std::vector<std::string> {"feed.xml"})
+        << "the partial file is removed";
 }
 
 TEST_F(FTPTransferTest, AbortWhileLoggingOnEndsAtOnce)
@@ -247,7 +236,8 @@ TEST_F(FTPTransferTest, AbortedUploadLeavesTheOldRemoteFileAndNoPart)
     EXPECT_EQ(run.result.m_outcome, Result::kAborted);
     EXPECT_EQ(run.result.ErrorText(m_context), "");
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/feed.xml"), old);
-    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"html/feed.xml"}) << "the partial file is removed";
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), std::vector<std::string> {"html/feed.xml"})
+        << "the partial file is removed";
 }
 
 TEST_F(FTPTransferTest, RefusedRenameLeavesTheCompleteUploadBesideTheOldFile)
@@ -373,7 +363,7 @@ TEST_F(FTPTransferTest, RefusedBeforeConnecting)
     }
     EXPECT_FALSE(CFTPTransfer::Refusal(Connection(server), "/feeds neu/feed.xml")) << "a blank is no control character";
     EXPECT_EQ(TempFolder::Read(server.Root() + "precious.txt"), "kostbar");
-    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"precious.txt"});
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), std::vector<std::string> {"precious.txt"});
 }
 
 TEST_F(FTPTransferTest, ProxyModes)
@@ -398,7 +388,7 @@ TEST_F(FTPTransferTest, ProxyModes)
     EXPECT_EQ(Upload(connection, feed, "/gegeben.xml").result.m_textKey, 39046);
     unsetenv("no_proxy");
 
-    EXPECT_EQ(Files(server.Root()), (std::vector<std::string> {"direkt.xml", "system.xml"}));
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), (std::vector<std::string> {"direkt.xml", "system.xml"}));
 }
 
 TEST_F(FTPTransferTest, FtpsRefusesASelfSignedCertificateUntilItIsAccepted)
@@ -412,7 +402,7 @@ TEST_F(FTPTransferTest, FtpsRefusesASelfSignedCertificateUntilItIsAccepted)
     EXPECT_EQ(run.result.m_textKey, 39031);
     EXPECT_EQ(run.result.m_refusedFingerprint, server.CertificateFingerprint());
     EXPECT_FALSE(run.result.m_fingerprintChanged);
-    EXPECT_TRUE(Files(server.Root()).empty());
+    EXPECT_TRUE(TempFolder::FilesBelow(server.Root()).empty());
 
     connection.m_fingerprint = run.result.m_refusedFingerprint;
     run = Upload(connection, feed, "/html/feed.xml");
@@ -468,7 +458,7 @@ TEST_F(SftpTransferTest, UnknownHostIsRefusedUntilItsKeyIsKnownOrAccepted)
     run = Upload(connection, Local("feed.xml", "<rss version=\"2.0\"/>"), target);
     EXPECT_EQ(run.result.m_outcome, Result::kSent) << run.result.ErrorText(m_context);
     EXPECT_EQ(TempFolder::Read(target), "<rss version=\"2.0\"/>") << "an existing file is replaced";
-    EXPECT_EQ(Files(m_server.UploadFolder()), std::vector<std::string> {"neu/tief/feed.xml"});
+    EXPECT_EQ(TempFolder::FilesBelow(m_server.UploadFolder()), std::vector<std::string> {"neu/tief/feed.xml"});
 
     // Another key known for this server: the user's key stands in for a changed host key.
     m_local.Write("known_hosts",
@@ -489,7 +479,7 @@ TEST_F(SftpTransferTest, AbortLeavesTheOldFileAndNoPart)
 
     EXPECT_EQ(run.result.m_outcome, Result::kAborted);
     EXPECT_EQ(TempFolder::Read(target), "alt");
-    EXPECT_EQ(Files(m_server.UploadFolder()), std::vector<std::string> {"feed.xml"});
+    EXPECT_EQ(TempFolder::FilesBelow(m_server.UploadFolder()), std::vector<std::string> {"feed.xml"});
 }
 
 // A server that refuses every rename: the new file stays under its temporary name, and the
@@ -510,7 +500,8 @@ TEST_F(SftpTransferTest, RefusedRenameKeepsThePublishedFile)
     EXPECT_EQ(run.result.m_leftOnServer, refusing.UploadFolder() + ".feed.xml.part");
     EXPECT_EQ(TempFolder::Read(target), "alt");
     EXPECT_TRUE(TempFolder::Read(refusing.UploadFolder() + ".feed.xml.part") == content) << "the new file, whole";
-    EXPECT_EQ(Files(refusing.UploadFolder()), (std::vector<std::string> {".feed.xml.part", "feed.xml"}));
+    EXPECT_EQ(
+        TempFolder::FilesBelow(refusing.UploadFolder()), (std::vector<std::string> {".feed.xml.part", "feed.xml"}));
 }
 
 // The server takes the old file aside and then refuses the new one its name: the old one is put
@@ -538,7 +529,7 @@ TEST_F(SftpTransferTest, OldFileIsPutBackWhenTheNewOneCantTakeItsName)
     EXPECT_EQ(run.result.m_textKey, 39038) << run.result.ErrorText(m_context);
     EXPECT_EQ(TempFolder::Read(target), "alt");
     EXPECT_TRUE(TempFolder::Read(folder + ".feed.xml.part") == content) << "the new file, whole";
-    EXPECT_EQ(Files(folder), (std::vector<std::string> {".feed.xml.part", "feed.xml"}));
+    EXPECT_EQ(TempFolder::FilesBelow(folder), (std::vector<std::string> {".feed.xml.part", "feed.xml"}));
 }
 
 }  // namespace

@@ -91,17 +91,6 @@ protected:
         return shown;
     }
 
-    static std::vector<std::string> Files(const std::string& root)
-    {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file())
-                files.push_back(fs::relative(entry.path(), root).string());
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
     CFeedDocument& m_feed;
     TempFolder local;
 };
@@ -135,7 +124,8 @@ TEST_F(DlgFTPUploadTest, SendsEveryFileIntoAFolderThatDidNotExistAndKeepsTheSett
         [&](CFTPTransferDlg&) { closeTexts.push_back(dialog.CloseButton()->text().toStdString()); });
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
 
-    EXPECT_EQ(Files(server.Root()), (std::vector<std::string> {"html/neu/hafen.xml", "html/neu/pics/a.gif"}));
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()),
+        (std::vector<std::string> {"html/neu/hafen.xml", "html/neu/pics/a.gif"}));
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/neu/hafen.xml"), TempFolder::Read(feedFile));
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/neu/pics/a.gif"), TempFolder::Read(picture));
     EXPECT_EQ(Shown(), std::vector<std::string> {German(34004)});
@@ -177,7 +167,7 @@ TEST_F(DlgFTPUploadTest, WrongPasswordShowsTheServersResponseAndNeverThePassword
     for (const std::string& text : Shown())
         EXPECT_EQ(text.find("falsch"), std::string::npos);
     EXPECT_EQ(dialog.CloseButton()->text(), QStringLiteral("Abbrechen"));
-    EXPECT_TRUE(Files(server.Root()).empty());
+    EXPECT_TRUE(TempFolder::FilesBelow(server.Root()).empty());
     dialog.reject();
     EXPECT_EQ(m_feed.m_publishing.m_ftpServer, "ftp.example.org");
     EXPECT_EQ(m_feed.m_publishing.m_saveProxy, 1);
@@ -217,7 +207,7 @@ TEST_F(DlgFTPUploadTest, AbbrechenDuringALargeUploadLeavesTheOldRemoteFile)
     EXPECT_FALSE(cancelEnabled);
     EXPECT_EQ(Shown(), std::vector<std::string> {German(34009)}) << "no error message, but the file was not sent";
     EXPECT_EQ(TempFolder::Read(server.Root() + "html/hafen.xml"), "alt");
-    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"html/hafen.xml"});
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), std::vector<std::string> {"html/hafen.xml"});
     EXPECT_EQ(dialog.CloseButton()->text(), QStringLiteral("Abbrechen"));
 }
 
@@ -271,7 +261,8 @@ TEST_F(DlgFTPUploadTest, AbbrechenInAMediaFileStopsTheUploadBeforeTheFeed)
     EXPECT_LT(fileMatch.captured(2).toInt(), 100);
     EXPECT_TRUE(sent.match(allSent).hasMatch()) << allSent.toStdString();
     EXPECT_EQ(Shown(), std::vector<std::string> {German(34009)});
-    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"hafen.xml"}) << "no partial media file either";
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), std::vector<std::string> {"hafen.xml"})
+        << "no partial media file either";
     EXPECT_EQ(TempFolder::Read(server.Root() + "hafen.xml"), "alt");
 }
 
@@ -289,7 +280,7 @@ TEST_F(DlgFTPUploadTest, OfThreeFilesTheSecondFailsAndTheOthersArrive)
         [&](CFTPTransferDlg&) { closeTexts.push_back(dialog.CloseButton()->text().toStdString()); });
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
 
-    EXPECT_EQ(Files(server.Root()), (std::vector<std::string> {"a.xml", "c.xml"}));
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), (std::vector<std::string> {"a.xml", "c.xml"}));
     EXPECT_EQ(Shown(),
         (std::vector<std::string> {
             German(39035) + "\n" + local.Path() + "fehlt.gif: No such file or directory", German(34009)}));
@@ -316,14 +307,14 @@ TEST_F(DlgFTPUploadTest, FtpsRefusesASelfSignedCertificateUntilItIsTrusted)
     EXPECT_EQ(prompts.Log()[0].text, question);
     EXPECT_TRUE(prompts.Log()[1].text.starts_with(refused)) << prompts.Log()[1].text;
     EXPECT_EQ(prompts.Log()[4].text, German(34009));
-    EXPECT_TRUE(Files(server.Root()).empty());
+    EXPECT_TRUE(TempFolder::FilesBelow(server.Root()).empty());
 
     // Ja once: trusted for this server, the second file goes without asking.
     prompts.ClearLog();
     prompts.SetNextAnswer(IPrompts::Yes);
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
     EXPECT_EQ(Shown(), (std::vector<std::string> {question, German(34004)}));
-    EXPECT_EQ(Files(server.Root()), (std::vector<std::string> {"a.xml", "b.xml"}));
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), (std::vector<std::string> {"a.xml", "b.xml"}));
 
     // Kept with the feed's settings, and with the defaults, whose server it is.
     dialog.reject();
@@ -413,7 +404,7 @@ TEST_F(DlgFTPUploadTest, LineBreaksAndControlCharactersAreRefusedBeforeConnectin
         dialog.reject();
     }
     EXPECT_EQ(TempFolder::Read(server.Root() + "precious.txt"), "kostbar");
-    EXPECT_EQ(Files(server.Root()), std::vector<std::string> {"precious.txt"});
+    EXPECT_EQ(TempFolder::FilesBelow(server.Root()), std::vector<std::string> {"precious.txt"});
 }
 
 // What the fields make of what was typed, without a server.
