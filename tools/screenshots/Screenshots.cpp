@@ -1,4 +1,4 @@
-// Pictures of the options window's four pages and of two wizard pages, in German and English,
+// Pictures of the options window's four pages and of three wizard pages, in German and English,
 // for the documentation. Run offscreen (scripts/screenshots.sh); writes PNG files into the folder
 // given, docs/screenshots/ by default. Nothing of the user's is read or changed: settings and
 // data go to a temporary folder.
@@ -10,6 +10,7 @@
 #include "gui/workspace/XPropertySheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -27,11 +28,14 @@ struct Language {
     const char* feedTitle;
     const char* feedDescription;
     const char* articleTitle;
+    const char* podcastAuthor;
 };
 
 constexpr Language kLanguages[] = {
-    {"de-de.lng", "de", "Segelclub Nachrichten", "Neues vom Hafen und von den Regatten.", "Saisonstart am Steg"},
-    {"en-en.lng", "en", "Sailing Club News", "News from the harbour and the regattas.", "Season opens at the jetty"},
+    {"de-de.lng", "de", "Segelclub Nachrichten", "Neues vom Hafen und von den Regatten.", "Saisonstart am Steg",
+        "Segelclub Redaktion"},
+    {"en-en.lng", "en", "Sailing Club News", "News from the harbour and the regattas.", "Season opens at the jetty",
+        "Sailing Club newsroom"},
 };
 
 constexpr const char* kPageNames[] = {"general", "design", "feed", "ftp"};
@@ -81,12 +85,18 @@ bool ShootLanguage(CApplication& app, const Language& language, const QDir& fold
     CXPropertySheet wizard(app);
     wizard.show();
     saved &= Save(wizard, folder, QStringLiteral("wizard-welcome-%1").arg(suffix));
+    // "Dieser Feed ist ein Podcast": the wizard then asks for the podcast's details too.
+    if (auto* podcast = wizard.currentPage()->findChild<QCheckBox*>())
+        podcast->setChecked(true);
     wizard.next();
     Type(wizard, QString::fromUtf8(language.feedTitle));
     wizard.next();
     Type(wizard, QString::fromUtf8(language.feedDescription));
     wizard.next();
     Type(wizard, QStringLiteral("https://segelclub.example/"));
+    wizard.next();
+    Type(wizard, QString::fromUtf8(language.podcastAuthor));
+    saved &= Save(wizard, folder, QStringLiteral("wizard-podcast-%1").arg(suffix));
     wizard.next();
     wizard.next();
     Type(wizard, QString::fromUtf8(language.articleTitle));
