@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer (the asan preset, build-asan/) and
-# runs the tests there: `sanitize.sh` the whole suite, as CI does; `sanitize.sh core` only the
-# core's and tidewright-cli's (the GUI off), a quicker run.
+# runs the tests there: `sanitize.sh` the whole suite (before a release); `sanitize.sh core` only
+# the core's and tidewright-cli's (the GUI off), as CI does.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"

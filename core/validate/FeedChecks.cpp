@@ -632,7 +632,8 @@ void CFeedChecks::PodcastValue(
         const CUriCheck::Result uri =
             IsEmpty(attribute) ? CUriCheck::Result {} : CUriCheck::Check(CValueChecks::Trim(*attribute));
         if (uri.m_kind != CUriCheck::Kind::kAbsolute || (uri.m_scheme != "http" && uri.m_scheme != "https"))
-            ReportForPodcast(ValidationRule::kPodcastFundingUrlInvalid, place, attribute.value_or(std::string_view()))
+            // Without an address the element's text tells which funding element it is.
+            ReportForPodcast(ValidationRule::kPodcastFundingUrlInvalid, place, IsEmpty(attribute) ? text : *attribute)
                 .m_podcastField = CPodcastFields::kFundingUrl;
         length("podcast:funding", kFundingLength, CPodcastFields::kFundingText);
         break;
