@@ -3,7 +3,7 @@
 # the core only) into build-fuzz/ and runs them one after the other, each for SECONDS (default
 # 60; for a long run give hours: scripts/fuzz.sh 7200). TARGETs narrow the run (rss_reader,
 # archive_reader, master_config, language_file, date_text, version_file, template_substitution,
-# transfer_format, feed_validator, html_sanitizer).
+# transfer_format, feed_validator, html_sanitizer, media_file).
 #
 # Each target starts from our own fixtures and the corpus it grew before
 # (build-fuzz/corpus/<target>/). A crash, a leak, a sanitizer report, a broken invariant or an
